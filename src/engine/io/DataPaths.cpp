@@ -1,0 +1,88 @@
+#include "engine/io/DataPaths.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PathState {
+    std::mutex mutex;
+    fs::path dataDir;
+    // Folders already created, so asking again costs no file system call.
+    fs::path ensuredSettings;
+    fs::path ensuredProgress;
+};
+
+PathState& State() {
+    static PathState state;
+    return state;
+}
+
+// Without HOME the working folder stands in for it; `noHome` tells the caller.
+fs::path Home(bool& noHome) {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    noHome = true;
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? fs::path(".") : cwd;
+}
+
+// The XDG rules: an unset, empty or relative variable means the default under HOME.
+fs::path XdgBase(const char* variable, const fs::path& fallbackUnderHome, bool& noHome) {
+    const char* value = std::getenv(variable);
+    if (value && *value && fs::path(value).is_absolute()) return value;
+    return Home(noHome) / fallbackUnderHome;
+}
+
+fs::path Resolve(bool settings) {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    fs::path dir;
+    bool noHome = false;
+    if (!s.dataDir.empty())
+        dir = s.dataDir / (settings ? "config" : "data");
+    else if (settings)
+        dir = XdgBase("XDG_CONFIG_HOME", ".config", noHome) / "tarnway";
+    else
+        dir = XdgBase("XDG_DATA_HOME", fs::path(".local") / "share", noHome) / "tarnway";
+
+    fs::path& ensured = settings ? s.ensuredSettings : s.ensuredProgress;
+    if (ensured != dir) {
+        // Said once per folder rather than on every call.
+        if (noHome) Log::Warning("HOME is not set; using " + dir.string() + " under the working folder");
+        // A failure is logged and retried on the next call; writes into the folder fail and log too.
+        if (AtomicFile::EnsureDir(dir)) ensured = dir;
+    }
+    return dir;
+}
+
+} // namespace
+
+fs::path DataPaths::SettingsDir() { return Resolve(true); }
+fs::path DataPaths::ProgressDir() { return Resolve(false); }
+
+void DataPaths::SetDataDirOverride(const fs::path& dir) {
+    fs::path absolute = dir;
+    if (!dir.empty()) {
+        std::error_code ec;
+        absolute = fs::absolute(dir, ec);
+        if (ec) absolute = dir;
+    }
+    std::lock_guard lock(State().mutex);
+    State().dataDir = absolute;
+}
+
+fs::path DataPaths::DataDirOverride() {
+    std::lock_guard lock(State().mutex);
+    return State().dataDir;
+}
+
+} // namespace engine

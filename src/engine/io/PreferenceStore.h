@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The game's key-value settings: ints, floats and strings, kept in one JSON file.
+// Each key holds one type; a getter of another type returns its default, as if the key were absent,
+// and setting a key with another type replaces it. Changes stay in memory until Save().
+// A damaged file never stops the game: it is moved aside for recovery and the store starts empty.
+// Safe to call from any thread.
+class PreferenceStore {
+public:
+    // Loads `file` when it exists.
+    explicit PreferenceStore(std::filesystem::path file);
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // "prefs.json" in the settings folder.
+    static std::filesystem::path DefaultFile();
+
+    void SetInt(std::string_view key, int value);
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetFloat(std::string_view key, float value);
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    void SetString(std::string_view key, std::string_view value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store atomically when it changed since it was loaded or last saved.
+    // True when the file now holds the store; false (logged) when the write failed, and the
+    // store stays dirty so a later Save tries again.
+    bool Save();
+    // True when there are changes Save has not written yet.
+    bool dirty() const;
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    void Load();
+    void Damaged(const std::string& reason);
+    void Put(std::string_view key, Value&& value);
+    // The value of `key` when it holds a T; null otherwise. Called with the lock held.
+    template <typename T> const T* Find(std::string_view key) const;
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    // Set when a damaged file could not be moved aside: saving over it would lose the player's
+    // data for good, so Save refuses until the file is dealt with.
+    bool keepOffFile_ = false;
+};
+
+} // namespace engine
