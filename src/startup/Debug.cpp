@@ -1,0 +1,33 @@
+#include "startup/Debug.h"
+
+#include "engine/core/Log.h"
+
+#include <csignal>
+#include <sstream>
+
+void Debug::Log(std::string_view message) {
+    if (_active) {
+        _log += "\n";
+        _log += message;
+    }
+    engine::Log::Info(message);
+}
+
+void Debug::Log(double number) {
+    std::ostringstream text;
+    text << number;
+    Log(text.str());
+}
+
+void Debug::LogError(std::string_view message) { engine::Log::Error(message); }
+
+void Debug::Break() {
+#ifndef NDEBUG
+    // Only meaningful under a debugger; a plain run would die from the trap.
+    if (std::getenv("TARNWAY_DEBUG_BREAK")) std::raise(SIGTRAP);
+#endif
+}
+
+void Debug::DrawRay(const engine::Vector3&, const engine::Vector3&, const engine::Color&) {
+    // No debug line renderer yet; rays are only drawn in development views.
+}
