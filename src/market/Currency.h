@@ -1,0 +1,32 @@
+#pragma once
+#include "market/IItemStorageable.h"
+
+#include <string>
+
+namespace Market {
+
+// One kind of money the player holds (the coins have the id "coin").
+class Currency : public IItemStorageable {
+public:
+    Currency() = default;
+    Currency(std::string id, std::string name, float stock);
+
+    const std::string& Id() const { return m_id; }
+    void SetId(std::string id) { m_id = std::move(id); }
+    float Stock() const { return m_stock; }
+    void SetStock(float stock) { m_stock = stock; }
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+
+    // {"Stock": "<decimal>"}
+    JsonNode Node() const override;
+    // A present node sets the stock from "Stock" (0 when it has none); it replaces, never adds.
+    void Parse(const JsonNode* node) override;
+
+private:
+    std::string m_id;
+    float m_stock = 0;
+    std::string m_name;
+};
+
+} // namespace Market

@@ -1,0 +1,99 @@
+#include "market/SaveText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+
+namespace Market {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const char* blanks = " \t\r\n";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+double ToDouble(const JsonNode* leaf) {
+    if (!leaf) return 0;
+    if (leaf->is_number()) {
+        double v = leaf->get<double>();
+        return std::isfinite(v) ? v : 0;
+    }
+    if (!leaf->is_string()) return 0;
+    std::string_view text = Trim(leaf->get_ref<const std::string&>());
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return 0;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return 0;
+    return v;
+}
+
+} // namespace
+
+std::string SaveText::Float(float value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, end);
+}
+
+std::string SaveText::Date(std::chrono::system_clock::time_point when) {
+    std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+    return text;
+}
+
+float SaveText::ToFloat(const JsonNode* leaf) {
+    double v = ToDouble(leaf);
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return 0;
+    return static_cast<float>(v);
+}
+
+int SaveText::ToInt(const JsonNode* leaf) {
+    double v = std::trunc(ToDouble(leaf));
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return 0;
+    return static_cast<int>(v);
+}
+
+bool SaveText::ToBool(const JsonNode* leaf) {
+    if (!leaf) return false;
+    if (leaf->is_boolean()) return leaf->get<bool>();
+    if (!leaf->is_string()) return false;
+    std::string_view text = Trim(leaf->get_ref<const std::string&>());
+    if (text.size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != "true"[i]) return false;
+    return true;
+}
+
+std::optional<std::chrono::system_clock::time_point> SaveText::ParseDate(std::string_view text) {
+    std::tm local{};
+    std::istringstream in{std::string(Trim(text))};
+    in >> std::get_time(&local, "%m/%d/%Y %H:%M:%S");
+    if (in.fail()) return std::nullopt;
+    in >> std::ws;
+    if (!in.eof()) return std::nullopt;
+    local.tm_isdst = -1; // let the C library decide for the stored local time
+    std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t);
+}
+
+const JsonNode* SaveText::Member(const JsonNode* object, const std::string& key) {
+    if (!object || !object->is_object()) return nullptr;
+    auto it = object->find(key);
+    return it == object->end() ? nullptr : &*it;
+}
+
+} // namespace Market

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/JavaFile.h"
+
+#include <atomic>
+#include <optional>
+
+namespace platform {
+
+// Stand-in for the Android activity the game runs in, as the engine's Java bridge shows it.
+// On desktop the app's internal files folder is the progress folder (engine::DataPaths::ProgressDir).
+class JavaActivity {
+public:
+    // The current activity; null while the bridge is down (see SetBridgeAvailable).
+    static JavaActivity* currentActivity();
+
+    // The app's internal files folder; empty when the Java side cannot provide it.
+    std::optional<JavaFile> getFilesDir() const;
+
+    // Test hooks: take the whole bridge down, or only the files folder. Both start available.
+    static void SetBridgeAvailable(bool available) { bridgeAvailable_ = available; }
+    static void SetFilesDirAvailable(bool available) { filesDirAvailable_ = available; }
+
+private:
+    static inline std::atomic<bool> bridgeAvailable_{true};
+    static inline std::atomic<bool> filesDirAvailable_{true};
+};
+
+} // namespace platform
