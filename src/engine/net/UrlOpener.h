@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// True for "http://..." or "https://..." (scheme in any case) with something after the "//"
+// and no control characters or spaces.
+bool IsHttpUrl(std::string_view url);
+
+// Opens an http or https URL in the user's browser through xdg-open, without a shell.
+// Any other URL is refused with a log line. Returns true when the launcher started, which says
+// nothing about whether a browser showed the page.
+bool OpenUrl(const std::string& url);
+
+// Starts the browser for an already checked URL; returns false when it could not start.
+using UrlLauncher = std::function<bool(const std::string& url)>;
+
+// Replaces the launcher (tests capture URLs instead of opening a browser). An empty function
+// restores the xdg-open launcher.
+void SetUrlLauncher(UrlLauncher launcher);
+
+} // namespace engine
