@@ -1,0 +1,160 @@
+#include "app/GameHost.h"
+
+#include "app/RunReport.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/DataPaths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/net/WebRequestSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Finished(const CommandLine& cl, const engine::Engine& engine, long frames) {
+    if (cl.frames && frames >= *cl.frames) return true;
+    if (cl.seconds && engine::Time::unscaledTime() >= *cl.seconds - 1e-9) return true;
+    return false;
+}
+
+// Window, keyboard shortcuts of the host itself, and application focus/pause. Input events go to the input system.
+void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSystem& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (window.HandleEvent(e)) {
+            engine.Quit();
+            continue;
+        }
+        switch (e.type) {
+        case SDL_QUIT: engine.Quit(); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                window.ToggleFullscreen();
+                continue; // not a game key
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetApplicationFocused(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetApplicationFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetApplicationPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetApplicationPaused(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationPaused(false); break;
+        default: break;
+        }
+        input.HandleEvent(e);
+    }
+    input.SetScreenSize(engine::Screen::width(), engine::Screen::height());
+}
+
+} // namespace
+
+int RunGame(const CommandLine& cl, const GameHooks& hooks) {
+    engine::Log::SetLevel(cl.logLevel);
+    if (!cl.dataDir.empty()) engine::DataPaths::SetDataDirOverride(cl.dataDir);
+
+    engine::PreferenceStore prefs(engine::PreferenceStore::DefaultFile());
+    engine::PlayerPrefs::SetStore(&prefs);
+
+    const bool wantPicture = !cl.headless || !cl.screenshot.empty();
+    engine::Window window;
+    if (wantPicture) {
+        engine::WindowOptions wo;
+        wo.hidden = cl.headless;
+        if (!window.Open(wo)) {
+            if (!cl.headless) {
+                engine::Log::Error("the game window could not be opened; try --headless");
+                engine::PlayerPrefs::SetStore(nullptr);
+                return 1;
+            }
+            engine::Log::Error("no rendering context for --screenshot; the run goes on without a picture");
+        }
+    }
+
+    int exitCode = 0;
+    {
+        engine::EngineOptions eo;
+        eo.headless = cl.headless;
+        eo.seed = cl.seed;
+        engine::Engine engine(eo);
+
+        engine::InputSystemOptions io;
+        io.screenWidth = engine::Screen::width();
+        io.screenHeight = engine::Screen::height();
+        io.openControllers = !cl.headless;
+        auto& input = engine.Add(std::make_unique<engine::InputSystem>(io));
+        engine.Add(std::make_unique<engine::WebRequestSystem>());
+        engine.Add(std::make_unique<engine::PhysicsWorld>());
+        engine::Renderer* renderer = nullptr;
+        if (window.isOpen()) {
+            renderer = &engine.Add(std::make_unique<engine::Renderer>(&window));
+            renderer->present = !cl.headless;
+            renderer->autoRender = !cl.headless; // headless only draws the picture it was asked for
+        }
+        engine::AudioSystemOptions ao;
+        ao.headless = cl.headless;
+        engine.Add(std::make_unique<engine::AudioSystem>(ao));
+
+        if (!cl.inputScript.empty() && !input.LoadScript(cl.inputScript)) exitCode = 1;
+
+        if (hooks.setUp) hooks.setUp(engine, cl);
+        std::string scene = cl.scene.empty() ? hooks.defaultScene : cl.scene;
+        if (!engine.scenes().Has(scene)) {
+            engine::Log::Error("unknown scene '" + scene + "'");
+            exitCode = 2;
+        } else {
+            engine.LoadSceneNow(scene);
+
+            RunReport report;
+            auto wallStart = Clock::now();
+            auto last = wallStart;
+            long frames = 0;
+            while (!engine.quitRequested() && !Finished(cl, engine, frames)) {
+                if (window.isOpen() && !cl.headless) PumpEvents(engine, window, input);
+                float dt = cl.dt;
+                auto now = Clock::now();
+                if (!cl.headless && !cl.dtGiven) dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                double cpu0 = RunReport::ThreadCpuMs();
+                engine.Frame(dt);
+                report.AddFrame(RunReport::ThreadCpuMs() - cpu0);
+                ++frames;
+            }
+            double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+
+            if (!cl.screenshot.empty()) {
+                if (renderer && renderer->ready()) {
+                    renderer->RenderFrame();
+                    if (!renderer->Screenshot(cl.screenshot)) exitCode = 1;
+                } else {
+                    engine::Log::Error("no picture for --screenshot " + cl.screenshot);
+                    exitCode = 1;
+                }
+            }
+            if (!cl.report.empty()) {
+                for (auto& [name, section] : hooks.reportSections) report.AddSection(name, section);
+                if (!report.Write(cl.report, engine::Time::unscaledTime(), wall, engine::Log::ErrorCount()))
+                    exitCode = 1;
+            }
+        }
+    }
+    // After the engine: components may still write settings while they are destroyed.
+    prefs.Save();
+    engine::PlayerPrefs::SetStore(nullptr);
+    return exitCode;
+}
