@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs the game binary (path from TARNWAY_BINARY, set by CTest) with arguments; returns its exit code, or -1
+// when it could not be run. Its output goes to `logFile` when given. Leak checking is off in the child: the
+// GL driver keeps allocations until exit that are not ours.
+inline int RunGame(const std::vector<std::string>& args, const std::filesystem::path& logFile = {}) {
+    const char* bin = std::getenv("TARNWAY_BINARY");
+    if (!bin) return -1;
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(bin) + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    cmd += logFile.empty() ? " >/dev/null 2>&1" : " >'" + logFile.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A fresh empty folder under the system's temp folder.
+inline std::filesystem::path FreshTempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarnway-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
