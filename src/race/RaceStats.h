@@ -1,0 +1,43 @@
+#pragma once
+#include "race/Enums.h"
+
+#include <vector>
+
+// Counters of the current (or last) race that several subsystems add to and the run report reads.
+// Game resets it at every race start and publishes its own counters into it each frame.
+// Road segments (world) call RoadPlaced; the player's car (vehicles) calls Crash and Speed.
+struct RaceStats {
+    static RaceStats& Current();
+
+    // World: every segment instantiated, the first one included.
+    void RoadPlaced(eRoadType kind) {
+        ++segmentsPlaced;
+        if (roadKinds.size() < roadKinds.capacity()) roadKinds.push_back(kind);
+    }
+    // Vehicles: each new collision of the player's car with a traffic car.
+    void Crash() { ++crashes; }
+    // Vehicles: the player's speedometer, once per frame.
+    void Speed(float kph) {
+        if (kph > maxKph) maxKph = kph;
+    }
+    // Game: a new race starts (init); drops everything of the previous one.
+    void Reset();
+
+    bool raceRan = false;
+    int segmentsPlaced = 0;
+    std::vector<eRoadType> roadKinds; // in placement order; the first 4096 kept
+    int crashes = 0;
+    float maxKph = 0;
+    std::vector<eGameState> statesEntered; // the first 4096 kept
+
+    // Published by Game.
+    eGameState state = eGameState::play;
+    eGameMode mode = eGameMode::OneWay;
+    bool night = false;
+    int circuit = 0;
+    float score = 0, distance = 0, timer = 0, health = 0;
+    int overtakes = 0, checkpoints = 0;
+    float highSpeedTotal = 0, oppositeDistance = 0;
+    int coinsEarned = 0;
+    int segmentsAlive = 0;
+};
