@@ -14,47 +14,54 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::Invoke(Component& owner, std::string_view name, double due, float repeat, std::function<void()> fn) {
-    invokes_.push_back({Ref<Component>(&owner), &owner, std::string(name), due, repeat, std::move(fn)});
+    invokes_.push_back({Ref<Component>(&owner), &owner, std::string(name), due, repeat,
+                        std::make_shared<std::function<void()>>(std::move(fn)), nextInvokeId_++});
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
     for (auto& i : invokes_)
-        if (i.ownerKey == &owner && (name.empty() || i.name == name)) i.cancelled = true;
+        if (i.ownerKey == &owner && (name.empty() || i.name == name)) i.state = InvokeState::Cancelled;
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
     for (auto& i : invokes_)
-        if (!i.cancelled && i.ownerKey == &owner && i.owner && (name.empty() || i.name == name)) return true;
+        if (i.state == InvokeState::Pending && i.ownerKey == &owner && i.owner && (name.empty() || i.name == name))
+            return true;
     return false;
 }
 
 size_t Scheduler::PendingInvokes() const {
-    return static_cast<size_t>(std::count_if(invokes_.begin(), invokes_.end(),
-                                             [](const Invocation& i) { return !i.cancelled && i.owner; }));
+    return static_cast<size_t>(std::count_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) {
+        return i.state == InvokeState::Pending && i.owner;
+    }));
+}
+
+Scheduler::Invocation* Scheduler::FindInvocation(std::uint64_t id) {
+    // Ids grow with every call and removal keeps the order, so the list is sorted by id.
+    auto it = std::lower_bound(invokes_.begin(), invokes_.end(), id,
+                               [](const Invocation& i, std::uint64_t v) { return i.id < v; });
+    return it != invokes_.end() && it->id == id ? &*it : nullptr;
 }
 
 void Scheduler::RunInvokes(double now) {
-    // Take the due calls out first: a call may schedule or cancel others.
     dueBuffer_.clear();
-    for (auto& i : invokes_) {
-        if (!i.cancelled && i.owner && i.due <= now) {
-            dueBuffer_.push_back(i);
-            if (i.repeat > 0)
-                i.due += std::max(i.repeat, 1e-4f) * std::max(1.0, std::floor((now - i.due) / i.repeat) + 1);
-            else
-                i.cancelled = true;
+    for (auto& i : invokes_)
+        if (i.state == InvokeState::Pending && i.owner && i.due <= now) dueBuffer_.push_back({i.due, i.id});
+    if (dueBuffer_.empty()) return;
+    std::stable_sort(dueBuffer_.begin(), dueBuffer_.end(), [](const Due& a, const Due& b) { return a.due < b.due; });
+    for (const Due& d : dueBuffer_) {
+        Invocation* call = FindInvocation(d.id);
+        if (!call || call->state != InvokeState::Pending || !call->owner) continue; // cancelled by an earlier call
+        if (call->repeat > 0) {
+            double step = std::max(call->repeat, 1e-4f);
+            call->due += step * std::max(1.0, std::floor((now - call->due) / step) + 1);
+        } else {
+            call->state = InvokeState::Firing; // IsInvoking reads false inside its own call
         }
+        std::shared_ptr<std::function<void()>> fn = call->fn; // `call` may move while fn runs
+        if (fn && *fn) (*fn)();
     }
-    std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled || !i.owner; });
-    std::stable_sort(dueBuffer_.begin(), dueBuffer_.end(),
-                     [](const Invocation& a, const Invocation& b) { return a.due < b.due; });
-    for (auto& call : dueBuffer_) {
-        if (!call.owner) continue;
-        // A repeating call cancelled by an earlier call of this pass must not run.
-        if (call.repeat > 0 && !IsInvoking(*call.ownerKey, call.name)) continue;
-        if (call.fn) call.fn();
-    }
-    dueBuffer_.clear();
+    std::erase_if(invokes_, [](const Invocation& i) { return i.state != InvokeState::Pending || !i.owner; });
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
@@ -123,7 +130,7 @@ void Scheduler::RunRoutines(Routine::Pass pass) {
 }
 
 void Scheduler::Purge() {
-    std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled || !i.owner; });
+    std::erase_if(invokes_, [](const Invocation& i) { return i.state != InvokeState::Pending || !i.owner; });
     for (auto& r : routines_) {
         if (r.handle && !r.owner) {
             r.handle.destroy();

@@ -2,7 +2,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,15 +36,23 @@ public:
     void Purge();
 
 private:
+    enum class InvokeState { Pending, Firing, Cancelled };
     struct Invocation {
         Ref<Component> owner;
         const Component* ownerKey;
         std::string name;
         double due;
         float repeat;
-        std::function<void()> fn;
-        bool cancelled = false;
+        // Shared so a pass can hold on to it while the call adds or removes other calls.
+        std::shared_ptr<std::function<void()>> fn;
+        std::uint64_t id;
+        InvokeState state = InvokeState::Pending;
     };
+    struct Due {
+        double due;
+        std::uint64_t id;
+    };
+    Invocation* FindInvocation(std::uint64_t id);
     struct Running {
         Ref<Component> owner;
         const Component* ownerKey;
@@ -53,7 +63,8 @@ private:
     void Drop(Running& r);
 
     std::vector<Invocation> invokes_;
-    std::vector<Invocation> dueBuffer_;
+    std::vector<Due> dueBuffer_;
+    std::uint64_t nextInvokeId_ = 1;
     std::vector<Running> routines_;
     RoutineId nextId_ = 1;
     Routine::Handle executing_{};
