@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/physics/RaycastHit.h"
 #include "race/Enums.h"
 
 #include <memory>
@@ -194,4 +195,14 @@ public:
     static constexpr float MaxY = 0.5f;
     // A crash blocks forward drive this long.
     static constexpr float ChoqueSeconds = 1.5f;
+
+private:
+    void SetUp();
+    // False without a race controller.
+    bool InState(eGameState state) const;
+    // Sideways away from `other`, from the rigid body's position.
+    void PushAwayFrom(const engine::GameObject& other, float distance);
+    void SpawnSpark(const engine::Collision& collision);
+
+    std::vector<engine::RaycastHit> hornHits_;  // reused by every horn ray
 };
