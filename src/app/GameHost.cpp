@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "app/RunReport.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -110,6 +111,10 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         ao.headless = cl.headless;
         engine.Add(std::make_unique<engine::AudioSystem>(ao));
 
+        if (!cl.headless) {
+            engine::Application::SetNeverSleep(true); // a race is watched, not typed at
+            engine::Application::ApplyNeverSleep();
+        }
         if (!cl.inputScript.empty() && !input.LoadScript(cl.inputScript)) exitCode = 1;
 
         if (hooks.setUp) hooks.setUp(engine, cl);

@@ -1,6 +1,7 @@
 #include "services/GameServicesManager.h"
 
 #include "engine/core/GameObject.h"
+#include "platform/GameServicesOverlay.h"
 #include "platform/LocalGameServices.h"
 #include "startup/Logger.h"
 
@@ -27,7 +28,11 @@ GameServicesManager::GameServicesManager(std::shared_ptr<platform::IGameServices
 
 std::shared_ptr<platform::IGameServicesProvider> GameServicesManager::DefaultProvider() {
     auto& slot = DefaultSlot();
-    if (!slot) slot = std::make_shared<platform::LocalGameServices>();
+    if (!slot) {
+        auto local = std::make_shared<platform::LocalGameServices>();
+        platform::GameServicesOverlay::Attach(*local); // the service's screens are ours on desktop
+        slot = local;
+    }
     return slot;
 }
 
