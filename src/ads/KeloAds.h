@@ -102,5 +102,4 @@ private:
     engine::Routine ConnectionWatchdog(bool delayed);
     static bool InternetReachable();
 
-    std::vector<IKeloListener*> walk_; // reused copy of the listeners during a notification
 };

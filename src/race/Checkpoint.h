@@ -26,4 +26,8 @@ public:
     // Found on start.
     engine::Ref<LabelsHud> lh;
     engine::Ref<PlaceDetector> pd;
+
+private:
+    LabelsHud* Labels();
+    bool passed_ = false; // a car with several colliders leaves the gate once
 };

@@ -63,6 +63,10 @@ public:
     // The clock is set to CheckpointTime (not added to).
     void addTime();
 
+    // One frame of the driving counters from the car's speedometer: `distance` metres of forward travel
+    // at `kph`, the car at x = `carX`, `dt` seconds of frame time. Called by Update in `play`.
+    void DrivingStep(float distance, float kph, float carX, float dt);
+
     // --- Countdown: one step per frame in `begin` ---
     void updateCountDown();
 
@@ -170,7 +174,8 @@ private:
     void UpdateDrivingCounters();
     void PublishStats();
     void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
+    void SetCountDown(int count);
+    void DestroyCarShadows();
 
     engine::Ref<engine::AudioSource> audio_;
-    bool ended_ = false; // race mode: the end was requested once
 };

@@ -5,7 +5,8 @@
 
 // Counters of the current (or last) race that several subsystems add to and the run report reads.
 // Game resets it at every race start and publishes its own counters into it each frame.
-// Road segments (world) call RoadPlaced; the player's car (vehicles) calls Crash and Speed.
+// Road segments: Game::crearRoad reports the first one, RoadSpawner::spawnRoad each successor (RoadPlaced).
+// The player's car calls Crash on each new collision with traffic and Speed once per frame.
 struct RaceStats {
     static RaceStats& Current();
 
@@ -20,7 +21,11 @@ struct RaceStats {
     void Speed(float kph) {
         if (kph > maxKph) maxKph = kph;
     }
-    // Game: a new race starts (init); drops everything of the previous one.
+    // GameState: every state entered, in order.
+    void StateEntered(eGameState entered) {
+        if (statesEntered.size() < statesEntered.capacity()) statesEntered.push_back(entered);
+    }
+    // Game: a new race starts (init); drops everything of the previous one and reserves the lists.
     void Reset();
 
     bool raceRan = false;
@@ -38,6 +43,6 @@ struct RaceStats {
     float score = 0, distance = 0, timer = 0, health = 0;
     int overtakes = 0, checkpoints = 0;
     float highSpeedTotal = 0, oppositeDistance = 0;
-    int coinsEarned = 0;
-    int segmentsAlive = 0;
+    int coinsEarned = 0; // floor(score x coin coefficient): what the race is worth now
+    int coinsPaid = 0;   // coins given by SavePlayerGameInfo since the race started
 };
