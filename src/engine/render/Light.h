@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class LightType { Directional, Point, Spot };
+
+// A light. Directional lights shine along the object's forward axis; point lights reach `range`
+// metres; spot lights shine along forward in a cone of spotAngle degrees (full angle). Each frame the
+// renderer uses the first two directional lights and the eight point/spot lights nearest the camera.
+class Light : public Component {
+public:
+    Light() = default;
+    explicit Light(LightType type_) : type(type_) {}
+    ~Light() override;
+
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 30;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Enabled lights of active objects.
+    static const std::vector<Light*>& All() { return all_; }
+
+private:
+    void Unlist();
+    bool listed_ = false;
+    static inline std::vector<Light*> all_;
+};
+
+} // namespace engine

@@ -1,0 +1,780 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxDirectional = 2;
+constexpr int kMaxLights = 8;
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+} // namespace
+
+struct Renderer::ProgramSlot {
+    ShaderProgram program;
+    int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
+        cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirCount = -1, dirDirection = -1, dirColor = -1,
+        lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1;
+    unsigned cameraPass = 0; // camera uniforms are current for this pass
+    float additiveValue = -1;
+
+    void Locate() {
+        model = program.Uniform("uModel");
+        normalMatrix = program.Uniform("uNormalMatrix");
+        viewProj = program.Uniform("uViewProj");
+        uvTransform = program.Uniform("uUvTransform");
+        texture = program.Uniform("uTexture");
+        color = program.Uniform("uColor");
+        reflectColor = program.Uniform("uReflectColor");
+        cameraPos = program.Uniform("uCameraPos");
+        ambient = program.Uniform("uAmbient");
+        fogColor = program.Uniform("uFogColor");
+        fog = program.Uniform("uFog");
+        dirCount = program.Uniform("uDirCount");
+        dirDirection = program.Uniform("uDirDirection");
+        dirColor = program.Uniform("uDirColor");
+        lightCount = program.Uniform("uLightCount");
+        lightPosRange = program.Uniform("uLightPosRange");
+        lightColor = program.Uniform("uLightColor");
+        lightSpot = program.Uniform("uLightSpot");
+        additive = program.Uniform("uAdditive");
+    }
+};
+
+// What every draw of one camera shares.
+struct Renderer::CameraFrame {
+    Matrix4 viewProj{1};
+    Vector3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    bool orthographic = false;
+    Vector4 fog{0};
+    Vector3 fogColor{0};
+    float fullFog = 0;
+    Vector3 ambient{0};
+    int dirCount = 0;
+    Vector3 dirDirection[kMaxDirectional];
+    Vector3 dirColor[kMaxDirectional];
+    int lightCount = 0;
+    Vector4 lightPosRange[kMaxLights];
+    Vector3 lightColor[kMaxLights];
+    Vector4 lightSpot[kMaxLights];
+};
+
+Renderer::Renderer(Window* window) : window_(window), frame_(std::make_unique<CameraFrame>()) {
+    if (window_ && window_->isOpen()) {
+        ready_ = Init();
+        if (!ready_) Shutdown();
+    }
+}
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init() {
+    window_->MakeCurrent();
+    gles_ = window_->isGles();
+    generation_ = GpuContext::generation();
+    for (int i = 0; i < ShaderLibrary::ProgramCount; ++i) {
+        const Program p = static_cast<Program>(i);
+        auto slot = std::make_unique<ProgramSlot>();
+        if (!slot->program.Build(ShaderLibrary::NameOf(p), ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_),
+                                 ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_))) {
+            Log::Error("renderer: shaders failed to build; drawing is off");
+            return false;
+        }
+        slot->Locate();
+        glUseProgram(slot->program.id());
+        if (slot->texture >= 0) glUniform1i(slot->texture, 0);
+        programs_[static_cast<size_t>(i)] = std::move(slot);
+    }
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glBindVertexArray(0);
+    boundVao_ = 0;
+
+    if (!EnsureTarget(window_->drawableWidth(), window_->drawableHeight())) return false;
+    // Start the error count clean of whatever ran on the context before us.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return true;
+}
+
+void Renderer::Shutdown() {
+    if (GpuContext::Owns(generation_)) {
+        if (window_) window_->MakeCurrent();
+        for (auto& p : programs_)
+            if (p) p->program.Release();
+        glDeleteVertexArrays(1, &quadVao_);
+        glDeleteBuffers(1, &quadVbo_);
+        glDeleteBuffers(1, &quadIbo_);
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &colorBuffer_);
+        glDeleteRenderbuffers(1, &depthBuffer_);
+    }
+    for (auto& p : programs_) p.reset();
+    quadVao_ = quadVbo_ = quadIbo_ = fbo_ = colorBuffer_ = depthBuffer_ = 0;
+    ready_ = false;
+    rendered_ = false;
+    offscreenCurrent_ = false;
+}
+
+bool Renderer::EnsureTarget(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (fbo_ && width == targetWidth_ && height == targetHeight_) return true;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("renderer: offscreen target " + std::to_string(width) + "x" + std::to_string(height) + " incomplete");
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    offscreenCurrent_ = false;
+    return true;
+}
+
+void Renderer::Render() {
+    if (autoRender) RenderFrame();
+}
+
+void Renderer::RenderFrame() {
+    if (!ready_ || !GpuContext::Owns(generation_)) return;
+    window_->MakeCurrent();
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    if (w <= 0 || h <= 0) return; // minimised
+    Screen::SetSize(w, h);
+    // A shown window gets the frame drawn straight into it (a copy from a target costs about as much as
+    // a light scene on a software renderer); a hidden one draws into the offscreen target, which keeps
+    // the picture for screenshots.
+    const bool toWindow = present && !window_->hidden();
+    if (!DrawFrame(toWindow, w, h)) return;
+    rendered_ = true;
+    offscreenCurrent_ = !toWindow;
+    if (toWindow) window_->Swap();
+}
+
+bool Renderer::DrawFrame(bool toWindow, int w, int h) {
+    if (!toWindow && !EnsureTarget(w, h)) return false;
+    stats_ = {};
+
+    glBindFramebuffer(GL_FRAMEBUFFER, toWindow ? 0 : fbo_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW); // clockwise front faces: the left-handed convention
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    cull_ = 1;
+    glDisable(GL_BLEND);
+    blend_ = Blend::Off;
+    glDepthMask(GL_TRUE);
+    depthWrite_ = true;
+    boundProgram_ = 0;
+    boundVao_ = 0;
+    boundTexture_ = 0;
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Cameras by depth; insertion sort keeps equal depths in enable order and allocates nothing.
+    cameras_.clear();
+    for (Camera* c : Camera::allCameras()) cameras_.push_back(c);
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+
+    if (cameras_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : cameras_) DrawCamera(*c);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    boundVao_ = 0;
+    CheckErrors();
+    return true;
+}
+
+void Renderer::CheckErrors() {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        ++stats_.glErrors;
+        // A broken state would repeat every frame: say it a few times, not forever.
+        if (errorLines_ < 10) {
+            ++errorLines_;
+            Log::Error("renderer: GL error 0x" + [e] {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%04x", static_cast<unsigned>(e));
+                return std::string(buf);
+            }());
+        }
+    }
+}
+
+void Renderer::SelectLights(const Vector3& cameraPosition) {
+    CameraFrame& f = *frame_;
+    f.dirCount = 0;
+    f.lightCount = 0;
+    lightOrder_.clear();
+    const auto& lights = Light::All();
+    for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
+        const Light& l = *lights[i];
+        if (l.intensity <= 0) continue;
+        if (l.type == LightType::Directional) {
+            if (f.dirCount < kMaxDirectional) {
+                f.dirDirection[f.dirCount] = math::Normalized(l.transform().forward());
+                f.dirColor[f.dirCount] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
+                ++f.dirCount;
+            }
+            continue;
+        }
+        // Nearest reach first: a big lamp further away can matter more than a small one close by.
+        float d = glm::length(l.transform().position() - cameraPosition) - l.range;
+        lightOrder_.emplace_back(d, i);
+    }
+    const size_t n = std::min<size_t>(lightOrder_.size(), kMaxLights);
+    std::partial_sort(lightOrder_.begin(), lightOrder_.begin() + static_cast<std::ptrdiff_t>(n), lightOrder_.end());
+    for (size_t k = 0; k < n; ++k) {
+        const Light& l = *lights[static_cast<size_t>(lightOrder_[k].second)];
+        const Transform& t = l.transform();
+        f.lightPosRange[f.lightCount] = Vector4(t.position(), std::max(l.range, 0.001f));
+        f.lightColor[f.lightCount] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        const float cosHalf = l.type == LightType::Spot ? std::cos(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::Deg2Rad) : -2.f;
+        f.lightSpot[f.lightCount] = Vector4(math::Normalized(t.forward()), cosHalf);
+        ++f.lightCount;
+    }
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    const Rect r = camera.pixelRect();
+    const int x = static_cast<int>(std::floor(r.x + 0.5f)), y = static_cast<int>(std::floor(r.y + 0.5f));
+    const int w = static_cast<int>(std::floor(r.xMax() + 0.5f)) - x, h = static_cast<int>(std::floor(r.yMax() + 0.5f)) - y;
+    if (w <= 0 || h <= 0) return;
+    ++stats_.cameras;
+    ++cameraPass_;
+    lastMaterial_ = nullptr;
+
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    GLbitfield clear = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        clear = GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) {
+        SetDepthWrite(true);
+        glClear(clear);
+    }
+
+    CameraFrame& f = *frame_;
+    const Transform& t = camera.transform();
+    f.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    f.position = t.position();
+    const Quaternion rot = t.rotation();
+    f.forward = rot * Vector3(0, 0, 1);
+    f.right = rot * Vector3(1, 0, 0);
+    f.up = rot * Vector3(0, 1, 0);
+    f.orthographic = camera.orthographic;
+    const bool fog = RenderSettings::fog && !camera.orthographic;
+    const float mode = !fog ? 0.f : RenderSettings::fogMode == FogMode::Linear ? 1.f : RenderSettings::fogMode == FogMode::Exponential ? 2.f : 3.f;
+    f.fog = Vector4(mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+    f.fogColor = Vector3(RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+    f.fullFog = fog ? RenderSettings::FullFogDistance() : std::numeric_limits<float>::infinity();
+    f.ambient = Vector3(RenderSettings::ambientLight.r, RenderSettings::ambientLight.g, RenderSettings::ambientLight.b);
+    SelectLights(f.position);
+
+    Collect(camera);
+    DrawOpaque();
+    DrawBlended();
+}
+
+void Renderer::Collect(Camera& camera) {
+    const CameraFrame& f = *frame_;
+    const Frustum frustum = Frustum::FromMatrix(f.viewProj);
+    const std::uint32_t mask = camera.cullingMask;
+    const float fullFogSq = std::isinf(f.fullFog) ? std::numeric_limits<float>::infinity() : f.fullFog * f.fullFog;
+    opaque_.clear();
+    blended_.clear();
+    const auto& all = Drawable::All();
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        Drawable* d = all[static_cast<size_t>(i)];
+        if (!(mask & Layers::Mask(d->gameObject().layer()))) continue;
+        const Bounds b = d->bounds();
+        if (!frustum.Intersects(b) || b.SqrDistance(f.position) > fullFogSq) {
+            ++stats_.culled;
+            continue;
+        }
+        const Vector3 toCentre = b.center - f.position;
+        DrawItem item;
+        item.drawable = d;
+        item.kind = static_cast<int>(d->kind());
+        item.order = d->sortingOrder;
+        item.sequence = i;
+        item.depth = f.orthographic ? glm::dot(toCentre, f.forward) : glm::length(toCentre);
+        if (d->kind() == DrawableKind::Mesh) {
+            auto* mr = static_cast<MeshRenderer*>(d);
+            Mesh* mesh = mr->mesh.get();
+            const auto& mats = mr->sharedMaterials();
+            if (!mesh || mats.empty()) continue;
+            bool any = false;
+            for (int s = 0; s < mesh->subMeshCount(); ++s) {
+                Material* m = mats[std::min<size_t>(static_cast<size_t>(s), mats.size() - 1)].get();
+                if (!m || mesh->subMeshes()[static_cast<size_t>(s)].count == 0) continue;
+                item.material = m;
+                item.mesh = mesh;
+                item.subMesh = s;
+                item.queue = m->renderQueue();
+                (m->blended() ? blended_ : opaque_).push_back(item);
+                any = true;
+            }
+            if (any) ++stats_.drawn;
+            continue;
+        }
+        item.queue = Material::TransparentQueue;
+        blended_.push_back(item);
+        ++stats_.drawn;
+    }
+}
+
+Renderer::ProgramSlot& Renderer::UseProgram(Program program) {
+    ProgramSlot& p = *programs_[static_cast<size_t>(program)];
+    if (boundProgram_ != p.program.id()) {
+        glUseProgram(p.program.id());
+        boundProgram_ = p.program.id();
+        lastMaterial_ = nullptr;
+    }
+    if (p.cameraPass != cameraPass_) {
+        const CameraFrame& f = *frame_;
+        p.cameraPass = cameraPass_;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+        if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, &f.position[0]);
+        if (p.fog >= 0) glUniform4fv(p.fog, 1, &f.fog[0]);
+        if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, &f.fogColor[0]);
+        if (p.ambient >= 0) glUniform3fv(p.ambient, 1, &f.ambient[0]);
+        if (p.dirCount >= 0) {
+            glUniform1i(p.dirCount, f.dirCount);
+            if (f.dirCount > 0) {
+                glUniform3fv(p.dirDirection, f.dirCount, &f.dirDirection[0][0]);
+                glUniform3fv(p.dirColor, f.dirCount, &f.dirColor[0][0]);
+            }
+        }
+        if (p.lightCount >= 0) {
+            glUniform1i(p.lightCount, f.lightCount);
+            if (f.lightCount > 0) {
+                glUniform4fv(p.lightPosRange, f.lightCount, &f.lightPosRange[0][0]);
+                glUniform3fv(p.lightColor, f.lightCount, &f.lightColor[0][0]);
+                glUniform4fv(p.lightSpot, f.lightCount, &f.lightSpot[0][0]);
+            }
+        }
+    }
+    return p;
+}
+
+void Renderer::SetBlend(Blend blend) {
+    if (blend == blend_) return;
+    if (blend == Blend::Off) {
+        glDisable(GL_BLEND);
+    } else {
+        if (blend_ == Blend::Off) glEnable(GL_BLEND);
+        if (blend == Blend::Alpha)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+    blend_ = blend;
+}
+
+void Renderer::SetDepthWrite(bool on) {
+    if (on == depthWrite_) return;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    depthWrite_ = on;
+}
+
+void Renderer::SetCull(bool on, bool mirrored) {
+    const int want = !on ? 0 : mirrored ? 2 : 1;
+    if (want == cull_) return;
+    if (want == 0)
+        glDisable(GL_CULL_FACE);
+    else {
+        if (cull_ == 0) glEnable(GL_CULL_FACE);
+        // A mirroring scale flips the winding on screen.
+        glFrontFace(want == 2 ? GL_CCW : GL_CW);
+    }
+    cull_ = want;
+}
+
+void Renderer::BindTexture(Texture* texture) {
+    if (!texture) texture = Texture::White().get();
+    // GpuHandle binds (and uploads when needed); skip it only when nothing can have changed.
+    unsigned handle = texture->GpuHandle();
+    boundTexture_ = handle;
+}
+
+Texture* Renderer::DefaultTexture(int which) {
+    // 0: soft round dot for particles; 1: wide glow for flares.
+    std::shared_ptr<Texture>& slot = which == 0 ? particleTexture_ : flareTexture_;
+    if (!slot) {
+        const int n = which == 0 ? 64 : 128;
+        slot = std::make_shared<Texture>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float r = std::sqrt(dx * dx + dy * dy);
+                float a = which == 0 ? math::Clamp01(1 - r) : std::exp(-r * r * 6.f) * math::Clamp01((1 - r) * 4);
+                if (which == 0) a = a * a * (3 - 2 * a);
+                slot->SetPixel(x, y, Color(1, 1, 1, a));
+            }
+        slot->name = which == 0 ? "particle" : "flare";
+    }
+    return slot.get();
+}
+
+void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
+    Mesh& mesh = *item.mesh;
+    const Material& m = *item.material;
+    if (!mesh.UploadIfNeeded()) return;
+    const Program program = m.lit() ? Program::Lit : Program::Unlit;
+    ProgramSlot& p = UseProgram(program);
+
+    Blend blend = Blend::Off;
+    if (m.shader == ShaderKind::Additive)
+        blend = Blend::Additive;
+    else if (blendedPass)
+        blend = Blend::Alpha;
+    SetBlend(blend);
+    SetDepthWrite(!blendedPass);
+
+    const Matrix4& model = item.drawable->transform().localToWorldMatrix();
+    const glm::mat3 m3(model);
+    const bool mirrored = glm::determinant(m3) < 0;
+    SetCull(!m.twoSided, mirrored);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+    if (p.normalMatrix >= 0) {
+        const glm::mat3 nm = glm::transpose(glm::inverse(m3));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &nm[0][0]);
+    }
+    if (lastMaterial_ != &m) {
+        lastMaterial_ = &m;
+        const Vector4 c = m.color().ToVec4();
+        glUniform4fv(p.color, 1, &c[0]);
+        if (p.reflectColor >= 0) {
+            const Vector4 rc = m.reflectColor().ToVec4();
+            glUniform4fv(p.reflectColor, 1, &rc[0]);
+        }
+        const Vector4 st(m.mainTextureScale, m.mainTextureOffset);
+        glUniform4fv(p.uvTransform, 1, &st[0]);
+        const float additive = m.shader == ShaderKind::Additive ? 1.f : 0.f;
+        if (p.additive >= 0) glUniform1f(p.additive, additive);
+        BindTexture(m.mainTexture.get());
+    }
+    if (boundVao_ != mesh.vao()) {
+        glBindVertexArray(mesh.vao());
+        boundVao_ = mesh.vao();
+    }
+    const Mesh::SubMesh& sm = mesh.subMeshes()[static_cast<size_t>(item.subMesh)];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.start) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(sm.count / 3);
+}
+
+void Renderer::DrawOpaque() {
+    // Group by program, material and mesh: fewer state changes, same picture.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool la = a.material->lit(), lb = b.material->lit();
+        if (la != lb) return la;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.sequence < b.sequence;
+    });
+    for (const DrawItem& item : opaque_) DrawMeshItem(item, false);
+}
+
+void Renderer::PushQuad(const Vector3 c[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color) {
+    const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const Vector2 uv[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
+    for (int k = 0; k < 4; ++k) {
+        QuadVertex v;
+        std::memcpy(v.position, &c[k][0], sizeof v.position);
+        std::memcpy(v.color, rgba, 4);
+        v.uv[0] = uv[k].x;
+        v.uv[1] = uv[k].y;
+        quads_.push_back(v);
+    }
+}
+
+void Renderer::AppendQuads(const DrawItem& item) {
+    const CameraFrame& f = *frame_;
+    Program program = Program::Sprite;
+    Texture* texture = nullptr;
+    bool additive = false;
+    const int first = static_cast<int>(quads_.size() / 4);
+
+    switch (static_cast<DrawableKind>(item.kind)) {
+    case DrawableKind::Sprite: {
+        auto* s = static_cast<SpriteRenderer*>(item.drawable);
+        if (!s->sprite || !s->sprite->texture) return;
+        texture = s->sprite->texture.get();
+        additive = s->additive;
+        Vector2 lo, hi;
+        s->LocalCorners(lo, hi);
+        const Matrix4& m = s->transform().localToWorldMatrix();
+        const Vector3 c[4] = {Vector3(m * Vector4(lo.x, lo.y, 0, 1)), Vector3(m * Vector4(lo.x, hi.y, 0, 1)),
+                              Vector3(m * Vector4(hi.x, hi.y, 0, 1)), Vector3(m * Vector4(hi.x, lo.y, 0, 1))};
+        const Rect uv = s->sprite->uvRect();
+        Vector2 uvMin(uv.x, uv.y), uvMax(uv.xMax(), uv.yMax());
+        if (s->flipX) std::swap(uvMin.x, uvMax.x);
+        if (s->flipY) std::swap(uvMin.y, uvMax.y);
+        PushQuad(c, uvMin, uvMax, s->color);
+        break;
+    }
+    case DrawableKind::Text: {
+        auto* t = static_cast<TextMesh*>(item.drawable);
+        const auto& glyphs = t->Quads();
+        const std::shared_ptr<Font>& font = t->font();
+        if (glyphs.empty() || !font) return;
+        program = Program::Text;
+        texture = font->atlas().get();
+        const Matrix4& m = t->transform().localToWorldMatrix();
+        const float z = t->offsetZ;
+        for (const TextMesh::GlyphQuad& g : glyphs) {
+            const Vector3 c[4] = {Vector3(m * Vector4(g.min.x, g.min.y, z, 1)), Vector3(m * Vector4(g.min.x, g.max.y, z, 1)),
+                                  Vector3(m * Vector4(g.max.x, g.max.y, z, 1)), Vector3(m * Vector4(g.max.x, g.min.y, z, 1))};
+            const Color col(t->color.r * g.tint.r, t->color.g * g.tint.g, t->color.b * g.tint.b, t->color.a * g.tint.a);
+            PushQuad(c, g.uvMin, g.uvMax, col);
+        }
+        break;
+    }
+    case DrawableKind::Particles: {
+        auto* ps = static_cast<ParticleSystem*>(item.drawable);
+        if (ps->particles().empty()) return;
+        texture = ps->texture ? ps->texture.get() : DefaultTexture(0);
+        additive = ps->additive;
+        const Matrix4* local = ps->localSpace ? &ps->transform().localToWorldMatrix() : nullptr;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const float life = p.age / p.lifetime;
+            const float half = 0.5f * p.size * (1 + (ps->endSizeScale - 1) * life);
+            const Vector3 centre = local ? Vector3(*local * Vector4(p.position, 1)) : p.position;
+            const Vector3 r = f.right * half, u = f.up * half;
+            const Vector3 c[4] = {centre - r - u, centre - r + u, centre + r + u, centre + r - u};
+            Color col = p.color;
+            if (ps->fadeOut) col.a *= 1 - life;
+            PushQuad(c, {0, 0}, {1, 1}, col);
+        }
+        break;
+    }
+    case DrawableKind::Flare: {
+        auto* fl = static_cast<LensFlare*>(item.drawable);
+        const float size = fl->worldSize();
+        if (size <= 0) return;
+        texture = fl->texture ? fl->texture.get() : DefaultTexture(1);
+        additive = true;
+        // Pull the glow towards the camera so the lamp it sits on does not cut it in half.
+        Vector3 pos = fl->transform().position();
+        const Vector3 toCam = f.position - pos;
+        const float dist = glm::length(toCam);
+        if (dist > 1e-4f) pos += toCam / dist * std::min(size * 0.5f, dist * 0.5f);
+        const Vector3 r = f.right * (size * 0.5f), u = f.up * (size * 0.5f);
+        const Vector3 c[4] = {pos - r - u, pos - r + u, pos + r + u, pos + r - u};
+        PushQuad(c, {0, 0}, {1, 1}, fl->color);
+        break;
+    }
+    case DrawableKind::Mesh:
+        return;
+    }
+    const int count = static_cast<int>(quads_.size() / 4) - first;
+    if (count <= 0) return;
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (!last.mesh && last.program == program && last.texture == texture && last.additive == additive &&
+            last.firstQuad + last.quadCount == first) {
+            last.quadCount += count;
+            return;
+        }
+    }
+    Command cmd;
+    cmd.program = program;
+    cmd.texture = texture;
+    cmd.additive = additive;
+    cmd.firstQuad = first;
+    cmd.quadCount = count;
+    commands_.push_back(cmd);
+}
+
+void Renderer::DrawBlended() {
+    if (blended_.empty()) return;
+    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.sequence < b.sequence;
+    });
+    commands_.clear();
+    quads_.clear();
+    for (const DrawItem& item : blended_) {
+        if (item.mesh) {
+            Command cmd;
+            cmd.mesh = &item;
+            commands_.push_back(cmd);
+        } else {
+            AppendQuads(item);
+        }
+    }
+
+    // One upload of every quad of this camera, then the commands in order.
+    const int totalQuads = static_cast<int>(quads_.size() / 4);
+    if (totalQuads > 0) {
+        glBindVertexArray(quadVao_);
+        boundVao_ = quadVao_;
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        const size_t bytes = quads_.size() * sizeof(QuadVertex);
+        if (bytes > quadVboBytes_) {
+            quadVboBytes_ = std::max(bytes, quadVboBytes_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads_.data());
+        if (totalQuads > quadIboQuads_) {
+            int n = std::max(totalQuads, std::max(256, quadIboQuads_ * 2));
+            std::vector<std::uint32_t> idx(static_cast<size_t>(n) * 6); // only when growing
+            for (int q = 0; q < n; ++q) {
+                const std::uint32_t b = static_cast<std::uint32_t>(q) * 4;
+                const std::uint32_t v[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+                std::memcpy(&idx[static_cast<size_t>(q) * 6], v, sizeof v);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                         GL_STATIC_DRAW);
+            quadIboQuads_ = n;
+        }
+    }
+
+    for (const Command& cmd : commands_) {
+        if (cmd.mesh) {
+            DrawMeshItem(*cmd.mesh, true);
+            continue;
+        }
+        ProgramSlot& p = UseProgram(cmd.program);
+        SetBlend(cmd.additive ? Blend::Additive : Blend::Alpha);
+        SetDepthWrite(false);
+        SetCull(false, false);
+        if (p.additive >= 0) {
+            const float a = cmd.additive ? 1.f : 0.f;
+            if (p.additiveValue != a) {
+                glUniform1f(p.additive, a);
+                p.additiveValue = a;
+            }
+        }
+        BindTexture(cmd.texture);
+        lastMaterial_ = nullptr;
+        if (boundVao_ != quadVao_) {
+            glBindVertexArray(quadVao_);
+            boundVao_ = quadVao_;
+        }
+        glDrawElements(GL_TRIANGLES, cmd.quadCount * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstQuad) * 6 * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += cmd.quadCount * 2;
+    }
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!ready_ || !rendered_ || !GpuContext::Owns(generation_)) return false;
+    window_->MakeCurrent();
+    if (!offscreenCurrent_) {
+        // The last frame went to the window, whose back buffer is gone after the swap: draw the same
+        // state again offscreen (the frame's figures stay those of the shown frame).
+        const RenderStats shown = stats_;
+        const bool ok = DrawFrame(false, window_->drawableWidth(), window_->drawableHeight());
+        stats_ = shown;
+        if (!ok) return false;
+        offscreenCurrent_ = true;
+    }
+    width = targetWidth_;
+    height = targetHeight_;
+    const size_t row = static_cast<size_t>(width) * 4;
+    readback_.resize(row * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+    // GL's rows start at the bottom; pictures start at the top.
+    rgba.resize(readback_.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &readback_[static_cast<size_t>(height - 1 - y) * row], row);
+    return true;
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        Log::Error("screenshot: no rendered frame to save");
+        return false;
+    }
+    // The picture is opaque whatever blending left in alpha: save RGB.
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        Log::Error("screenshot: cannot write '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Drawable;
+class Material;
+class Mesh;
+class Texture;
+class Window;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+    int drawn = 0;  // drawables drawn, summed over cameras
+    int culled = 0; // left out by frustum or fog
+    int glErrors = 0; // GL errors seen during the frame (each one is logged)
+};
+
+// The forward renderer. Each frame, for every enabled camera by depth (lowest first): clear as the
+// camera says, then opaque meshes, then everything blended (transparent and additive meshes, flares,
+// sprites, text, particles) back to front by render queue, sortingOrder and distance. Things outside
+// the view or beyond full fog are skipped. A shown window gets frames drawn into it and swapped; a
+// hidden one (headless screenshots, tests) draws into an offscreen target.
+// Without a window (headless) Render() does nothing; components keep their state.
+class Renderer : public Subsystem {
+public:
+    explicit Renderer(Window* window = nullptr);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The engine's hook: draws a frame when autoRender is on.
+    void Render() override;
+    // Draws a frame now (e.g. only before a screenshot of a headless run).
+    void RenderFrame();
+    // Off: the engine's frames draw nothing (headless runs that only want the last picture).
+    bool autoRender = true;
+    // Copy each frame to the window and swap, when the window is shown.
+    bool present = true;
+
+    // A context is there and the shaders were built.
+    bool ready() const { return ready_; }
+    Window* window() const { return window_; }
+
+    // Writes the last rendered frame as a PNG (for a shown window, the same state drawn again
+    // offscreen). False (and a log line) with no frame yet or on a write error.
+    bool Screenshot(const std::string& path);
+    // The last frame, RGBA rows from the top. False when there is none.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // Figures of the last frame.
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    using Program = ShaderLibrary::Program;
+    enum class Blend { Off, Alpha, Additive };
+    struct ProgramSlot;
+    struct DrawItem {
+        Drawable* drawable = nullptr;
+        Material* material = nullptr;
+        Mesh* mesh = nullptr;
+        int subMesh = 0;
+        int queue = 0;
+        int order = 0;
+        int kind = 0;
+        int sequence = 0;
+        float depth = 0;
+    };
+    struct QuadVertex {
+        float position[3];
+        std::uint8_t color[4];
+        float uv[2];
+    };
+    struct Command {
+        const DrawItem* mesh = nullptr; // null for a quad batch
+        Program program = Program::Sprite;
+        Texture* texture = nullptr;
+        bool additive = false;
+        int firstQuad = 0;
+        int quadCount = 0;
+    };
+    struct CameraFrame;
+
+    bool Init();
+    void Shutdown();
+    bool EnsureTarget(int width, int height);
+    bool DrawFrame(bool toWindow, int width, int height);
+    void DrawCamera(Camera& camera);
+    void SelectLights(const Vector3& cameraPosition);
+    void Collect(Camera& camera);
+    void DrawOpaque();
+    void DrawBlended();
+    void DrawMeshItem(const DrawItem& item, bool blendedPass);
+    void AppendQuads(const DrawItem& item);
+    void PushQuad(const Vector3 corners[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color);
+    ProgramSlot& UseProgram(Program program);
+    void SetBlend(Blend blend);
+    void SetDepthWrite(bool on);
+    void SetCull(bool on, bool mirrored);
+    void BindTexture(Texture* texture);
+    Texture* DefaultTexture(int which);
+    void CheckErrors();
+
+    Window* window_ = nullptr;
+    bool ready_ = false;
+    bool rendered_ = false;         // a frame was drawn since the context came
+    bool offscreenCurrent_ = false; // the offscreen target holds the last frame
+    bool gles_ = false;
+    int errorLines_ = 0;
+    unsigned generation_ = 0;
+    RenderStats stats_;
+
+    std::array<std::unique_ptr<ProgramSlot>, ShaderLibrary::ProgramCount> programs_;
+    std::unique_ptr<CameraFrame> frame_;
+    unsigned cameraPass_ = 0;
+
+    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    size_t quadVboBytes_ = 0;
+    int quadIboQuads_ = 0;
+
+    // GL state as last set, so repeated draws skip redundant calls.
+    unsigned boundProgram_ = 0;
+    unsigned boundVao_ = 0;
+    unsigned boundTexture_ = 0;
+    Blend blend_ = Blend::Off;
+    bool depthWrite_ = true;
+    int cull_ = -1; // 0 off, 1 back faces, 2 back faces of a mirrored object
+    const Material* lastMaterial_ = nullptr;
+
+    // Per-frame lists, reused so a steady frame allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> blended_;
+    std::vector<Command> commands_;
+    std::vector<QuadVertex> quads_;
+    std::vector<std::pair<float, int>> lightOrder_;
+    std::vector<std::uint8_t> readback_;
+
+    std::shared_ptr<Texture> particleTexture_;
+    std::shared_ptr<Texture> flareTexture_;
+};
+
+} // namespace engine

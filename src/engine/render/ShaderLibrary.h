@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The renderer's GLSL sources. Bodies are written once for both targets and only the header differs:
+// "#version 330 core" on desktop, "#version 300 es" + "precision highp float;" on GLES (Android).
+// Vertex inputs: 0 position, 1 normal, 2 colour, 3 uv.
+class ShaderLibrary {
+public:
+    enum class Stage { Vertex, Fragment };
+    struct Source {
+        const char* name; // file-like name, e.g. "lit.frag"
+        Stage stage;
+        const char* body;
+    };
+    enum class Program { Lit, Unlit, Sprite, Text };
+    static constexpr int ProgramCount = 4;
+
+    // Every distinct shader stage source.
+    static const Source* Sources(int& count);
+    static const Source& VertexOf(Program program);
+    static const Source& FragmentOf(Program program);
+    static const char* NameOf(Program program);
+
+    static std::string Header(bool gles);
+    // Header + body.
+    static std::string Compose(const Source& source, bool gles);
+};
+
+} // namespace engine

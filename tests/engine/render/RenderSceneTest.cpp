@@ -1,0 +1,414 @@
+// The renderer against a real GL context: scenes are drawn, saved as PNG and read back.
+#include "RenderTestSupport.h"
+
+#include "engine/core/Layers.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "support/LogCapture.h"
+
+using namespace engine;
+using rendertest::Picture;
+using rendertest::RenderTest;
+using rendertest::Rgb;
+
+namespace {
+constexpr int W = rendertest::kWidth;
+constexpr int H = rendertest::kHeight;
+const Color kFog(0.55f, 0.7f, 0.85f, 1);
+} // namespace
+
+class RenderScene : public RenderTest {};
+
+TEST_F(RenderScene, LitCubeInFrontAndFogColouredBackground) {
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = kFog;
+    RenderSettings::fogStartDistance = 20;
+    RenderSettings::fogEndDistance = 80;
+    Camera* cam = MakeCamera({0, 1, -5}, {0, 1, 0}, kFog);
+    MakeSun();
+    MakeBox({0, 1, 0}, Vector3(2), Color::Red());
+
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_EQ(p.width, W);
+    EXPECT_EQ(p.height, H);
+    Rgb centre = p.At(cam->WorldToScreenPoint({0, 1, -1}));
+    EXPECT_TRUE(centre.Reddish()) << centre;
+    for (auto [x, y] : {std::pair{1, 1}, {W - 2, 1}, {1, H - 2}, {W - 2, H - 2}})
+        EXPECT_TRUE(p.IsBackground(x, y, kFog)) << x << "," << y << " " << p.At(x, y);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().triangles, 12);
+}
+
+TEST_F(RenderScene, LightingShadesFacesByTheirAngleToTheSun) {
+    // The sun comes from the upper right: the top and the right side are lit, the left side only ambient.
+    RenderSettings::ambientLight = Color(0.1f, 0.1f, 0.1f, 1);
+    Camera* cam = MakeCamera({-3, 4, -5}, {0, 0, 0});
+    MakeSun({60, -60, 0});
+    MakeBox({0, 0, 0}, Vector3(2), Color::White());
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb top = p.At(cam->WorldToScreenPoint({0, 1, 0}));
+    Rgb front = p.At(cam->WorldToScreenPoint({0, 0, -1}));
+    Rgb left = p.At(cam->WorldToScreenPoint({-1, 0, 0}));
+    EXPECT_GT(top.r, left.r + 40) << top << " " << left;
+    EXPECT_GT(front.r, left.r + 20) << front << " " << left;
+    EXPECT_NEAR(left.r, 26, 6) << "ambient only";
+}
+
+TEST_F(RenderScene, PositiveXIsOnTheRightOfTheScreen) {
+    Camera* cam = MakeCamera({0, 0, -6}, {0, 0, 0});
+    MakeBox({2, 0, 0}, Vector3(1), Color::Green(), ShaderKind::Unlit);
+    MakeBox({-2, 0, 0}, Vector3(1), Color::Blue(), ShaderKind::Unlit);
+    MakeBox({0, 1.5f, 0}, Vector3(0.5f), Color::Red(), ShaderKind::Unlit);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    // Where the camera maths put them, and on the expected side.
+    Vector3 green = cam->WorldToScreenPoint({2, 0, 0}), blue = cam->WorldToScreenPoint({-2, 0, 0});
+    Vector3 red = cam->WorldToScreenPoint({0, 1.5f, 0});
+    EXPECT_GT(green.x, W / 2.f);
+    EXPECT_LT(blue.x, W / 2.f);
+    EXPECT_GT(red.y, H / 2.f);
+    EXPECT_TRUE(p.At(green).Near(Color::Green())) << p.At(green);
+    EXPECT_TRUE(p.At(blue).Near(Color::Blue())) << p.At(blue);
+    EXPECT_TRUE(p.At(red).Near(Color::Red())) << p.At(red);
+}
+
+TEST_F(RenderScene, FrontFacesWindClockwiseAndBackFacesAreCulled) {
+    Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0});
+    auto quad = MeshBuilder::Quad({1, 1}, Color::White());
+    auto* facing = GameObject::Create("facing");
+    facing->transform().setPosition({-1, 0, 0});
+    facing->AddComponent<MeshRenderer>(quad, Material::Create(ShaderKind::Unlit, Color::Green()));
+    auto* away = GameObject::Create("away");
+    away->transform().setPosition({1, 0, 0});
+    away->transform().setEulerAngles({0, 180, 0});
+    away->AddComponent<MeshRenderer>(quad, Material::Create(ShaderKind::Unlit, Color::Red()));
+    auto* twoSided = GameObject::Create("two-sided");
+    twoSided->transform().setPosition({0, 1, 0});
+    twoSided->transform().setEulerAngles({0, 180, 0});
+    auto mat = Material::Create(ShaderKind::Unlit, Color::Blue());
+    mat->twoSided = true;
+    twoSided->AddComponent<MeshRenderer>(quad, mat);
+    // A mirrored object keeps its faces towards the camera.
+    auto* mirrored = GameObject::Create("mirrored");
+    mirrored->transform().setPosition({0, -1, 0});
+    mirrored->transform().setLocalScale({-1, 1, 1});
+    mirrored->AddComponent<MeshRenderer>(quad, Material::Create(ShaderKind::Unlit, Color::Yellow()));
+
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({-1, 0, 0})).Near(Color::Green()));
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({1, 0, 0})).Near(cam->backgroundColor)) << "back face drawn";
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 1, 0})).Near(Color::Blue()));
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, -1, 0})).Near(Color::Yellow()));
+}
+
+TEST_F(RenderScene, CullingMaskHidesOtherLayers) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->cullingMask = ~Layers::Mask(8);
+    MakeBox({-1.5f, 0, 0}, Vector3(1), Color::Green(), ShaderKind::Unlit, 0);
+    MakeBox({1.5f, 0, 0}, Vector3(1), Color::Red(), ShaderKind::Unlit, 8);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({-1.5f, 0, 0})).Near(Color::Green()));
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({1.5f, 0, 0})).Near(cam->backgroundColor));
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+}
+
+TEST_F(RenderScene, OrthographicGuiCameraDrawsSpriteOnTop) {
+    const int gui = 5;
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->cullingMask = ~Layers::Mask(gui);
+    MakeBox({0, 0, 0}, Vector3(3), Color::Red(), ShaderKind::Unlit);
+
+    auto* guiGo = GameObject::Create("GUI Camera");
+    guiGo->transform().setPosition({100, 0, -10});
+    auto* guiCam = guiGo->AddComponent<Camera>();
+    guiCam->orthographic = true;
+    guiCam->orthographicSize = 1;
+    guiCam->depth = 1;
+    guiCam->clearFlags = CameraClearFlags::Depth;
+    guiCam->cullingMask = Layers::Mask(gui);
+
+    auto* spriteGo = GameObject::Create("button");
+    spriteGo->setLayer(gui);
+    spriteGo->transform().setPosition({100, 0, 0});
+    auto* sr = spriteGo->AddComponent<SpriteRenderer>(Sprite::Create(Texture::Solid(Color::White()), 8));
+    sr->color = Color::Yellow();
+    // 4 px at 8 px per unit: half a unit, an eighth of the GUI's height... times 2 for clarity.
+    spriteGo->transform().setLocalScale(Vector3(2));
+
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(W / 2, H / 2).Near(Color::Yellow())) << p.At(W / 2, H / 2);
+    // The sprite is one unit wide of the GUI's two-unit height: it covers H/2 pixels across.
+    EXPECT_TRUE(p.At(W / 2 + H / 4 - 3, H / 2).Near(Color::Yellow()));
+    EXPECT_TRUE(p.At(W / 2 + H / 4 + 3, H / 2).Near(Color::Red())) << "the 3D view stays visible around it";
+    EXPECT_TRUE(p.At(2, 2).Near(cam->backgroundColor));
+}
+
+TEST_F(RenderScene, ViewportRectsSplitTheScreen) {
+    Camera* left = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
+    left->rect = {0, 0, 0.5f, 1};
+    Camera* right = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Green());
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(W / 4, H / 2).Near(Color::Blue()));
+    EXPECT_TRUE(p.At(W * 3 / 4, H / 2).Near(Color::Green()));
+    EXPECT_FLOAT_EQ(left->aspect(), (W / 2.f) / H);
+}
+
+TEST_F(RenderScene, TransparentObjectsBlendBackToFrontWhateverTheirOrder) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    // Created near first, so only sorting by distance gets the order right.
+    MakeBox({0, 0, 0}, {2, 2, 0.1f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
+    MakeBox({0, 0, 2}, {2, 2, 0.1f}, Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb c = p.At(cam->WorldToScreenPoint({0, 0, 0}));
+    // Red over black, then green over that: (64, 128, 0). The wrong order gives (128, 64, 0).
+    EXPECT_NEAR(c.r, 64, 4) << c;
+    EXPECT_NEAR(c.g, 128, 4) << c;
+}
+
+TEST_F(RenderScene, TransparentObjectBehindAnOpaqueOneIsHidden) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    MakeBox({0, 0, 0}, Vector3(1), Color::Blue(), ShaderKind::Unlit);
+    MakeSun();
+    MakeBox({0, 0, 3}, {4, 4, 0.1f}, Color(1, 0, 0, 0.8f), ShaderKind::Transparent);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, -0.5f})).Near(Color::Blue()));
+    EXPECT_GT(p.At(cam->WorldToScreenPoint({1.5f, 1.5f, 3})).r, 100);
+}
+
+TEST_F(RenderScene, AdditiveMaterialBrightensWhatIsBehind) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0.2f, 0.2f, 0.2f, 1));
+    MakeBox({0, 0, 0}, {2, 2, 0.1f}, Color(0, 0, 1, 0.5f), ShaderKind::Additive);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb c = p.At(cam->WorldToScreenPoint({0, 0, 0}));
+    EXPECT_NEAR(c.r, 51, 3);
+    EXPECT_NEAR(c.b, 51 + 128, 4) << c;
+}
+
+TEST_F(RenderScene, FogTintsDistanceAndSkipsWhatItHidesCompletely) {
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = kFog;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 40;
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, kFog);
+    MakeBox({-1, 0, 20}, Vector3(2), Color::Black(), ShaderKind::Unlit); // half way into the fog
+    MakeBox({3, 0, 60}, Vector3(2), Color::Black(), ShaderKind::Unlit);  // past its end
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb mid = p.At(cam->WorldToScreenPoint({-1, 0, 19}));
+    EXPECT_NEAR(mid.b, 0.85f * 255 * 19 / 40, 8) << mid;
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().culled, 1);
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({3, 0, 59})).Near(kFog));
+}
+
+TEST_F(RenderScene, FrustumCullingSkipsObjectsOutOfView) {
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeBox({0, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit);
+    MakeBox({0, 0, -10}, Vector3(1), Color::Red(), ShaderKind::Unlit); // behind
+    MakeBox({40, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit); // far to the side
+    MakeBox({0, 0, 2000}, Vector3(1), Color::Red(), ShaderKind::Unlit); // beyond the far plane
+    engine_->Frame(1.f / 60);
+    EXPECT_EQ(renderer_->stats().drawn, 1);
+    EXPECT_EQ(renderer_->stats().culled, 3);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+}
+
+TEST_F(RenderScene, PointLightLightsOnlyWithinItsRange) {
+    RenderSettings::ambientLight = Color::Black();
+    Camera* cam = MakeCamera({0, 6, -0.01f}, {0, 0, 0});
+    MakeBox({0, -0.5f, 0}, {20, 1, 20}, Color::White());
+    auto* lamp = GameObject::Create("lamp");
+    lamp->transform().setPosition({-2, 1, 0});
+    auto* light = lamp->AddComponent<Light>(LightType::Point);
+    light->range = 3;
+    light->color = Color(1, 0.8f, 0.2f, 1);
+    light->intensity = 2;
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb under = p.At(cam->WorldToScreenPoint({-2, 0, 0}));
+    Rgb away = p.At(cam->WorldToScreenPoint({2, 0, 0}));
+    EXPECT_GT(under.r, 150) << under;
+    EXPECT_GT(under.r, under.b) << "the light's colour";
+    EXPECT_LT(away.r, 5) << away;
+}
+
+TEST_F(RenderScene, TextLabelDrawsGlyphPixelsWithinItsBounds) {
+    Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
+    cam->orthographic = true;
+    cam->orthographicSize = 2;
+    auto* go = GameObject::Create("label");
+    go->transform().setPosition({0.2f, 0, 0});
+    auto* text = go->AddComponent<TextMesh>();
+    text->setText("HELLO");
+    text->setAnchor(TextAnchor::MiddleLeft);
+    text->setCharacterSize(0.1f);
+    text->setFontSize(60);
+    text->color = Color::White();
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    const Bounds b = text->bounds();
+    const Vector3 lo = cam->WorldToScreenPoint(b.min()), hi = cam->WorldToScreenPoint(b.max());
+    ASSERT_GT(lo.x, W / 2.f) << "text anchored left of x = 0.2 sits right of the centre";
+    ASSERT_LT(hi.x, W - 2.f);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool lit = p.At(x, y).r > 60;
+            const bool in = x >= lo.x - 1 && x <= hi.x + 1 && y >= lo.y - 1 && y <= hi.y + 1;
+            (in ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    // "H" starts with a vertical bar at the left edge of the block.
+    const int barX = static_cast<int>(lo.x + (hi.x - lo.x) * 0.04f);
+    int bar = 0;
+    for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y) bar += p.At(barX, y).r > 128;
+    EXPECT_GT(bar, 10);
+}
+
+TEST_F(RenderScene, ParticlesAndFlaresAddLight) {
+    Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
+    auto* sparks = GameObject::Create("sparks");
+    sparks->transform().setPosition({-2, 0, 0});
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->additive = true;
+    ps->startSpeed = {0, 0};
+    ps->startSize = {1.5f, 1.5f};
+    ps->startLifetime = {5, 5};
+    ps->emissionRate = 0;
+    ps->shapeRadius = 0;
+    ps->startColor = ps->startColor2 = Color(1, 0.5f, 0, 1);
+    ps->Emit(3);
+    auto* lamp = GameObject::Create("lamp");
+    lamp->transform().setPosition({2, 0, 0});
+    auto* flare = lamp->AddComponent<LensFlare>();
+    flare->color = Color(0.5f, 0.7f, 1, 1);
+    flare->size = 2;
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb spark = p.At(cam->WorldToScreenPoint({-2, 0, 0}));
+    Rgb glow = p.At(cam->WorldToScreenPoint({2, 0, 0}));
+    EXPECT_GT(spark.r, 200) << spark;
+    EXPECT_LT(spark.b, 10) << spark;
+    EXPECT_GT(glow.b, 150) << glow;
+    EXPECT_TRUE(p.At(W / 2, H / 2).Near(Color::Black())) << "nothing between them";
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);
+}
+
+TEST_F(RenderScene, MergedSceneryIsOneDrawCall) {
+    Camera* cam = MakeCamera({0, 3, -12}, {0, 0, 0});
+    MakeSun();
+    MeshBuilder b;
+    for (int i = 0; i < 10; ++i) b.AddBox(MeshBuilder::TRS({i * 1.5f - 7, 0, 0}), Vector3(1), Color::Green());
+    auto* go = GameObject::Create("segment");
+    go->AddComponent<MeshRenderer>(b.Build("segment"), Material::Create());
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().triangles, 120);
+    EXPECT_GT(p.At(cam->WorldToScreenPoint({-7, 0, -0.5f})).g, 60);
+    EXPECT_GT(p.At(cam->WorldToScreenPoint({6.5f, 0, -0.5f})).g, 60);
+}
+
+TEST_F(RenderScene, InvalidMeshIsRefusedWithALogLineAndNotDrawn) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "broken";
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    mesh->SetTriangles({0, 1, 7});
+    GameObject::Create("broken")->AddComponent<MeshRenderer>(mesh, Material::Create());
+    LogCapture log;
+    engine_->Frame(1.f / 60);
+    engine_->Frame(1.f / 60);
+    EXPECT_EQ(log.Count("mesh 'broken': index 7"), 1) << "logged once, not every frame";
+    EXPECT_EQ(renderer_->stats().drawCalls, 0);
+}
+
+TEST_F(RenderScene, MeshChangesAreUploadedAgain) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    auto mesh = MeshBuilder::Box(Vector3(1), Color::Red());
+    GameObject::Create("box")->AddComponent<MeshRenderer>(mesh, Material::Create(ShaderKind::Unlit));
+    Picture first = Shoot("first");
+    ASSERT_TRUE(first.valid());
+    EXPECT_TRUE(first.At(cam->WorldToScreenPoint({0, 0, 0})).Near(Color::Red()));
+    mesh->SetColors(Color::Green());
+    Picture second = Shoot("second");
+    EXPECT_TRUE(second.At(cam->WorldToScreenPoint({0, 0, 0})).Near(Color::Green()));
+}
+
+TEST_F(RenderScene, PresentingAShownWindowKeepsTheOffscreenPicture) {
+    window_->Show();
+    renderer_->present = true;
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Green());
+    MakeBox({0, 0, 0}, Vector3(1), Color::Red(), ShaderKind::Unlit);
+    Picture p = Shoot();
+    window_->Hide();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, 0})).Near(Color::Red()));
+    EXPECT_TRUE(p.At(2, 2).Near(Color::Green()));
+}
+
+TEST_F(RenderScene, NoCameraGivesABlackFrame) {
+    MakeBox({0, 0, 0}, Vector3(1), Color::Red());
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(W / 2, H / 2).Near(Color::Black()));
+    EXPECT_EQ(renderer_->stats().cameras, 0);
+}
+
+TEST_F(RenderScene, ContextLossReuploadsMeshesAndTextures) {
+    // Shared meshes outlive contexts (content caches them); a new context must get fresh GPU copies.
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    auto mesh = MeshBuilder::Quad({2, 2});
+    auto mat = Material::Create(ShaderKind::Unlit);
+    mat->mainTexture = Texture::Solid(Color::Green());
+    GameObject::Create("quad")->AddComponent<MeshRenderer>(mesh, mat);
+    ASSERT_TRUE(Shoot("before").At(W / 2, H / 2).Near(Color::Green()));
+
+    engine_.reset();
+    window_->Close();
+    WindowOptions o;
+    o.width = rendertest::kWidth;
+    o.height = rendertest::kHeight;
+    o.hidden = true;
+    o.vsync = false;
+    ASSERT_TRUE(window_->Open(o));
+    engine_ = std::make_unique<Engine>();
+    renderer_ = &engine_->Add(std::make_unique<Renderer>(window_));
+    ASSERT_TRUE(renderer_->ready());
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    GameObject::Create("quad")->AddComponent<MeshRenderer>(mesh, mat);
+    EXPECT_TRUE(Shoot("after").At(W / 2, H / 2).Near(Color::Green()));
+}
+
+TEST(RenderHeadless, WithoutAContextNothingIsDrawnButStateIsKept) {
+    Engine engine;
+    Renderer& renderer = engine.Add(std::make_unique<Renderer>(nullptr));
+    EXPECT_FALSE(renderer.ready());
+    auto* go = GameObject::Create("box");
+    auto* mr = go->AddComponent<MeshRenderer>(MeshBuilder::Box(Vector3(1)), Material::Create());
+    mr->material()->setColor(Color::Blue());
+    engine.RunFrames(3, 1.f / 60);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+    EXPECT_EQ(mr->material()->color(), Color::Blue());
+    EXPECT_EQ(Drawable::All().size(), 1u);
+    LogCapture log;
+    EXPECT_FALSE(renderer.Screenshot("/tmp/never-written.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot"));
+}
