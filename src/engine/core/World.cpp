@@ -137,11 +137,11 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::ReleaseObjects(std::vector<GameObject*>& doomed) {
     if (doomed.empty()) return;
-    // First every callback, while the whole doomed tree still exists and can be looked at...
-    for (GameObject* go : doomed) {
-        go->destroyQueued_ = true;
+    // First every callback, while the whole doomed tree still exists and can be looked at. Every doomed
+    // object reads destroyQueued() before the first OnDisable runs, so no callback reaches one of them.
+    for (GameObject* go : doomed) go->destroyQueued_ = true;
+    for (GameObject* go : doomed)
         for (size_t i = 0; i < go->components_.size(); ++i) Deactivate(*go->components_[i]);
-    }
     for (GameObject* go : doomed) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
