@@ -1,17 +1,50 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
-#include "content/scenes/SceneEngineDemo.h"
+#include "content/ContentRegistry.h"
+#include "content/LongLivedObjects.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "hud/Autopilot.h"
+#include "race/RaceOptions.h"
+#include "race/RaceReport.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+
+GameHooks MakeHooks() {
     GameHooks hooks;
     hooks.defaultScene = "SceneEngineDemo";
-    hooks.setUp = [](engine::Engine& engine, const CommandLine&) { RegisterSceneEngineDemo(engine); };
+    hooks.options = {
+        {"mode", true, "race mode of the next race: oneway, twoway or race"},
+        {"car", true, "player car 0-7 (stored as the selected car)"},
+    };
+    hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
+        RegisterGameContent(engine);
+        CreateLongLivedObjects();
+        int car = -1;
+        if (cl.Has("car")) {
+            std::string v = cl.Get("car");
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), car);
+            if (ec != std::errc() || end != v.data() + v.size()) {
+                engine::Log::Error("--car needs a car number 0-7, not '" + v + "'");
+                car = -1;
+            }
+        }
+        ApplyRaceOptions(cl.Get("mode"), car);
+        Autopilot::enabled = cl.autopilot;
+    };
+    hooks.reportSections = {{"race", [] { return RaceReport(); }}};
+    return hooks;
+}
 
+} // namespace
+
+int main(int argc, char** argv) {
+    GameHooks hooks = MakeHooks();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     std::string error;

@@ -135,8 +135,8 @@ void BuildDemo() {
     light->intensity = 1.1f;
     sun->transform().setRotation(math::Euler(50, 40, 0));
 
-    GameObject* floor = Solid("Floor", MeshBuilder::Box({40, 1, 60}), Lit(Color::Rgb(96, 150, 84)), {0, -0.5f, 20});
-    floor->AddComponent<BoxCollider>()->setSize({40, 1, 60});
+    GameObject* floor = Solid("Floor", MeshBuilder::Box({240, 1, 240}), Lit(Color::Rgb(96, 150, 84)), {0, -0.5f, 40});
+    floor->AddComponent<BoxCollider>()->setSize({240, 1, 240});
 
     // A row of pillars and lamps that fade into the fog, so depth reads at a glance.
     for (int i = 0; i < 8; ++i) {
