@@ -20,6 +20,7 @@ public:
     void LateUpdate() override;
 
     std::shared_ptr<engine::Material> _healthBar;
-    // The fill drawn with _healthBar; its mesh starts at local x = 0 and is `fillWidth` long.
+    // The fill drawn with _healthBar; its mesh runs from local x = 0 to the full length, so its x scale
+    // is the bar's value.
     engine::Transform* fill = nullptr;
 };

@@ -1,0 +1,147 @@
+#include "content/hud/HudShapes.h"
+
+#include "engine/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using engine::Vector3;
+
+namespace hudshapes {
+
+namespace {
+
+constexpr int kCornerSegments = 6;
+
+Vector3 P(Vector2 p, float z) { return {p.x, p.y, z}; }
+
+// Outline of a rounded rect, anticlockwise from the right edge; always the same number of points.
+void RoundedOutline(std::vector<Vector2>& out, Vector2 c, Vector2 size, float r) {
+    out.clear();
+    const Vector2 half = size * 0.5f;
+    r = std::clamp(r, 0.f, std::min(half.x, half.y));
+    const Vector2 corners[4] = {{half.x - r, half.y - r}, {-half.x + r, half.y - r}, {-half.x + r, -half.y + r},
+                                {half.x - r, -half.y + r}};
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i <= kCornerSegments; ++i) {
+            const float a = (k * 90.f + 90.f * i / kCornerSegments) * engine::math::Deg2Rad;
+            out.push_back(c + corners[k] + Vector2(std::cos(a), std::sin(a)) * r);
+        }
+    }
+}
+
+} // namespace
+
+void AddRoundedRect(MeshBuilder& b, Vector2 center, Vector2 size, float radius, const Color& color, float z) {
+    std::vector<Vector2> pts;
+    RoundedOutline(pts, center, size, radius);
+    for (size_t i = 0; i < pts.size(); ++i)
+        b.AddTriangle(P(center, z), P(pts[i], z), P(pts[(i + 1) % pts.size()], z), color);
+}
+
+void AddRoundedFrame(MeshBuilder& b, Vector2 center, Vector2 size, float radius, float thickness, const Color& color,
+                     float z) {
+    std::vector<Vector2> outer, inner;
+    RoundedOutline(outer, center, size, radius);
+    RoundedOutline(inner, center, size - Vector2(2 * thickness), std::max(0.f, radius - thickness));
+    for (size_t i = 0; i < outer.size(); ++i) {
+        const size_t j = (i + 1) % outer.size();
+        b.AddTriangle(P(outer[i], z), P(outer[j], z), P(inner[j], z), color);
+        b.AddTriangle(P(outer[i], z), P(inner[j], z), P(inner[i], z), color);
+    }
+}
+
+void AddDisc(MeshBuilder& b, Vector2 center, float radius, const Color& color, float z, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * 3.14159265f * i / segments, a1 = 2 * 3.14159265f * (i + 1) / segments;
+        b.AddTriangle(P(center, z), P(center + radius * Vector2(std::cos(a0), std::sin(a0)), z),
+                      P(center + radius * Vector2(std::cos(a1), std::sin(a1)), z), color);
+    }
+}
+
+void AddRing(MeshBuilder& b, Vector2 center, float innerRadius, float outerRadius, const Color& color, float z,
+             float startDeg, float sweepDeg, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = (startDeg + sweepDeg * i / segments) * engine::math::Deg2Rad;
+        const float a1 = (startDeg + sweepDeg * (i + 1) / segments) * engine::math::Deg2Rad;
+        const Vector2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
+        b.AddTriangle(P(center + d0 * innerRadius, z), P(center + d0 * outerRadius, z), P(center + d1 * outerRadius, z),
+                      color);
+        b.AddTriangle(P(center + d0 * innerRadius, z), P(center + d1 * outerRadius, z), P(center + d1 * innerRadius, z),
+                      color);
+    }
+}
+
+void AddPolygon(MeshBuilder& b, std::initializer_list<Vector2> points, const Color& color, float z) {
+    if (points.size() < 3) return;
+    const Vector2* p = points.begin();
+    for (size_t i = 1; i + 1 < points.size(); ++i) b.AddTriangle(P(p[0], z), P(p[i], z), P(p[i + 1], z), color);
+}
+
+void AddRect(MeshBuilder& b, Vector2 c, Vector2 size, const Color& color, float z) {
+    const Vector2 h = size * 0.5f;
+    AddPolygon(b, {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}},
+               color, z);
+}
+
+void AddArrowIcon(MeshBuilder& b, Vector2 c, float s, float dir, const Color& color, float z) {
+    // Head: a wide triangle; stem: a bar behind it.
+    const float head = 0.5f * s, tip = 0.5f * s;
+    AddPolygon(b, {{c.x + dir * tip, c.y}, {c.x + dir * (tip - head), c.y + 0.46f * s},
+                   {c.x + dir * (tip - head), c.y - 0.46f * s}},
+               color, z);
+    const float stemStart = c.x - dir * 0.5f * s, stemEnd = c.x + dir * (tip - head + 0.02f * s);
+    AddRect(b, {(stemStart + stemEnd) * 0.5f, c.y}, {std::fabs(stemEnd - stemStart), 0.34f * s}, color, z);
+}
+
+void AddChevron(MeshBuilder& b, Vector2 c, float s, float t, float dir, const Color& color, float z) {
+    const float h = 0.5f * s, w = 0.3f * s;
+    // Two slanted strokes meeting at the tip.
+    AddPolygon(b, {{c.x - dir * w, c.y + h}, {c.x - dir * w + dir * t, c.y + h}, {c.x + dir * w + dir * t * 0.5f, c.y},
+                   {c.x + dir * w - dir * t * 0.5f, c.y}},
+               color, z);
+    AddPolygon(b, {{c.x + dir * w - dir * t * 0.5f, c.y}, {c.x + dir * w + dir * t * 0.5f, c.y},
+                   {c.x - dir * w + dir * t, c.y - h}, {c.x - dir * w, c.y - h}},
+               color, z);
+}
+
+void AddPauseIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
+    AddRoundedRect(b, {c.x - 0.2f * s, c.y}, {0.24f * s, 0.8f * s}, 0.05f * s, color, z);
+    AddRoundedRect(b, {c.x + 0.2f * s, c.y}, {0.24f * s, 0.8f * s}, 0.05f * s, color, z);
+}
+
+void AddCameraIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, const Color& lens, float z) {
+    AddRoundedRect(b, {c.x, c.y - 0.06f * s}, {0.92f * s, 0.62f * s}, 0.1f * s, color, z);
+    AddRoundedRect(b, {c.x - 0.16f * s, c.y + 0.28f * s}, {0.34f * s, 0.16f * s}, 0.04f * s, color, z);
+    AddDisc(b, {c.x + 0.02f * s, c.y - 0.06f * s}, 0.22f * s, lens, z - 0.001f, 24);
+    AddRing(b, {c.x + 0.02f * s, c.y - 0.06f * s}, 0.1f * s, 0.14f * s, color, z - 0.002f, 0, 360, 24);
+}
+
+void AddHornIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
+    // A trumpet pointing right with two sound waves.
+    const float x0 = c.x - 0.46f * s;
+    AddRect(b, {x0 + 0.09f * s, c.y}, {0.18f * s, 0.22f * s}, color, z);
+    AddPolygon(b, {{x0 + 0.16f * s, c.y - 0.11f * s}, {x0 + 0.52f * s, c.y - 0.32f * s},
+                   {x0 + 0.52f * s, c.y + 0.32f * s}, {x0 + 0.16f * s, c.y + 0.11f * s}},
+               color, z);
+    AddRing(b, {x0 + 0.5f * s, c.y}, 0.16f * s, 0.24f * s, color, z, -40, 80, 10);
+    AddRing(b, {x0 + 0.5f * s, c.y}, 0.32f * s, 0.40f * s, color, z, -40, 80, 12);
+}
+
+void AddPedal(MeshBuilder& b, Vector2 c, Vector2 size, const Color& plate, const Color& groove, float z) {
+    AddRoundedRect(b, c, size, 0.18f * std::min(size.x, size.y), plate, z);
+    const int grooves = std::max(3, static_cast<int>(size.y / 0.32f));
+    const float span = size.y * 0.62f;
+    for (int i = 0; i < grooves; ++i) {
+        const float y = c.y - span * 0.5f + span * i / (grooves - 1);
+        AddRoundedRect(b, {c.x, y}, {size.x * 0.62f, 0.07f * std::min(size.x, 1.6f)}, 0.03f, groove, z - 0.001f);
+    }
+}
+
+void AddPlusIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
+    AddRect(b, c, {0.3f * s, s}, color, z);
+    AddRect(b, c, {s, 0.3f * s}, color, z);
+}
+
+} // namespace hudshapes
