@@ -1,0 +1,161 @@
+#include "content/scenes/RaceTuning.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "race/Game.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+using Json = nlohmann::json;
+
+const Json& Member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end()) throw std::runtime_error(std::string("missing \"") + key + "\"");
+    return *it;
+}
+
+float Number(const Json& object, const char* key) {
+    const Json& v = Member(object, key);
+    if (!v.is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
+    return v.get<float>();
+}
+
+int Integer(const Json& object, const char* key) {
+    const Json& v = Member(object, key);
+    if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    return v.get<int>();
+}
+
+std::string Text(const Json& object, const char* key) {
+    const Json& v = Member(object, key);
+    if (!v.is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a text");
+    return v.get<std::string>();
+}
+
+ePlayerCarType CarByName(const std::string& name) {
+    static const char* const names[] = {"CarPontiac", "CarShelby", "CarMercedes", "CarMcLaren",
+                                        "CarBugatti", "CarCamaro", "CarTransAm",  "CarAston"};
+    for (int i = 0; i < static_cast<int>(ePlayerCarType::MaxCars); ++i)
+        if (name == names[i]) return static_cast<ePlayerCarType>(i);
+    throw std::runtime_error("unknown car \"" + name + "\"");
+}
+
+std::shared_ptr<engine::AudioClip> Clip(const std::string& path) {
+    return path.empty() ? nullptr : engine::Resources::Load<engine::AudioClip>(path);
+}
+
+} // namespace
+
+std::filesystem::path RaceTuning::DefaultPath() {
+    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "race.json";
+}
+
+bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    try {
+        Json root = Json::parse(in);
+        const Json& g = Member(root, "game");
+        RaceTuning t;
+        const Json& debug = Member(g, "_modoDebug");
+        if (!debug.is_boolean()) throw std::runtime_error("\"_modoDebug\" is not true or false");
+        t.modoDebug = debug.get<bool>();
+        t.playerCarType = CarByName(Text(g, "PlayerCarType"));
+        t.maxHealth = Number(g, "MaxHealth");
+        t.minVelocityOverTake = Integer(g, "MinVelocityOverTake");
+        t.minVelocityHighSpeed = Integer(g, "MinVelocityHighSpeed");
+        t.minVelocityOppositeDistance = Integer(g, "MinVelocityOppositeDistance");
+        t.scoreOverTake = Integer(g, "ScoreOverTake");
+        t.scoreHighSpeedTime = Integer(g, "ScoreHighSpeedTime");
+        t.scoreDistance = Integer(g, "ScoreDistance");
+        t.scoreOppositeDistance = Integer(g, "ScoreOppositeDistance");
+        t.scoreCheckpoint = Integer(g, "ScoreCheckpoint");
+        t.scoreWinRace = Integer(g, "ScoreWinRace");
+        t.maxIACarPool = Integer(g, "MaxIACarPool");
+        t.initialTime = Number(g, "InitialTime");
+        t.checkpointTime = Number(g, "CheckpointTime");
+        t.raceDistance = Number(g, "RaceDistance");
+        t.coeficienteMoneyDay = Number(g, "CoeficienteMoneyDay");
+        t.coeficienteMoneyNight = Number(g, "CoeficienteMoneyNight");
+        t.anchoRoad = Number(g, "AnchoRoad");
+        t.cantidadCarriles = Integer(g, "CantidadCarriles");
+        if (t.cantidadCarriles <= 0 || t.anchoRoad <= 0) throw std::runtime_error("the road needs a width and lanes");
+
+        const Json& s = Member(root, "sounds");
+        t.playSound = Text(s, "play");
+        t.hornSound = Text(s, "_hornSound");
+        t.skidSound = Text(s, "_skidSound");
+        t.backfireSound = Text(s, "_backfireSound");
+        t.buttonSound = Text(s, "_buttonSound");
+        t.checkpointSound = Text(s, "__checkpoinSound");
+        t.iaCarHornSound = Text(s, "IACarHornSound");
+        const Json& crashes = Member(s, "_crashSounds");
+        if (!crashes.is_array()) throw std::runtime_error("\"_crashSounds\" is not a list");
+        for (const Json& c : crashes) {
+            if (!c.is_string()) throw std::runtime_error("\"_crashSounds\" holds a non-text");
+            t.crashSounds.push_back(c.get<std::string>());
+        }
+        out = std::move(t);
+    } catch (const std::exception& e) {
+        error = path.string() + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+const RaceTuning& RaceTuning::Get() {
+    static const RaceTuning tuning = [] {
+        RaceTuning t;
+        std::string error;
+        if (!Load(DefaultPath(), t, error)) engine::Log::Error("race tuning: " + error);
+        return t;
+    }();
+    return tuning;
+}
+
+void RaceTuning::ApplyTo(Game& game) const {
+    game._modoDebug = modoDebug;
+    game.PlayerCarType = playerCarType;
+    game.MaxHealth = maxHealth;
+    game.MinVelocityOverTake = minVelocityOverTake;
+    game.MinVelocityHighSpeed = minVelocityHighSpeed;
+    game.MinVelocityOppositeDistance = minVelocityOppositeDistance;
+    game.ScoreOverTake = scoreOverTake;
+    game.ScoreHighSpeedTime = scoreHighSpeedTime;
+    game.ScoreDistance = scoreDistance;
+    game.ScoreOppositeDistance = scoreOppositeDistance;
+    game.ScoreCheckpoint = scoreCheckpoint;
+    game.ScoreWinRace = scoreWinRace;
+    game.MaxIACarPool = maxIACarPool;
+    game.InitialTime = initialTime;
+    game.CheckpointTime = checkpointTime;
+    game.RaceDistance = raceDistance;
+    game.CoeficienteMoneyDay = coeficienteMoneyDay;
+    game.CoeficienteMoneyNight = coeficienteMoneyNight;
+    game.AnchoRoad = anchoRoad;
+    game.CantidadCarriles = cantidadCarriles;
+    game._hornSound = Clip(hornSound);
+    game._skidSound = Clip(skidSound);
+    game._backfireSound = Clip(backfireSound);
+    game._buttonSound = Clip(buttonSound);
+    game.__checkpoinSound = Clip(checkpointSound);
+    game.IACarHornSound = Clip(iaCarHornSound);
+    game._crashSounds.clear();
+    for (const std::string& path : crashSounds)
+        if (auto clip = Clip(path)) game._crashSounds.push_back(std::move(clip));
+    if (auto* source = game.GetComponent<engine::AudioSource>()) {
+        source->clip = Clip(playSound);
+        source->playOnAwake = false;
+        source->loop = false;
+    }
+}

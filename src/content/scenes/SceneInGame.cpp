@@ -1,0 +1,78 @@
+#include "content/scenes/SceneInGame.h"
+
+#include "content/cars/CarTemplates.h"
+#include "content/hud/HudStyle.h"
+#include "content/hud/HudTemplates.h"
+#include "content/roads/RaceWorld.h"
+#include "content/roads/RoadTemplates.h"
+#include "content/scenes/RaceTuning.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
+#include "race/Configuration.h"
+#include "race/Game.h"
+#include "race/UIPlaces.h"
+#include "world/PrefabsList.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// The template lists live across races; the first race scene fills them.
+void EnsurePrefabsList() {
+    if (PrefabsList::Instance()) return;
+    GameObject* go = GameObject::Create("PrefabsList");
+    go->setTag("PrefabsList");
+    auto* lists = go->AddComponent<PrefabsList>();
+    RegisterCarTemplates(*lists);
+    RegisterRoadTemplates(*lists);
+}
+
+// The name of the place being driven through, high in the middle of the screen, on the GUI layer.
+void BuildPlaceLabel() {
+    GameObject* go = GameObject::Create("UIPlaces");
+    go->setLayer(hudstyle::kGuiLayer);
+    go->transform().setPosition(Vector3(0, hudstyle::kOrthoSize * 0.52f, 5.f));
+    auto* text = go->AddComponent<engine::TextMesh>();
+    text->setAnchor(engine::TextAnchor::MiddleCenter);
+    text->setAlignment(engine::TextAlignment::Center);
+    text->setFontStyle(engine::FontStyle::Bold);
+    text->setCharacterSize(0.055f);
+    text->setFontSize(10);
+    text->color = engine::Color(1.f, 0.93f, 0.78f, 0.f);
+    auto* places = go->AddComponent<UIPlaces>();
+    places->place = text;
+}
+
+} // namespace
+
+void BuildRaceScene(bool night) {
+    // The choice of the next race: the scene itself says whether it is night.
+    Configuration::Instance()->setNightMode(night);
+
+    BuildMusicSource();
+    EnsurePrefabsList();
+    BuildRaceLighting(night);
+    BuildRaceCamera(night);
+    BuildRoadLights();
+
+    GameObject* spawner = GameObject::Create("IACarSpawner");
+    spawner->transform().setPosition(Vector3(10, 0, 100));
+
+    BuildGuiCamera();
+    BuildCountDown();
+    BuildPlaceLabel();
+
+    // Last, so every object it looks for on start is there.
+    GameObject* gameObject = GameObject::Create("Game");
+    gameObject->AddComponent<engine::AudioSource>();
+    Game* game = gameObject->AddComponent<Game>();
+    RaceTuning::Get().ApplyTo(*game);
+}
+
+void RegisterSceneInGame(engine::Engine& engine) {
+    engine.scenes().Register("SceneInGame", [] { BuildRaceScene(false); });
+    engine.scenes().Register("SceneInGameNight", [] { BuildRaceScene(true); });
+}
