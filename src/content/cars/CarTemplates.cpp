@@ -100,7 +100,7 @@ std::shared_ptr<CarKit> MakeKit(const content::CarTuning& tuning, const content:
     kit->tailLamp = Material::Create(ShaderKind::Unlit, Color(0.35f, 0.03f, 0.03f));
     kit->tailLamp->name = "TailLamp";
     kit->tailLampMesh = MeshBuilder::Box(d.layout.taillightSize);
-    kit->beam = Material::Create(ShaderKind::Additive, Color(1.f, 0.93f, 0.72f, 0.12f));
+    kit->beam = Material::Create(ShaderKind::Additive, Color(1.f, 0.93f, 0.72f, 0.035f));
     kit->beam->name = "HeadlightBeam";
     {
         // A cone from the lamp forward: tip at the origin, opening along +z.
