@@ -1,0 +1,245 @@
+#include "content/roads/RaceWorld.h"
+
+#include "content/hud/HudStyle.h"
+#include "content/roads/RoadMaterials.h"
+#include "content/roads/WorldTuning.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "world/CameraController.h"
+#include "world/CarShadowController.h"
+#include "world/MusicController.h"
+#include "world/RoadLightController.h"
+#include "world/SkyDome.h"
+#include "world/TurnOnOffLight.h"
+#include "world/WorldTags.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr int kSkyLayer = 9;
+constexpr int kOverlayLayer = 30;
+constexpr float kSkyRadius = 18.f; // inside the fog's start, so the fog never greys the sky
+
+// A dome (and a skirt below the horizon) around the origin, faces turned inwards. `alpha` gives each
+// ring's vertex alpha from its elevation in degrees.
+template <class F>
+std::shared_ptr<engine::Mesh> Dome(int sides, F&& alpha) {
+    engine::MeshBuilder b;
+    const float elev[] = {-35, 0, 8, 20, 38, 60, 90};
+    constexpr int rings = 7;
+    for (int r = 0; r + 1 < rings; ++r) {
+        const float e0 = elev[r] * engine::math::Deg2Rad, e1 = elev[r + 1] * engine::math::Deg2Rad;
+        for (int s = 0; s < sides; ++s) {
+            const float a0 = 6.2831853f * s / sides, a1 = 6.2831853f * (s + 1) / sides;
+            auto P = [](float e, float a) {
+                return Vector3(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)) * kSkyRadius;
+            };
+            engine::Mesh quad;
+            quad.SetVertices({P(e0, a0), P(e1, a0), P(e1, a1), P(e0, a1)});
+            const Vector3 n = -glm::normalize(P((e0 + e1) / 2, (a0 + a1) / 2));
+            quad.SetNormals({n, n, n, n});
+            const float al0 = alpha(elev[r]), al1 = alpha(elev[r + 1]);
+            quad.SetColors({Color(1, 1, 1, al0), Color(1, 1, 1, al1), Color(1, 1, 1, al1), Color(1, 1, 1, al0)});
+            // Wound to face the centre.
+            quad.SetTriangles({0, 2, 1, 0, 3, 2});
+            b.Append(quad);
+        }
+    }
+    return b.Build("SkyDome");
+}
+
+std::shared_ptr<engine::Mesh> Stars() {
+    engine::MeshBuilder b;
+    roads::Rng rng(4242);
+    for (int i = 0; i < 260; ++i) {
+        const float a = rng.Range(0, 6.2831853f), e = std::asin(rng.Range(0.08f, 1.f));
+        const Vector3 dir(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+        const Vector3 c = dir * (kSkyRadius * 0.95f);
+        const Vector3 u = glm::normalize(glm::cross(dir, std::abs(dir.y) > 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0)));
+        const Vector3 v = glm::cross(dir, u);
+        const float s = rng.Range(0.025f, 0.06f);
+        const float bright = rng.Range(0.5f, 1.f);
+        b.AddQuad(c - u * s - v * s, c - u * s + v * s, c + u * s + v * s, c + u * s - v * s, Color(bright, bright, bright * 1.05f));
+        b.AddQuad(c - u * s - v * s, c + u * s - v * s, c + u * s + v * s, c - u * s + v * s, Color(bright, bright, bright * 1.05f));
+    }
+    return b.Build("Stars");
+}
+
+GameObject* BuildSky(GameObject& mainCamera, bool night, const WorldTuning& t) {
+    engine::Layers::SetName(kSkyLayer, "Sky");
+    GameObject* skyCam = GameObject::Create("Sky Camera", &mainCamera.transform());
+    auto* cam = skyCam->AddComponent<engine::Camera>();
+    cam->depth = -10;
+    cam->cullingMask = engine::Layers::Mask(kSkyLayer);
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->fieldOfView = t.fieldOfView;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = kSkyRadius * 2;
+
+    GameObject* dome = GameObject::Create("SkyDome", &skyCam->transform());
+    dome->setLayer(kSkyLayer);
+    auto* sky = dome->AddComponent<SkyDome>();
+    sky->skyCamera = cam;
+    sky->followFog = !night;
+    sky->horizon = night ? t.nightSky : Color::Rgb(200, 200, 200);
+    sky->zenith = night ? Color::Rgb(4, 4, 14) : Color::Rgb(78, 128, 196);
+
+    static const auto horizonMesh = Dome(16, [](float) { return 1.f; });
+    static const auto zenithMesh = Dome(16, [](float e) { return e <= 4 ? 0.f : std::min(1.f, (e - 4) / 50.f); });
+    GameObject* h = GameObject::Create("SkyHorizon", &dome->transform());
+    h->setLayer(kSkyLayer);
+    auto horizonMat = engine::Material::Create(engine::ShaderKind::Unlit, Color::White());
+    sky->horizonDome = h->AddComponent<engine::MeshRenderer>(horizonMesh, horizonMat);
+    GameObject* z = GameObject::Create("SkyZenith", &dome->transform());
+    z->setLayer(kSkyLayer);
+    auto zenithMat = engine::Material::Create(engine::ShaderKind::UnlitTransparent, Color::White());
+    sky->zenithDome = z->AddComponent<engine::MeshRenderer>(zenithMesh, zenithMat);
+
+    // Sun or moon where the directional light comes from.
+    const WorldTuning::LightSpec& lamp = night ? t.moon : t.sun;
+    const Vector3 from = -(engine::math::Euler(lamp.euler) * Vector3(0, 0, 1));
+    GameObject* disc = GameObject::Create(night ? "Moon" : "SunDisc", &dome->transform());
+    disc->setLayer(kSkyLayer);
+    disc->transform().setLocalPosition(glm::normalize(from) * (kSkyRadius * 0.9f));
+    auto* flare = disc->AddComponent<engine::LensFlare>();
+    flare->color = night ? Color(0.85f, 0.9f, 1.f) : Color(1.f, 0.92f, 0.75f);
+    flare->size = night ? 1.4f : 3.2f;
+    if (night) {
+        static const auto stars = Stars();
+        GameObject* s = GameObject::Create("Stars", &dome->transform());
+        s->setLayer(kSkyLayer);
+        s->AddComponent<engine::MeshRenderer>(stars, engine::Material::Create(engine::ShaderKind::Unlit, Color::White()));
+    }
+    return skyCam;
+}
+
+} // namespace
+
+GameObject* BuildRaceCamera(bool night) {
+    const WorldTuning& t = WorldTuning::Get();
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->fieldOfView = t.fieldOfView;
+    cam->nearClipPlane = t.nearClipPlane;
+    cam->farClipPlane = t.farClipPlane;
+    // The sky camera draws first and clears; this one keeps its picture.
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    cam->cullingMask = engine::Layers::AllMask & ~engine::Layers::Mask(hudstyle::kGuiLayer) & ~engine::Layers::Mask(kSkyLayer) &
+                       ~engine::Layers::Mask(kOverlayLayer);
+    auto* cc = go->AddComponent<CameraController>();
+    cc->Camaras = t.cameras;
+    const Camara& view = t.cameras.size() > 1 ? t.cameras[1] : Camara{};
+    go->transform().SetPositionAndRotation(Vector3(t.roadWidth * 0.5f, view.Altura, 50 - view.DesplazamientoZ),
+                                           engine::math::Euler(view.Inclinacion, 0, 0));
+    BuildSky(*go, night, t);
+    return go;
+}
+
+GameObject* BuildRaceLighting(bool night) {
+    const WorldTuning& t = WorldTuning::Get();
+    const WorldTuning::LightSpec& spec = night ? t.moon : t.sun;
+    GameObject* go = GameObject::Create(night ? "Moon Light" : "Sun");
+    go->transform().setEulerAngles(spec.euler);
+    auto* light = go->AddComponent<engine::Light>(engine::LightType::Directional);
+    light->color = spec.color;
+    light->intensity = spec.intensity;
+
+    using engine::RenderSettings;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = engine::FogMode::Linear;
+    const WorldTuning::FogRange& fog = night ? t.nightFog : t.dayFog;
+    RenderSettings::fogStartDistance = fog.start;
+    RenderSettings::fogEndDistance = fog.end;
+    // By day the road kind sets the colours every frame; at night the fog stays this colour.
+    RenderSettings::fogColor = night ? t.nightFogColor : Color(0.5f, 0.5f, 0.5f);
+    RenderSettings::ambientLight = night ? Color::Rgb(15, 12, 39) : Color::Rgb(219, 212, 151);
+    return go;
+}
+
+GameObject* BuildRoadLights() {
+    const WorldTuning& t = WorldTuning::Get();
+    const WorldTuning::StreetLights& s = t.streetLights;
+    GameObject* root = GameObject::Create(std::string(world::cRoadLightsName));
+    root->AddComponent<RoadLightController>()->_desplazamiento = s.spacing;
+
+    // Only the night scene lights the road.
+    GameObject* lamps = GameObject::Create("Lamps", &root->transform());
+    lamps->AddComponent<TurnOnOffLight>();
+
+    auto post = [&s](float dir) {
+        engine::MeshBuilder b;
+        const Color pole(0.3f, 0.31f, 0.33f);
+        b.AddCylinder(engine::MeshBuilder::TRS({0, s.height * 0.5f, 0}), 0.14f, s.height, 6, pole);
+        b.AddBox(engine::MeshBuilder::TRS({dir * s.armReach * 0.5f, s.height, 0}), {s.armReach + 0.2f, 0.14f, 0.16f}, pole);
+        return b.Build("LampPost");
+    };
+    static const auto left = post(1), right = post(-1);
+    static const auto head = engine::MeshBuilder::Box({0.9f, 0.16f, 0.45f}, Color::White());
+    const float xl = -1.5f, xr = t.roadWidth + 1.5f;
+    auto plain = roads::RoadMaterials::Day(roads::Layer::Plain);
+    for (int k = -s.behind; k < s.ahead; ++k) {
+        for (int side = 0; side < 2; ++side) {
+            const float dir = side == 0 ? 1.f : -1.f;
+            const float x = side == 0 ? xl : xr;
+            // Staggered: the right-hand row sits half a spacing on.
+            const float z = s.spacing * (static_cast<float>(k) + (side == 0 ? 0.f : 0.5f));
+            GameObject* lamp = GameObject::Create("StreetLight", &lamps->transform());
+            lamp->transform().setLocalPosition({x, 0, z});
+            lamp->AddComponent<engine::MeshRenderer>(side == 0 ? left : right, plain);
+            GameObject* glow = GameObject::Create("Head", &lamp->transform());
+            glow->transform().setLocalPosition({dir * s.armReach, s.height - 0.12f, 0});
+            glow->AddComponent<engine::MeshRenderer>(head, roads::RoadMaterials::LampGlow());
+            auto* flare = glow->AddComponent<engine::LensFlare>();
+            flare->color = s.color;
+            flare->size = s.flareSize;
+            auto* light = glow->AddComponent<engine::Light>(engine::LightType::Point);
+            light->color = s.color;
+            light->range = s.range;
+            light->intensity = s.intensity;
+        }
+    }
+    return root;
+}
+
+GameObject* BuildMusicSource() {
+    if (MusicController* existing = MusicController::Instance()) return &existing->gameObject();
+    GameObject* go = GameObject::Create(std::string(world::cMusicSourceName));
+    auto* src = go->AddComponent<engine::AudioSource>();
+    src->loop = true;
+    src->playOnAwake = false;
+    src->spatialBlend = 0;
+    auto* music = go->AddComponent<MusicController>();
+    music->MenuMusic = engine::Resources::Load<engine::AudioClip>("Music/menu");
+    for (int i = 1; i <= 4; ++i) music->IngameMusic.push_back(engine::Resources::Load<engine::AudioClip>("Music/tr" + std::to_string(i)));
+    return go;
+}
+
+GameObject* AddCarShadow(GameObject& car, float width, float length) {
+    GameObject* go = GameObject::Create("CarShadow", &car.transform());
+    go->setTag(std::string(world::cCarShadowTag));
+    static const auto quad = engine::MeshBuilder::Plane({1, 1});
+    go->transform().setLocalScale({width * 1.2f, 1, length * 1.12f});
+    go->transform().setLocalPosition({0, CarShadowController::cHeight, 0});
+    auto mat = roads::RoadMaterials::Shadow();
+    auto* r = go->AddComponent<engine::MeshRenderer>(quad, mat);
+    r->castShadows = false;
+    go->AddComponent<CarShadowController>();
+    return go;
+}

@@ -1,0 +1,224 @@
+#include "content/roads/SceneryKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace roads {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+Vector3 Face(const Vector3& a, const Vector3& b, const Vector3& c) { return glm::cross(b - a, c - a); }
+
+} // namespace
+
+SceneryKit::SceneryKit(float length, int chunks) : length_(length), chunks_(static_cast<size_t>(std::max(1, chunks))) {}
+
+float SceneryKit::chunkStart(int i) const { return length_ * static_cast<float>(i) / static_cast<float>(chunks_.size()); }
+float SceneryKit::chunkEnd(int i) const { return length_ * static_cast<float>(i + 1) / static_cast<float>(chunks_.size()); }
+
+int SceneryKit::ChunkOf(float z) const {
+    const int n = static_cast<int>(chunks_.size());
+    const int i = static_cast<int>(std::floor(z / length_ * static_cast<float>(n)));
+    return std::clamp(i, 0, n - 1);
+}
+
+engine::MeshBuilder& SceneryKit::At(Layer layer, float z) {
+    return chunks_[static_cast<size_t>(ChunkOf(z))].builders[static_cast<size_t>(layer)];
+}
+
+void SceneryKit::Quad(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                      const Vector3& outward, const Color& color) {
+    const float z = (a.z + b.z + c.z + d.z) * 0.25f;
+    if (glm::dot(Face(a, b, c), outward) < 0)
+        At(layer, z).AddQuad(a, d, c, b, color);
+    else
+        At(layer, z).AddQuad(a, b, c, d, color);
+}
+
+void SceneryKit::Triangle(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward,
+                          const Color& color) {
+    const float z = (a.z + b.z + c.z) / 3.f;
+    if (glm::dot(Face(a, b, c), outward) < 0)
+        At(layer, z).AddTriangle(a, c, b, color);
+    else
+        At(layer, z).AddTriangle(a, b, c, color);
+}
+
+void SceneryKit::Box(Layer layer, const Vector3& center, const Vector3& size, const Color& color, const Quaternion& rotation) {
+    At(layer, center.z).AddBox(engine::MeshBuilder::TRS(center, rotation), size, color);
+}
+
+void SceneryKit::Block(Layer layer, const Vector3& base, const Vector3& size, const Color& color, float yaw) {
+    Box(layer, base + Vector3(0, size.y * 0.5f, 0), size, color, engine::math::Euler(0, yaw, 0));
+}
+
+void SceneryKit::OpenBlock(Layer layer, const Vector3& base, const Vector3& size, const Color& color, float yaw) {
+    const Quaternion q = engine::math::Euler(0, yaw, 0);
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
+    auto P = [&](float x, float y, float z) { return base + q * Vector3(x, y, z); };
+    const Vector3 c[8] = {P(-hx, 0, -hz), P(hx, 0, -hz), P(hx, 0, hz), P(-hx, 0, hz),
+                          P(-hx, h, -hz), P(hx, h, -hz), P(hx, h, hz), P(-hx, h, hz)};
+    Quad(layer, c[0], c[4], c[5], c[1], q * Vector3(0, 0, -1), color);
+    Quad(layer, c[1], c[5], c[6], c[2], q * Vector3(1, 0, 0), color);
+    Quad(layer, c[2], c[6], c[7], c[3], q * Vector3(0, 0, 1), color);
+    Quad(layer, c[3], c[7], c[4], c[0], q * Vector3(-1, 0, 0), color);
+    Quad(layer, c[4], c[7], c[6], c[5], Vector3(0, 1, 0), color);
+}
+
+void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const Color& color) {
+    for (int i = 0; i < chunkCount(); ++i) {
+        const float a = std::max(z0, chunkStart(i)), b = std::min(z1, chunkEnd(i));
+        if (b - a <= 0.001f) continue;
+        Quad(layer, {x0, y, a}, {x0, y, b}, {x1, y, b}, {x1, y, a}, {0, 1, 0}, color);
+    }
+}
+
+void SceneryKit::Cone(Layer layer, const Vector3& base, float radius, float height, int sides, const Color& color) {
+    sides = std::max(3, sides);
+    const Vector3 tip = base + Vector3(0, height, 0);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(sides);
+        const Vector3 p0 = base + Vector3(std::cos(a0) * radius, 0, std::sin(a0) * radius);
+        const Vector3 p1 = base + Vector3(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+        const Vector3 mid = (p0 + p1) * 0.5f - base;
+        Triangle(layer, p0, tip, p1, mid + Vector3(0, radius * radius / std::max(height, 0.01f), 0), color);
+    }
+}
+
+void SceneryKit::Prism(Layer layer, const Vector3& base, float radius, float height, int sides, const Color& color) {
+    sides = std::max(3, sides);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(sides);
+        const Vector3 p0 = base + Vector3(std::cos(a0) * radius, 0, std::sin(a0) * radius);
+        const Vector3 p1 = base + Vector3(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+        const Vector3 up(0, height, 0);
+        Quad(layer, p0, p0 + up, p1 + up, p1, (p0 + p1) * 0.5f - base, color);
+    }
+}
+
+void SceneryKit::GableRoof(Layer layer, const Vector3& base, float w, float d, float rise, const Color& color, bool alongX) {
+    // Ridge along z: slopes face -x and +x, gables face -z and +z.
+    const float hw = w * 0.5f, hd = d * 0.5f;
+    if (!alongX) {
+        const Vector3 l0 = base + Vector3(-hw, 0, -hd), l1 = base + Vector3(-hw, 0, hd);
+        const Vector3 r0 = base + Vector3(hw, 0, -hd), r1 = base + Vector3(hw, 0, hd);
+        const Vector3 t0 = base + Vector3(0, rise, -hd), t1 = base + Vector3(0, rise, hd);
+        Quad(layer, l0, t0, t1, l1, {-rise, hw, 0}, color);
+        Quad(layer, r0, r1, t1, t0, {rise, hw, 0}, color);
+        Triangle(layer, l0, r0, t0, {0, 0, -1}, Mul(color, 0.92f));
+        Triangle(layer, l1, t1, r1, {0, 0, 1}, Mul(color, 0.92f));
+    } else {
+        const Vector3 f0 = base + Vector3(-hw, 0, -hd), f1 = base + Vector3(hw, 0, -hd);
+        const Vector3 b0 = base + Vector3(-hw, 0, hd), b1 = base + Vector3(hw, 0, hd);
+        const Vector3 t0 = base + Vector3(-hw, rise, 0), t1 = base + Vector3(hw, rise, 0);
+        Quad(layer, f0, t0, t1, f1, {0, hd, -rise}, color);
+        Quad(layer, b0, b1, t1, t0, {0, hd, rise}, color);
+        Triangle(layer, f0, b0, t0, {-1, 0, 0}, Mul(color, 0.92f));
+        Triangle(layer, f1, t1, b1, {1, 0, 0}, Mul(color, 0.92f));
+    }
+}
+
+void SceneryKit::Crown(Layer layer, const Vector3& center, float radius, const Color& color) {
+    // An octahedron squashed a little and turned: reads as a round crown from any side at 8 triangles.
+    const Vector3 top = center + Vector3(0, radius * 0.9f, 0), bottom = center - Vector3(0, radius * 0.6f, 0);
+    Vector3 ring[5];
+    for (int i = 0; i < 5; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 5.f + 0.3f;
+        ring[i] = center + Vector3(std::cos(a) * radius, (i % 2 ? 0.15f : -0.1f) * radius, std::sin(a) * radius);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Vector3& p0 = ring[i];
+        const Vector3& p1 = ring[(i + 1) % 5];
+        const Vector3 out = (p0 + p1) * 0.5f - center;
+        Triangle(layer, p0, top, p1, out + Vector3(0, radius * 0.5f, 0), color);
+        Triangle(layer, p0, p1, bottom, out - Vector3(0, radius * 0.5f, 0), Mul(color, 0.8f));
+    }
+}
+
+void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], const Vector3& outward, const Color& color) {
+    const float z = (p[0].z + p[1].z + p[2].z + p[3].z) * 0.25f;
+    UvQuads& q = chunks_[static_cast<size_t>(ChunkOf(z))].uvQuads[static_cast<size_t>(layer)];
+    int order[4] = {0, 1, 2, 3};
+    if (glm::dot(Face(p[0], p[1], p[2]), outward) < 0) std::swap(order[1], order[3]);
+    const Vector3 n = engine::math::Normalized(outward);
+    for (int k : order) {
+        q.v.push_back(p[k]);
+        q.n.push_back(n);
+        q.c.push_back(color);
+        q.uv.push_back(t[k]);
+    }
+}
+
+void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& size, const Color& tint, const Color& roof,
+                             float moduleW, float floorH, float uOffset, float yaw) {
+    const Quaternion q = engine::math::Euler(0, yaw, 0);
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
+    auto P = [&](float x, float y, float z) { return base + q * Vector3(x, y, z); };
+    // Corners going round the base, so the texture runs on around the corners.
+    const Vector3 c[4] = {P(-hx, 0, -hz), P(hx, 0, -hz), P(hx, 0, hz), P(-hx, 0, hz)};
+    const float widths[4] = {size.x, size.z, size.x, size.z};
+    const float uScale = 1.f / (moduleW * 8.f), vTop = h / (floorH * 8.f);
+    float u = uOffset;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = c[i];
+        const Vector3& b = c[(i + 1) % 4];
+        const Vector3 up(0, h, 0);
+        const float u1 = u + widths[i] * uScale;
+        const Vector3 p[4] = {a, a + up, b + up, b};
+        const Vector2 t[4] = {{u, 0}, {u, vTop}, {u1, vTop}, {u1, 0}};
+        const Vector3 out = glm::cross(Vector3(0, 1, 0), b - a); // left-handed: outward of a walk round
+        UvQuad(facade, p, t, out, tint);
+        u = u1;
+    }
+    const Vector3 up(0, h, 0);
+    Quad(Layer::Plain, c[0] + up, c[3] + up, c[2] + up, c[1] + up, {0, 1, 0}, roof);
+}
+
+std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
+    std::vector<ChunkMeshes> out;
+    out.reserve(chunks_.size());
+    for (int i = 0; i < chunkCount(); ++i) {
+        const Chunk& ch = chunks_[static_cast<size_t>(i)];
+        ChunkMeshes m;
+        m.z0 = chunkStart(i);
+        m.z1 = chunkEnd(i);
+        for (int l = 0; l < kLayerCount; ++l) {
+            engine::MeshBuilder b = ch.builders[static_cast<size_t>(l)];
+            const UvQuads& q = ch.uvQuads[static_cast<size_t>(l)];
+            if (!q.v.empty()) {
+                engine::Mesh quads;
+                quads.SetVertices(q.v);
+                quads.SetNormals(q.n);
+                quads.SetColors(q.c);
+                quads.SetUVs(q.uv);
+                std::vector<std::uint32_t> idx;
+                idx.reserve(q.v.size() / 4 * 6);
+                for (std::uint32_t k = 0; k + 3 < q.v.size(); k += 4) idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+                quads.SetTriangles(std::move(idx));
+                b.Append(quads);
+            }
+            if (b.triangleCount() == 0) continue;
+            m.layers[static_cast<size_t>(l)] = b.Build(name + "/" + std::to_string(i) + "/" + std::to_string(l));
+        }
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+int SceneryKit::triangleCount() const {
+    int n = 0;
+    for (const Chunk& ch : chunks_) {
+        for (const auto& b : ch.builders) n += b.triangleCount();
+        for (const auto& q : ch.uvQuads) n += static_cast<int>(q.v.size() / 2);
+    }
+    return n;
+}
+
+} // namespace roads

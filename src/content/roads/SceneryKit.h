@@ -1,0 +1,152 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/render/MeshBuilder.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace roads {
+
+// A colour scaled by f (alpha kept).
+inline engine::Color Mul(const engine::Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+// Channel-wise sum (alpha of a).
+inline engine::Color Add(const engine::Color& a, const engine::Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
+
+// Small deterministic generator for scenery layout: the same template always gets the same
+// scenery, and building it never disturbs the game's own random sequence.
+class Rng {
+public:
+    explicit Rng(std::uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) { Next(); }
+    // [0, 1)
+    float Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_ >> 8) / 16777216.f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+    // [a, b]
+    int Int(int a, int b) { return a + static_cast<int>(Next() * static_cast<float>(b - a + 1)); }
+    bool Chance(float p) { return Next() < p; }
+    template <class T, size_t N> const T& Pick(const std::array<T, N>& items) {
+        return items[static_cast<size_t>(Int(0, static_cast<int>(N) - 1)) % N];
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// What a piece of scenery is drawn with; each layer becomes its own renderer per chunk, so the day and
+// night looks can swap the layer's material.
+enum class Layer {
+    Plain,        // lit, vertex colours: ground, road, rock, trees, building bodies
+    OfficeFacade, // window-grid texture: towers (lit by day, windows glowing at night)
+    HouseFacade,  // brick and window texture: city blocks
+    Windows,      // small windows and lamp heads: dark glass by day, warm light at night
+    Neon,         // signs and tunnel lamps: always bright
+    Count
+};
+inline constexpr int kLayerCount = static_cast<int>(Layer::Count);
+
+// The meshes of one stretch of a segment, one per layer (null when the layer is empty there).
+struct ChunkMeshes {
+    float z0 = 0, z1 = 0;
+    std::array<std::shared_ptr<engine::Mesh>, kLayerCount> layers{};
+};
+
+// Collects the static scenery of a road segment, in the segment's own space (road from x = 0 to the road
+// width, running from z = 0 to `length`), into a few merged meshes: the segment is cut into `chunks`
+// stretches along z so the renderer can leave out those behind the camera or deep in the fog, and each
+// stretch holds one mesh per layer. A shape goes to the stretch holding its centre.
+class SceneryKit {
+public:
+    SceneryKit(float length, int chunks);
+
+    float length() const { return length_; }
+    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    float chunkStart(int i) const;
+    float chunkEnd(int i) const;
+
+    // The builder of the stretch holding z, for direct use.
+    engine::MeshBuilder& At(Layer layer, float z);
+
+    // Boxes are given by the centre of their bottom face (they stand on it), yaw in degrees about y.
+    void Block(Layer layer, const engine::Vector3& base, const engine::Vector3& size, const engine::Color& color,
+               float yaw = 0);
+    void Box(Layer layer, const engine::Vector3& center, const engine::Vector3& size, const engine::Color& color,
+             const engine::Quaternion& rotation = engine::Quaternion(1, 0, 0, 0));
+    // A box without its bottom face (10 triangles): buildings, posts.
+    void OpenBlock(Layer layer, const engine::Vector3& base, const engine::Vector3& size, const engine::Color& color,
+                   float yaw = 0);
+    // A flat quad facing +y, split at stretch borders (ground, road paint).
+    void Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const engine::Color& color);
+    // A quad given by its corners, facing `outward`.
+    void Quad(Layer layer, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
+              const engine::Vector3& d, const engine::Vector3& outward, const engine::Color& color);
+    void Triangle(Layer layer, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
+                  const engine::Vector3& outward, const engine::Color& color);
+    // Open cone (no base) standing on `base`; `sides` >= 3.
+    void Cone(Layer layer, const engine::Vector3& base, float radius, float height, int sides, const engine::Color& color);
+    // Open prism (no caps) standing on `base`: posts, trunks, silos.
+    void Prism(Layer layer, const engine::Vector3& base, float radius, float height, int sides, const engine::Color& color);
+    // A pointed roof on a w x d box top at height y: ridge along z (or along x when alongX).
+    void GableRoof(Layer layer, const engine::Vector3& base, float w, float d, float rise, const engine::Color& color,
+                   bool alongX = false);
+    // A rough round crown (low sphere).
+    void Crown(Layer layer, const engine::Vector3& center, float radius, const engine::Color& color);
+
+    // A building whose four walls carry a facade texture tiled every `moduleW` metres across and `floorH`
+    // metres up (the texture holds 8 x 8 modules); roof into Plain. Returns nothing; yaw in degrees.
+    void FacadeBlock(Layer facade, const engine::Vector3& base, const engine::Vector3& size, const engine::Color& tint,
+                     const engine::Color& roof, float moduleW, float floorH, float uOffset = 0, float yaw = 0);
+    // A terrain patch: a grid of nx x nz cells over [x0,x1] x [z0,z1] whose height comes from `height`.
+    template <class F>
+    void Terrain(Layer layer, float x0, float x1, float z0, float z1, int nx, int nz, F&& height,
+                 const engine::Color& low, const engine::Color& high, float highAt);
+
+    // The merged meshes, one entry per stretch. Triangle total for reports.
+    std::vector<ChunkMeshes> Build(const std::string& name) const;
+    int triangleCount() const;
+
+private:
+    struct UvQuads {
+        std::vector<engine::Vector3> v, n;
+        std::vector<engine::Color> c;
+        std::vector<engine::Vector2> uv;
+    };
+    struct Chunk {
+        std::array<engine::MeshBuilder, kLayerCount> builders;
+        std::array<UvQuads, kLayerCount> uvQuads;
+    };
+    int ChunkOf(float z) const;
+    void UvQuad(Layer layer, const engine::Vector3 p[4], const engine::Vector2 t[4], const engine::Vector3& outward,
+                const engine::Color& color);
+
+    float length_;
+    std::vector<Chunk> chunks_;
+};
+
+template <class F>
+void SceneryKit::Terrain(Layer layer, float x0, float x1, float z0, float z1, int nx, int nz, F&& height,
+                         const engine::Color& low, const engine::Color& high, float highAt) {
+    using engine::Vector3;
+    const float dx = (x1 - x0) / static_cast<float>(nx), dz = (z1 - z0) / static_cast<float>(nz);
+    auto P = [&](int i, int k) {
+        const float x = x0 + dx * static_cast<float>(i), z = z0 + dz * static_cast<float>(k);
+        return Vector3(x, height(x, z), z);
+    };
+    auto Shade = [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+        const float h = (a.y + b.y + c.y) / 3.f;
+        return engine::Color::Lerp(low, high, highAt > 0 ? h / highAt : 0.f);
+    };
+    for (int k = 0; k < nz; ++k)
+        for (int i = 0; i < nx; ++i) {
+            const Vector3 a = P(i, k), b = P(i, k + 1), c = P(i + 1, k + 1), d = P(i + 1, k);
+            Triangle(layer, a, b, c, Vector3(0, 1, 0), Shade(a, b, c));
+            Triangle(layer, a, c, d, Vector3(0, 1, 0), Shade(a, c, d));
+        }
+}
+
+} // namespace roads

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+class Game;
+
+// On every road segment: removes the segment once its limit point lies more than cDistanceBehind
+// metres behind the player's car.
+class RoadDestroyer : public engine::Component {
+public:
+    static constexpr float cDistanceBehind = 200.f;
+
+    void Start() override;
+    void Update() override;
+
+    engine::Ref<engine::GameObject> _limit; // scene value: the point that decides the removal
+    engine::Ref<Game> _game;                // found through "Game" on start
+};

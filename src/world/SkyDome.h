@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+} // namespace engine
+
+// The sky behind the race: a dome seen only by its own camera (drawn first, under the main camera's
+// picture). Its horizon takes the fog colour by day, so distant scenery melts into it, and fades up to
+// `zenith`; at night both are fixed. The dome keeps level whatever the camera's pitch.
+class SkyDome : public engine::Component {
+public:
+    void LateUpdate() override;
+
+    bool followFog = true;                        // scene values
+    engine::Color horizon = engine::Color::Rgb(12, 10, 30);
+    engine::Color zenith = engine::Color::Rgb(70, 120, 190);
+    engine::Ref<engine::MeshRenderer> horizonDome; // coloured with the horizon
+    engine::Ref<engine::MeshRenderer> zenithDome;  // transparent towards the horizon, coloured with the zenith
+    engine::Ref<engine::Camera> skyCamera;         // cleared with the horizon colour
+};

@@ -1,0 +1,123 @@
+// Renders every landscape theme by day and by night from the chase camera over two real segments, and
+// checks the frame stays inside the renderer's triangle budget. With TARNWAY_SHOT_DIR set the pictures
+// are kept there as theme_<Kind>_<day|night>.png.
+#include "content/cars/CarTemplates.h"
+#include "content/roads/RaceWorld.h"
+#include "content/roads/RoadTemplates.h"
+#include "content/roads/WorldTuning.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "race/Enums.h"
+#include "world/CameraController.h"
+#include "world/FogTable.h"
+#include "world/PrefabsList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+engine::Window* ShotWindow() {
+    static std::unique_ptr<engine::Window> window = [] {
+        auto w = std::make_unique<engine::Window>();
+        engine::WindowOptions o;
+        o.title = "tarnway theme shots";
+        o.width = 960;
+        o.height = 540;
+        o.hidden = true;
+        o.vsync = false;
+        if (!w->Open(o)) w.reset();
+        return w;
+    }();
+    return window.get();
+}
+
+struct Shot {
+    eRoadType first, second;
+    const char* name;
+    float carZ;
+};
+
+// Builds a race-like scene: the world's lighting, sky and camera, two segments and a car, the camera at
+// the default chase pose, the fog of the first kind. Returns the triangles drawn.
+int RenderTheme(const Shot& shot, bool night, const std::string& path) {
+    engine::RenderSettings::Reset();
+    engine::Engine e;
+    auto& renderer = e.Add(std::make_unique<engine::Renderer>(ShotWindow()));
+    if (!renderer.ready()) return -1;
+    const char* scene = night ? "SceneInGameNight" : "SceneInGame";
+    e.scenes().Register(scene, [&] {
+        GameObject* listGo = GameObject::Create("PrefabsList");
+        listGo->setTag("PrefabsList");
+        auto* lists = listGo->AddComponent<PrefabsList>();
+        RegisterRoadTemplates(*lists);
+        RegisterCarTemplates(*lists);
+        BuildRaceLighting(night);
+        GameObject* cam = BuildRaceCamera(night);
+        cam->GetComponent<CameraController>()->setEnabled(false);
+        GameObject* lights = BuildRoadLights();
+        (void)lights;
+        const float L = WorldTuning::Get().segmentLength;
+        engine::Instantiate(lists->getRandomRoad(shot.first), Vector3(0), engine::math::Identity());
+        engine::Instantiate(lists->getRandomRoad(shot.second), Vector3(0, 0, L), engine::math::Identity());
+        const WorldTuning& t = WorldTuning::Get();
+        const Camara& view = t.cameras[1];
+        const Vector3 car(t.roadWidth * 0.5f + 2.1f, 0, shot.carZ);
+        if (engine::Template carT = lists->getPlayerCar(ePlayerCarType::CarCamaro); carT.valid())
+            engine::Instantiate(carT, car, engine::math::Identity());
+        cam->transform().SetPositionAndRotation(Vector3(car.x, view.Altura, car.z - view.DesplazamientoZ),
+                                                engine::math::Euler(view.Inclinacion, 0, 0));
+    });
+    e.LoadSceneNow(scene);
+    FogTable::Apply(shot.first, !night, 1.f / 60);
+    e.Frame(1.f / 60);
+    FogTable::Apply(shot.first, !night, 1.f / 60);
+    e.Frame(1.f / 60);
+    const int triangles = renderer.stats().triangles;
+    if (!renderer.Screenshot(path)) return -2;
+    return triangles;
+}
+
+} // namespace
+
+TEST(ThemeRender, EveryThemeByDayAndNightStaysInsideTheTriangleBudget) {
+    if (!ShotWindow()) GTEST_SKIP() << "no GL context";
+    const char* keep = std::getenv("TARNWAY_SHOT_DIR");
+    const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / "tarnway-theme-shots";
+    std::filesystem::create_directories(dir);
+    const Shot shots[] = {
+        {eRoadType::TokyoCity, eRoadType::TokyoCity, "Tokyo", 60},
+        {eRoadType::Forest, eRoadType::Forest, "Forest", 60},
+        {eRoadType::Acker, eRoadType::Acker, "Acker", 60},
+        {eRoadType::CanyonA, eRoadType::CanyonB, "Canyon", 60},
+        {eRoadType::City, eRoadType::City, "City", 60},
+        {eRoadType::TokyoBridgeStart, eRoadType::TokyoBridgeEnd, "TokyoBridge", 120},
+        {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonBridge", 80},
+        {eRoadType::CanyonTunnelIn, eRoadType::Tunnel, "TunnelIn", 190},
+        {eRoadType::Tunnel, eRoadType::CanyonC, "Tunnel", 200},
+        {eRoadType::TokyoSuburbs, eRoadType::TokyoChekPoint, "Suburbs", 60},
+        {eRoadType::ForestCheckPoint, eRoadType::Forest, "Checkpoint", 20},
+    };
+    for (const Shot& s : shots)
+        for (bool night : {false, true}) {
+            const std::string path = (dir / (std::string("theme_") + s.name + (night ? "_night" : "_day") + ".png")).string();
+            const int tris = RenderTheme(s, night, path);
+            ASSERT_GE(tris, 0) << s.name;
+            std::printf("[theme] %-13s %-5s %6d triangles\n", s.name, night ? "night" : "day", tris);
+            // Two segments, the sky and a car: well under the 90k a race frame may submit.
+            EXPECT_LT(tris, 60000) << s.name << (night ? " night" : " day");
+        }
+    if (!keep) std::filesystem::remove_all(dir);
+}
