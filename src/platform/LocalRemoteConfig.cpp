@@ -1,0 +1,333 @@
+#include "platform/LocalRemoteConfig.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
+#include "engine/net/WebRequestSystem.h"
+#include "platform/MainThreadDispatcher.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <optional>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Clock = LocalRemoteConfig::Clock;
+
+namespace {
+
+std::string& UrlOverrideSlot() {
+    static std::string url;
+    return url;
+}
+
+std::int64_t ToMillis(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+Clock::time_point FromMillis(std::int64_t ms) {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(ms)));
+}
+
+// A server value as the text every read starts from; nothing for null.
+std::optional<std::string> ValueText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return std::string(v.get<bool>() ? "true" : "false");
+    if (v.is_null()) return std::nullopt;
+    return v.dump(); // numbers in decimal, objects and arrays as compact JSON
+}
+
+std::string DefaultText(const ConfigDefault& value) {
+    struct Visitor {
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(std::int64_t i) const { return std::to_string(i); }
+        std::string operator()(double d) const {
+            char buf[64];
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+            return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+        }
+        std::string operator()(const std::string& s) const { return s; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+Json MapJson(const std::map<std::string, std::string>& values) {
+    Json out = Json::object();
+    for (const auto& [k, v] : values) out[k] = v;
+    return out;
+}
+
+std::map<std::string, std::string> JsonMap(const Json& root, const char* key) {
+    std::map<std::string, std::string> out;
+    auto it = root.find(key);
+    if (it == root.end() || !it->is_object()) return out;
+    for (auto e = it->begin(); e != it->end(); ++e)
+        if (e->is_string()) out[e.key()] = e->get<std::string>();
+    return out;
+}
+
+template <class T> T Read(const Json& root, const char* key, T fallback) {
+    auto it = root.find(key);
+    if (it == root.end()) return fallback;
+    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<std::string>() : fallback;
+    else if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<bool>() : fallback;
+    else return it->is_number() ? it->template get<T>() : fallback;
+}
+
+LastFetchStatus StatusFromName(const std::string& name) {
+    for (auto s : {LastFetchStatus::Success, LastFetchStatus::Failure, LastFetchStatus::Pending})
+        if (name == LastFetchStatusName(s)) return s;
+    return LastFetchStatus::Pending;
+}
+
+FetchFailureReason ReasonFromName(const std::string& name) {
+    for (auto r : {FetchFailureReason::Invalid, FetchFailureReason::Throttled, FetchFailureReason::Error})
+        if (name == FetchFailureReasonName(r)) return r;
+    return FetchFailureReason::Invalid;
+}
+
+} // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(fs::path settingsFile) {
+    LoadSettings(settingsFile);
+    if (!UrlOverride().empty()) settings_.fetchUrl = UrlOverride();
+    LoadState();
+}
+
+LocalRemoteConfig::~LocalRemoteConfig() {
+    if (requestId_ != 0)
+        if (auto* web = engine::WebRequestSystem::Current()) web->requests().Cancel(requestId_);
+}
+
+fs::path LocalRemoteConfig::DefaultSettingsPath() {
+    return fs::path(TARNWAY_SOURCE_DIR) / "data" / "remote_config.json";
+}
+
+void LocalRemoteConfig::SetUrlOverride(std::string url) { UrlOverrideSlot() = std::move(url); }
+const std::string& LocalRemoteConfig::UrlOverride() { return UrlOverrideSlot(); }
+
+void LocalRemoteConfig::LoadSettings(const fs::path& file) {
+    std::optional<std::string> text = engine::AtomicFile::Read(file);
+    Json root = text ? Json::parse(*text, nullptr, false) : Json();
+    if (!root.is_object()) {
+        engine::Log::Error("RemoteConfig: settings " + file.string() +
+                           " are missing or not a JSON object; using built-in settings");
+    } else {
+        settings_.fetchUrl = Read<std::string>(root, "fetch_url", settings_.fetchUrl);
+        settings_.timeoutSeconds = Read<double>(root, "timeout_seconds", settings_.timeoutSeconds);
+        settings_.connectTimeoutSeconds =
+            Read<double>(root, "connect_timeout_seconds", settings_.connectTimeoutSeconds);
+        settings_.throttleSeconds = Read<double>(root, "throttle_seconds", settings_.throttleSeconds);
+        if (auto name = Read<std::string>(root, "state_file", ""); !name.empty()) settings_.stateFile = name;
+    }
+    stateFile_ = engine::DataPaths::SettingsDir() / settings_.stateFile;
+}
+
+void LocalRemoteConfig::LoadState() {
+    std::error_code ec;
+    if (!fs::exists(stateFile_, ec) && !ec) return;
+    std::optional<std::string> text = ec ? std::nullopt : engine::AtomicFile::Read(stateFile_);
+    Json root = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
+    if (!root.is_object()) {
+        std::string reason = text ? "is not a JSON object" : "cannot be read";
+        fs::path aside = engine::AtomicFile::MoveAside(stateFile_, reason);
+        if (aside.empty()) {
+            keepOffState_ = true;
+            engine::Log::Error("RemoteConfig: " + stateFile_.string() + " " + reason +
+                               " and could not be moved aside; it is not saved over");
+        } else {
+            engine::Log::Error("RemoteConfig: " + stateFile_.string() + " " + reason + "; kept as " +
+                               aside.string() + ", starting with the defaults only");
+        }
+        return;
+    }
+    active_ = JsonMap(root, "active");
+    fetched_ = JsonMap(root, "fetched");
+    hasFetch_ = Read<bool>(root, "has_fetch", false);
+    fetchedPending_ = hasFetch_ && Read<bool>(root, "fetched_pending", false);
+    fetchedFrom_ = Read<std::string>(root, "fetched_from", "");
+    info_.fetchTime = FromMillis(Read<std::int64_t>(root, "fetch_time_ms", 0));
+    info_.throttledEndTime = FromMillis(Read<std::int64_t>(root, "throttled_until_ms", 0));
+    info_.lastFetchStatus = StatusFromName(Read<std::string>(root, "last_fetch_status", "Pending"));
+    info_.lastFetchFailureReason = ReasonFromName(Read<std::string>(root, "last_failure_reason", "Invalid"));
+    // A fetch that was running when the app stopped never finished.
+    if (info_.lastFetchStatus == LastFetchStatus::Pending && hasFetch_) info_.lastFetchStatus = LastFetchStatus::Success;
+}
+
+bool LocalRemoteConfig::SaveState() {
+    if (keepOffState_) {
+        engine::Log::Error("RemoteConfig: not saving over the damaged " + stateFile_.string());
+        return false;
+    }
+    Json root = Json::object();
+    root["active"] = MapJson(active_);
+    root["fetched"] = MapJson(fetched_);
+    root["has_fetch"] = hasFetch_;
+    root["fetched_pending"] = fetchedPending_;
+    root["fetched_from"] = fetchedFrom_;
+    root["fetch_time_ms"] = ToMillis(info_.fetchTime);
+    root["throttled_until_ms"] = ToMillis(info_.throttledEndTime);
+    root["last_fetch_status"] = LastFetchStatusName(info_.lastFetchStatus);
+    root["last_failure_reason"] = FetchFailureReasonName(info_.lastFetchFailureReason);
+    if (!engine::AtomicFile::EnsureDir(stateFile_.parent_path())) return false;
+    return engine::AtomicFile::Write(stateFile_, root.dump(2) + "\n");
+}
+
+Clock::time_point LocalRemoteConfig::Now() const { return clock_ ? clock_() : Clock::now(); }
+
+void LocalRemoteConfig::Post(std::function<void()> fn) {
+    MainThreadDispatcher::Post([alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
+        if (!alive.expired()) fn();
+    });
+}
+
+void LocalRemoteConfig::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    DependencyStatus status = dependencyStatus_;
+    Post([done = std::move(done), status] {
+        if (done) done(status);
+    });
+}
+
+void LocalRemoteConfig::SetDefaults(const std::map<std::string, ConfigDefault>& defaults, std::function<void()> done) {
+    defaults_.clear();
+    for (const auto& [key, value] : defaults) defaults_[key] = DefaultText(value);
+    Post([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void LocalRemoteConfig::Fetch(std::chrono::seconds cacheExpiration, std::function<void(TaskOutcome)> done) {
+    const bool running = !waiting_.empty();
+    waiting_.push_back(std::move(done));
+    if (running) return;
+
+    const Clock::time_point now = Now();
+    if (now < info_.throttledEndTime) {
+        Fail(FetchFailureReason::Throttled, "fetches are throttled");
+        return;
+    }
+    const std::string& url = settings_.fetchUrl;
+    if (hasFetch_ && fetchedFrom_ == url && now >= info_.fetchTime && now - info_.fetchTime < cacheExpiration) {
+        // Young enough: the cached answer serves without asking the server again.
+        info_.lastFetchStatus = LastFetchStatus::Success;
+        lastError_.clear();
+        Finish(TaskOutcome::Completed);
+        return;
+    }
+    if (url.empty()) {
+        fetched_.clear();
+        hasFetch_ = true;
+        fetchedPending_ = true;
+        fetchedFrom_.clear();
+        info_.fetchTime = now;
+        info_.lastFetchStatus = LastFetchStatus::Success;
+        lastError_.clear();
+        SaveState();
+        Finish(TaskOutcome::Completed);
+        return;
+    }
+    auto* web = engine::WebRequestSystem::Current();
+    if (!web) {
+        Fail(FetchFailureReason::Error, "no web request system");
+        return;
+    }
+    info_.lastFetchStatus = LastFetchStatus::Pending;
+    ++networkFetches_;
+    engine::WebRequestOptions options;
+    options.timeoutSeconds = settings_.timeoutSeconds;
+    options.connectTimeoutSeconds = settings_.connectTimeoutSeconds;
+    options.maxBytes = 1u << 20;
+    requestId_ = web->requests().Get(url, options, [this, alive = std::weak_ptr<int>(alive_)](const engine::WebResponse& r) {
+        if (alive.expired()) return;
+        requestId_ = 0;
+        OnResponse(r.status, r.ok, r.text, r.error);
+    });
+}
+
+void LocalRemoteConfig::OnResponse(long status, bool ok, const std::string& body, const std::string& error) {
+    const std::string& url = settings_.fetchUrl;
+    if (status == 429) {
+        info_.throttledEndTime =
+            Now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings_.throttleSeconds));
+        Fail(FetchFailureReason::Throttled, "the server asked to slow down (HTTP 429)");
+        return;
+    }
+    if (!ok) {
+        Fail(FetchFailureReason::Error, status ? "HTTP " + std::to_string(status) : error);
+        return;
+    }
+    Json root = Json::parse(body, nullptr, false);
+    if (!root.is_object()) {
+        Fail(FetchFailureReason::Error, "the answer is not a JSON object");
+        return;
+    }
+    fetched_.clear();
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (auto text = ValueText(*it)) fetched_[it.key()] = *text;
+    hasFetch_ = true;
+    fetchedPending_ = true;
+    fetchedFrom_ = url;
+    info_.fetchTime = Now();
+    info_.lastFetchStatus = LastFetchStatus::Success;
+    lastError_.clear();
+    SaveState();
+    engine::Log::Info("RemoteConfig: fetched " + std::to_string(fetched_.size()) + " values from " + url);
+    Finish(TaskOutcome::Completed);
+}
+
+void LocalRemoteConfig::Fail(FetchFailureReason reason, std::string why) {
+    info_.lastFetchStatus = LastFetchStatus::Failure;
+    info_.lastFetchFailureReason = reason;
+    lastError_ = std::move(why);
+    engine::Log::Warning("RemoteConfig: fetch from \"" + settings_.fetchUrl + "\" failed: " + lastError_);
+    SaveState();
+    Finish(TaskOutcome::Faulted);
+}
+
+void LocalRemoteConfig::Finish(TaskOutcome outcome) {
+    auto callers = std::move(waiting_);
+    waiting_.clear();
+    Post([callers = std::move(callers), outcome] {
+        for (auto& done : callers)
+            if (done) done(outcome);
+    });
+}
+
+bool LocalRemoteConfig::CancelFetch() {
+    if (waiting_.empty()) return false;
+    if (requestId_ != 0) {
+        if (auto* web = engine::WebRequestSystem::Current()) web->requests().Cancel(requestId_);
+        requestId_ = 0;
+    }
+    // A cancelled fetch says nothing about the server: no reason that would be reported.
+    info_.lastFetchStatus = LastFetchStatus::Failure;
+    info_.lastFetchFailureReason = FetchFailureReason::Invalid;
+    lastError_ = "cancelled";
+    Finish(TaskOutcome::Canceled);
+    return true;
+}
+
+void LocalRemoteConfig::Activate(std::function<void(bool activated)> done) {
+    Post([this, done = std::move(done)] {
+        const bool activated = fetchedPending_;
+        if (activated) {
+            active_ = fetched_;
+            fetchedPending_ = false;
+            SaveState();
+        }
+        if (done) done(activated);
+    });
+}
+
+ConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
+    if (auto it = active_.find(std::string(key)); it != active_.end()) return {it->second, ValueSource::RemoteValue};
+    if (auto it = defaults_.find(std::string(key)); it != defaults_.end())
+        return {it->second, ValueSource::DefaultValue};
+    return {};
+}
+
+} // namespace platform
