@@ -119,14 +119,24 @@ void AddCameraIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, const
 }
 
 void AddHornIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
-    // A trumpet pointing right with two sound waves.
-    const float x0 = c.x - 0.46f * s;
-    AddRect(b, {x0 + 0.09f * s, c.y}, {0.18f * s, 0.22f * s}, color, z);
-    AddPolygon(b, {{x0 + 0.16f * s, c.y - 0.11f * s}, {x0 + 0.52f * s, c.y - 0.32f * s},
-                   {x0 + 0.52f * s, c.y + 0.32f * s}, {x0 + 0.16f * s, c.y + 0.11f * s}},
+    // An old bulb horn seen from the side: rubber bulb, a short tube, and the bell flaring to the right.
+    const float x0 = c.x - 0.5f * s;
+    AddDisc(b, {x0 + 0.15f * s, c.y}, 0.15f * s, color, z, 20);
+    AddRect(b, {x0 + 0.38f * s, c.y}, {0.34f * s, 0.09f * s}, color, z);
+    AddPolygon(b, {{x0 + 0.52f * s, c.y - 0.05f * s}, {x0 + 0.86f * s, c.y - 0.3f * s},
+                   {x0 + 0.86f * s, c.y + 0.3f * s}, {x0 + 0.52f * s, c.y + 0.05f * s}},
                color, z);
-    AddRing(b, {x0 + 0.5f * s, c.y}, 0.16f * s, 0.24f * s, color, z, -40, 80, 10);
-    AddRing(b, {x0 + 0.5f * s, c.y}, 0.32f * s, 0.40f * s, color, z, -40, 80, 12);
+    AddRoundedRect(b, {x0 + 0.88f * s, c.y}, {0.07f * s, 0.66f * s}, 0.03f * s, color, z);
+    // Three short blasts.
+    for (int i = -1; i <= 1; ++i) {
+        const float a = i * 32.f * engine::math::Deg2Rad;
+        const Vector2 d(std::cos(a), std::sin(a));
+        const Vector2 from(x0 + 0.9f * s, c.y);
+        const Vector2 n(-d.y, d.x);
+        AddPolygon(b, {from + d * 0.14f * s + n * 0.035f * s, from + d * 0.14f * s - n * 0.035f * s,
+                       from + d * 0.36f * s - n * 0.035f * s, from + d * 0.36f * s + n * 0.035f * s},
+                   color, z);
+    }
 }
 
 void AddPedal(MeshBuilder& b, Vector2 c, Vector2 size, const Color& plate, const Color& groove, float z) {

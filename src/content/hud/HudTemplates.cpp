@@ -34,7 +34,7 @@ void PrepareGuiLayer() {
 GameObject* CountStep(engine::Transform* parent, const char* name, const char* text, const Color& color) {
     GameObject* step = GameObject::Create(name, parent);
     MeshBuilder b;
-    hs::AddDisc(b, {0, 0}, 1.55f, Color(0.03f, 0.05f, 0.09f, 0.6f), 0, 48);
+    hs::AddDisc(b, {0, 0}, 1.55f, Color(0.03f, 0.05f, 0.09f, 0.72f), 0, 48);
     hs::AddRing(b, {0, 0}, 1.42f, 1.55f, color, -0.001f, 0, 360, 48);
     hs::AddRing(b, {0, 0}, 1.25f, 1.3f, Color(color.r, color.g, color.b, 0.35f), -0.001f, 0, 360, 48);
     hudkit::MeshChild(&step->transform(), "disc", b, 30);

@@ -73,7 +73,8 @@ HudButton* Feedback(GameObject* go, HUD* hud, HUD::Control control,
 
 // A round or square on-screen button: a tintable plate, an icon, a collider and press feedback.
 GameObject* IconButton(Transform* parent, const char* name, const Layout& l, float x, float y, Vector2 size,
-                       float corner, HUD* hud, HUD::Control control, const MeshBuilder& icon) {
+                       float corner, HUD* hud, HUD::Control control, const MeshBuilder& icon,
+                       const Color& pressed = Color(kAccent.r, kAccent.g, kAccent.b, 0.8f)) {
     GameObject* go = Group(parent, name, l, x, y, kButtonZ);
     MeshBuilder plate;
     hs::AddRoundedRect(plate, {0, 0}, size, corner, Color::White());
@@ -84,7 +85,7 @@ GameObject* IconButton(Transform* parent, const char* name, const Layout& l, flo
     hudkit::MeshChild(&go->transform(), "edge", edge, kOrderPlate + 1);
     hudkit::MeshChild(&go->transform(), "icon", icon, kOrderIcon);
     AddCollider(go, size);
-    Feedback(go, hud, control, {plateMat});
+    Feedback(go, hud, control, {plateMat})->pressedColor = pressed;
     return go;
 }
 
@@ -104,7 +105,7 @@ GameObject* PedalButton(Transform* parent, const char* name, const Layout& l, fl
     hudkit::Text(&go->transform(), "caption", caption, 0.22f, kText, TextAnchor::MiddleCenter,
                  {0, -size.y * 0.5f + 0.2f}, kOrderText);
     AddCollider(go, size);
-    Feedback(go, hud, control, {backMat});
+    Feedback(go, hud, control, {backMat})->pressedColor = Color(tint.r, tint.g, tint.b, 0.75f);
     return go;
 }
 
@@ -163,6 +164,29 @@ GameObject* Banner(Transform* parent, const char* name, const Layout& l, bool fr
     }
     bar = go->AddComponent<ShowBar>();
     return go;
+}
+
+// A small pill above the speed read-out saying how this layout drives.
+void HintPill(Transform* parent, const Layout& l, const char* text, const Color& accent, bool tiltIcon) {
+    const Vector2 size(2.9f, 0.44f);
+    GameObject* g = Group(parent, "hint", l, 0, -l.halfH + kInset + 1.35f + 0.14f + size.y * 0.5f, -0.1f);
+    MeshBuilder b;
+    hs::AddRoundedRect(b, {0, 0}, size, size.y * 0.5f, kPlate);
+    hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+    MeshBuilder icon;
+    if (tiltIcon) {
+        // A phone held sideways, tipped, with the way it rocks.
+        hs::AddRoundedFrame(icon, {0, 0}, {0.42f, 0.24f}, 0.05f, 0.035f, accent);
+        hs::AddRing(icon, {0, 0}, 0.3f, 0.34f, accent, 0, 150, 60, 10);
+        hs::AddRing(icon, {0, 0}, 0.3f, 0.34f, accent, 0, -30, 60, 10);
+    } else {
+        hs::AddChevron(icon, {-0.08f, 0}, 0.26f, 0.07f, 1, accent);
+        hs::AddChevron(icon, {0.08f, 0}, 0.26f, 0.07f, 1, accent);
+    }
+    GameObject* i = hudkit::MeshChild(&g->transform(), "icon", icon, kOrderIcon);
+    i->transform().setLocalPosition({-size.x * 0.5f + 0.42f, 0, -0.01f});
+    if (tiltIcon) i->transform().setLocalEulerAngles({0, 0, 14});
+    hudkit::Text(&g->transform(), "text", text, 0.2f, kText, TextAnchor::MiddleCenter, {0.2f, 0}, kOrderText);
 }
 
 } // namespace
@@ -286,9 +310,11 @@ engine::GameObject* BuildInGamePanel() {
     // --- Horn, right side above the pedals ---
     {
         MeshBuilder icon;
-        hs::AddHornIcon(icon, {0.04f, 0}, 0.7f, kText);
-        IconButton(rt, "btn_horn", l, l.Right(kInset + 0.5f) - 0.62f, -0.75f, {1.24f, 1.24f}, 0.62f, hud,
-                   HUD::Control::Horn, icon);
+        hs::AddHornIcon(icon, {-0.1f, 0.1f}, 0.66f, kText);
+        GameObject* horn = IconButton(rt, "btn_horn", l, l.Right(kInset + 0.5f) - 0.62f, -0.75f, {1.24f, 1.24f},
+                                      0.62f, hud, HUD::Control::Horn, icon);
+        hudkit::Text(&horn->transform(), "caption", "HORN", 0.17f, kAccent, TextAnchor::MiddleCenter, {0, -0.33f},
+                     kOrderText);
     }
 
     // --- "TIME UP" sign, parked off screen until showTimeup brings it to the centre ---
@@ -323,15 +349,7 @@ engine::GameObject* BuildInGamePanel() {
         hudkit::Text(gas->transform().Find("marker"), "caption", "GAS", 0.24f, kText,
                      TextAnchor::UpperCenter, {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
         // How to steer, above the speed.
-        GameObject* hint = Group(t, "hint", l, 0, bottom + kInset + 1.35f + 0.32f, -0.1f);
-        MeshBuilder phone;
-        hs::AddRoundedFrame(phone, {0, 0.02f}, {0.5f, 0.28f}, 0.05f, 0.035f, kCaption);
-        hs::AddRing(phone, {0, -0.1f}, 0.38f, 0.43f, kCaption, 0, 200, 40, 12);
-        hs::AddPolygon(phone, {{-0.4f, 0.03f}, {-0.3f, 0.1f}, {-0.32f, -0.04f}}, kCaption);
-        GameObject* icon = hudkit::MeshChild(&hint->transform(), "icon", phone, kOrderIcon);
-        icon->transform().setLocalPosition({-1.15f, 0, 0});
-        hudkit::Text(&hint->transform(), "text", "TILT TO STEER", 0.22f, kCaption, TextAnchor::MiddleLeft,
-                     {-0.75f, 0}, kOrderText);
+        HintPill(t, l, "TILT TO STEER", kAccentCool, true);
     }
 
     // --- Input2: buttons for left, right, brake and gas ---
@@ -344,8 +362,10 @@ engine::GameObject* BuildInGamePanel() {
         hs::AddArrowIcon(leftIcon, {0, 0}, 1.0f, -1, kText);
         hs::AddArrowIcon(rightIcon, {0, 0}, 1.0f, 1, kText);
         const float xl = l.Left(kInset + 0.2f) + size.x * 0.5f;
-        IconButton(t, "btn_left", l, xl, y, size, 0.32f, hud, HUD::Control::TurnLeft, leftIcon);
-        IconButton(t, "btn_right", l, xl + size.x + 0.3f, y, size, 0.32f, hud, HUD::Control::TurnRight, rightIcon);
+        const Color pressed(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.75f);
+        IconButton(t, "btn_left", l, xl, y, size, 0.32f, hud, HUD::Control::TurnLeft, leftIcon, pressed);
+        IconButton(t, "btn_right", l, xl + size.x + 0.3f, y, size, 0.32f, hud, HUD::Control::TurnRight, rightIcon,
+                   pressed);
         const Vector2 gasSize(1.6f, 2.5f), brakeSize(1.6f, 1.8f);
         const float xg = l.Right(kInset + 0.2f) - gasSize.x * 0.5f;
         const float base = bottom + kInset + 0.25f;
@@ -363,10 +383,10 @@ engine::GameObject* BuildInGamePanel() {
         const float y = bottom + kInset + 0.3f + r;
         const Vector2 leftAt(l.Left(kInset + 0.4f) + r, y), rightAt(l.Right(kInset + 0.4f) - r, y);
         MeshBuilder leftMark = CircleMarker(r, Color(1, 1, 1, 0.5f)), rightMark = CircleMarker(r, Color(1, 1, 1, 0.5f));
-        hs::AddChevron(leftMark, {0.12f, 0}, 0.7f, 0.17f, -1, kText, -0.002f);
-        hs::AddChevron(leftMark, {-0.2f, 0}, 0.7f, 0.17f, -1, Color(1, 1, 1, 0.55f), -0.002f);
-        hs::AddChevron(rightMark, {-0.12f, 0}, 0.7f, 0.17f, 1, kText, -0.002f);
-        hs::AddChevron(rightMark, {0.2f, 0}, 0.7f, 0.17f, 1, Color(1, 1, 1, 0.55f), -0.002f);
+        hs::AddChevron(leftMark, {-0.17f, 0}, 0.68f, 0.16f, -1, kText, -0.002f);
+        hs::AddChevron(leftMark, {0.17f, 0}, 0.68f, 0.16f, -1, Color(1, 1, 1, 0.6f), -0.002f);
+        hs::AddChevron(rightMark, {0.17f, 0}, 0.68f, 0.16f, 1, kText, -0.002f);
+        hs::AddChevron(rightMark, {-0.17f, 0}, 0.68f, 0.16f, 1, Color(1, 1, 1, 0.6f), -0.002f);
         TouchArea(t, "area_turn_left", l, -l.halfW, 0, bottom, areaTop, hud, HUD::Control::TurnLeft, leftAt, leftMark);
         TouchArea(t, "area_turn_right", l, 0, l.halfW, bottom, areaTop, hud, HUD::Control::TurnRight, rightAt,
                   rightMark);
@@ -375,6 +395,7 @@ engine::GameObject* BuildInGamePanel() {
         const float px = 1.5f + 0.3f + pedal.x * 0.5f;
         PedalButton(t, "btn_brake", l, -px, py, pedal, kBrake, "BRAKE", hud, HUD::Control::Brake);
         PedalButton(t, "btn_brake", l, px, py, pedal, kBrake, "BRAKE", hud, HUD::Control::Brake);
+        HintPill(t, l, "AUTO GAS", kGas, false);
     }
 
     hud->Input1 = &rt->Find("Input1")->gameObject();
