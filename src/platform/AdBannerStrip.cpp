@@ -1,0 +1,116 @@
+#include "platform/AdBannerStrip.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace platform {
+namespace {
+
+// Away from the scenes and from the full-screen card, seen only by the strip's camera.
+const Vector3 kOrigin(0, 9800, 0);
+const Color kStrip = Color::Rgb(24, 92, 168);
+const Color kEdge = Color::Rgb(255, 196, 40);
+const Color kText = Color::Rgb(255, 255, 255);
+const Color kBadge = Color::Rgb(255, 196, 40);
+const Color kBadgeText = Color::Rgb(20, 20, 20);
+
+void AddQuad(Transform& parent, const Vector3& pos, const Vector2& size, const Color& color) {
+    GameObject* go = GameObject::Create("quad", &parent);
+    go->transform().setLocalPosition(pos);
+    go->AddComponent<MeshRenderer>(MeshBuilder::Quad(size), Material::Create(ShaderKind::Unlit, color));
+}
+
+void AddText(Transform& parent, const std::string& text, const Vector3& pos, float size, const Color& color) {
+    GameObject* go = GameObject::Create("text", &parent);
+    go->transform().setLocalPosition(pos);
+    auto* t = go->AddComponent<TextMesh>();
+    t->setText(text);
+    t->setCharacterSize(size);
+    t->setFontStyle(FontStyle::Bold);
+    t->setAnchor(TextAnchor::MiddleCenter);
+    t->color = color;
+}
+
+} // namespace
+
+AdBannerStrip* AdBannerStrip::Create(std::weak_ptr<const IBannerView> view, AdSize size, AdPosition position) {
+    Layers::SetName(kLayer, "AdBanner");
+    GameObject* root = GameObject::Create("AdBanner");
+    DontDestroyOnLoad(root); // a banner stays up across scene loads, as the network's view does
+    auto* strip = root->AddComponent<AdBannerStrip>();
+    strip->view_ = std::move(view);
+    strip->size_ = size;
+    strip->position_ = position;
+    strip->Build();
+    root->SetLayerRecursively(kLayer);
+    strip->Update();
+    return strip;
+}
+
+void AdBannerStrip::Build() {
+    transform().setPosition(kOrigin);
+    GameObject* camGo = GameObject::Create("AdBannerCamera", &transform());
+    camGo->transform().setLocalPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 0.5f; // the strip is one unit high, whatever its pixel height
+    cam->depth = 1050;            // above the game, below a full-screen ad
+    cam->clearFlags = CameraClearFlags::Depth;
+    cam->cullingMask = Layers::Mask(kLayer);
+    camera_ = cam;
+
+    // Wide enough for any window shape; the camera's viewport crops it.
+    GameObject* content = GameObject::Create("content", &transform());
+    AddQuad(content->transform(), {0, 0, 2}, {80, 1}, kStrip);
+    AddQuad(content->transform(), {0, position_ == AdPosition::Top ? -0.47f : 0.47f, 1.9f}, {80, 0.06f}, kEdge);
+    AddQuad(content->transform(), {-3.1f, 0, 1.8f}, {0.6f, 0.42f}, kBadge);
+    AddText(content->transform(), "AD", {-3.1f, 0, 1.7f}, 0.25f, kBadgeText);
+    AddText(content->transform(), "TARNWAY  -  new cars waiting in the garage", {0.6f, 0, 1.7f}, 0.3f, kText);
+    content_ = content;
+    // Nothing on screen until the view has loaded.
+    cam->setEnabled(false);
+    content->SetActive(false);
+    Place();
+}
+
+Rect AdBannerStrip::ScreenRect() const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float stripH = std::min(static_cast<float>(size_.height), h);
+    return {0, position_ == AdPosition::Top ? h - stripH : 0, w, stripH};
+}
+
+void AdBannerStrip::Place() {
+    Camera* cam = camera_.get();
+    if (!cam || Screen::height() <= 0 || Screen::width() <= 0) return;
+    const Rect r = ScreenRect();
+    const float h = static_cast<float>(Screen::height());
+    cam->rect = {0, r.y / h, 1, r.height / h};
+}
+
+void AdBannerStrip::Update() {
+    std::shared_ptr<const IBannerView> view = view_.lock();
+    if (!view) {
+        shown_ = false;
+        Destroy(&gameObject());
+        return;
+    }
+    const bool show = view->IsVisible();
+    if (show != shown_) {
+        shown_ = show;
+        if (Camera* cam = camera_.get()) cam->setEnabled(show);
+        if (GameObject* content = content_.get()) content->SetActive(show);
+    }
+    if (shown_) Place(); // the window may have been resized
+}
+
+} // namespace platform
