@@ -6,12 +6,15 @@
 namespace engine {
 class GameObject;
 }
+class IACarController;
 
-// The fixed pool of traffic cars of one race. On construction it makes the empty object "IACarPool"
-// that parents every pooled car. Traffic templates are not there yet, so the pool is built empty:
-// getIACar() answers none and init() parks nothing.
+// The fixed pool of traffic cars of one race. On construction it makes the empty object "IACarPool" and
+// fills the pool by cycling through the traffic templates of the template lists (entry i is template
+// i mod count), every car built at the origin under "IACarPool". Cars are never destroyed during a
+// race, only parked; destroying the pool removes "IACarPool" and its cars.
 class IACarsPool {
 public:
+    // Without template lists or traffic templates the pool stays empty (logged).
     explicit IACarsPool(int pCant);
     ~IACarsPool();
     IACarsPool(const IACarsPool&) = delete;
@@ -19,13 +22,16 @@ public:
 
     // First car in pool order that is not active; null when none.
     engine::GameObject* getIACar();
-    // Parks every car (race start, revive).
+    // Parks every car: inactive, init(), at the origin, unrotated (race start, revive).
     void init();
     int cantIACarActive() const;
     int size() const { return static_cast<int>(pool.size()); }
+    // The controller of pool entry i; null when out of range or gone.
+    IACarController* controller(int i) const;
 
     std::vector<engine::Ref<engine::GameObject>> pool;
 
 private:
     engine::Ref<engine::GameObject> root_;
+    std::vector<engine::Ref<IACarController>> controllers_; // parallel to pool
 };

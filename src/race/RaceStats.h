@@ -45,4 +45,12 @@ struct RaceStats {
     float highSpeedTotal = 0, oppositeDistance = 0;
     int coinsEarned = 0; // floor(score x coin coefficient): what the race is worth now
     int coinsPaid = 0;   // coins given by SavePlayerGameInfo since the race started
+
+    // Traffic: the spawner counts placements and the most cars on the road after a batch, the cars
+    // their crashes, the overtake volume the overtaken oncoming cars (`_forward` false).
+    int trafficSpawned = 0, trafficActiveMax = 0, trafficCrashed = 0, overtakesOncoming = 0;
+    // Race mode, written by the rival: player z - rival z when the race ended (or now), and the result.
+    bool rivalRan = false;
+    float rivalGap = 0;
+    bool playerWon = false;
 };

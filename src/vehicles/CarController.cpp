@@ -278,11 +278,9 @@ void CarController::Update() {
     inputer.horizontal = 0;
 }
 
-void CarController::updateInputIACarRace() {
-    // Until the rival driver looks ahead and steers, it drives flat out in its lane.
-    inputer.vertical = 1;
-    inputer.horizontal = 0;
-}
+void CarController::updateInputIACarRace() { rivalDriver_.updateInputIACarRace(*this); }
+
+float CarController::detectForwardCars() { return rivalDriver_.detectForwardCars(*this); }
 
 float CarController::CalcEngineRPM(int gearIndex) const {
     float ratio = 0;

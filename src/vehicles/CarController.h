@@ -5,6 +5,7 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/RaycastHit.h"
 #include "race/Enums.h"
+#include "vehicles/RivalDriver.h"
 
 #include <memory>
 #include <vector>
@@ -156,8 +157,10 @@ public:
     void generateFlames();
     void ChoqueFreno() { choque = false; }
 
-    // Rival only: fills the Inputer for this frame (the rival driver's steering plugs in here).
+    // Rival only: fills the Inputer for this frame (RivalDriver).
     void updateInputIACarRace();
+    // Rival only: distance to what is ahead, + 100 when it is the player's car; 0 when clear (RivalDriver).
+    float detectForwardCars();
 
     // Scene values (template) and state, in the game's declaration order.
     ePlayerCarType _carType = ePlayerCarType::CarPontiac;
@@ -205,4 +208,5 @@ private:
     void SpawnSpark(const engine::Collision& collision);
 
     std::vector<engine::RaycastHit> hornHits_;  // reused by every horn ray
+    RivalDriver rivalDriver_;
 };
