@@ -92,3 +92,6 @@ private:
 };
 
 } // namespace engine
+
+// Component::GetComponent needs the whole GameObject; every user of Component gets it this way.
+#include "engine/core/GameObject.h"
