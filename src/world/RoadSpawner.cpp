@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/Game.h"
+#include "race/RaceStats.h"
 #include "world/CircuitTable.h"
 #include "world/PrefabsList.h"
 #include "world/WorldTags.h"
@@ -45,5 +46,7 @@ engine::GameObject* RoadSpawner::spawnRoad(float x, float y, float z) {
     }
     const engine::Template tmpl = prefabs->getRandomRoad(kind);
     if (!tmpl.valid()) return nullptr;
-    return engine::Instantiate(tmpl, engine::Vector3(x, y, z), transform().rotation());
+    engine::GameObject* road = engine::Instantiate(tmpl, engine::Vector3(x, y, z), transform().rotation());
+    if (road) RaceStats::Current().RoadPlaced(kind);
+    return road;
 }
