@@ -4,6 +4,8 @@
 // the player's car the way a race does.
 #include "content/audio/GameSounds.h"
 #include "content/cars/CarTemplates.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -63,6 +65,7 @@ protected:
         cam->setTag("MainCamera");
         camera = cam->AddComponent<CameraController>();
         engine::GameObject* go = engine::GameObject::Create("Game");
+        go->AddComponent<engine::AudioSource>()->playOnAwake = false;  // the race's one-shots
         game = go->AddComponent<Game>();
         game->AnchoRoad = kRoadWidth;
         game->CantidadCarriles = 4;
@@ -115,6 +118,7 @@ protected:
     racetest::FreshInstall install;  // outlives the engine
     engine::Engine engine;
     engine::PhysicsWorld& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
+    engine::AudioSystem& audio = engine.Add(std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{true}));
     PrefabsList* prefabs = nullptr;
     Market::Store* store = nullptr;
     Game* game = nullptr;
