@@ -44,6 +44,9 @@ constexpr float kTopY = 4.3f;        // centre line of the top read-outs
 constexpr float kButtonZ = -0.3f;    // buttons sit in front of the touch areas
 constexpr float kAreaZ = 0.2f;
 constexpr float kColliderDepth = 0.2f;
+// The speed read-out hugs the bottom edge, below the player's car in every chase view.
+constexpr float kSpeedHeight = 1.15f;
+constexpr float kSpeedInset = 0.12f;
 
 GameObject* Group(Transform* parent, const char* name, const Layout& l, float x, float y, float z = 0) {
     GameObject* go = GameObject::Create(name, parent);
@@ -169,7 +172,7 @@ GameObject* Banner(Transform* parent, const char* name, const Layout& l, bool fr
 // A small pill above the speed read-out saying how this layout drives.
 void HintPill(Transform* parent, const Layout& l, const char* text, const Color& accent, bool tiltIcon) {
     const Vector2 size(2.9f, 0.44f);
-    GameObject* g = Group(parent, "hint", l, 0, -l.halfH + kInset + 1.35f + 0.14f + size.y * 0.5f, -0.1f);
+    GameObject* g = Group(parent, "hint", l, 0, -l.halfH + kSpeedInset + kSpeedHeight + 0.12f + size.y * 0.5f, -0.1f);
     MeshBuilder b;
     hs::AddRoundedRect(b, {0, 0}, size, size.y * 0.5f, kPlate);
     hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
@@ -284,16 +287,16 @@ engine::GameObject* BuildInGamePanel() {
 
     // --- Speed, bottom centre ---
     {
-        const Vector2 size(3.0f, 1.35f);
-        GameObject* g = Group(rt, "SpeedGroup", l, 0, -l.halfH + kInset + size.y * 0.5f);
+        const Vector2 size(2.7f, kSpeedHeight);
+        GameObject* g = Group(rt, "SpeedGroup", l, 0, -l.halfH + kSpeedInset + size.y * 0.5f);
         MeshBuilder b;
         hs::AddRoundedRect(b, {0, 0}, size, 0.22f, kPlate);
         hs::AddRoundedRect(b, {0, size.y * 0.5f - 0.08f}, {size.x - 0.7f, 0.06f}, 0.03f, kAccent, -0.002f);
         hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
-        labels->LabelSpeed = hudkit::ShadowedText(&g->transform(), "LabelSpeed", "0", 0.9f, kText,
-                                                  TextAnchor::MiddleCenter, {0, 0.12f}, kOrderText);
-        hudkit::Text(&g->transform(), "unit", "KM/H", 0.22f, kAccent, TextAnchor::LowerCenter,
-                     {0, -size.y * 0.5f + 0.08f}, kOrderText);
+        labels->LabelSpeed = hudkit::ShadowedText(&g->transform(), "LabelSpeed", "0", 0.8f, kText,
+                                                  TextAnchor::MiddleCenter, {0, 0.1f}, kOrderText);
+        hudkit::Text(&g->transform(), "unit", "KM/H", 0.2f, kAccent, TextAnchor::LowerCenter,
+                     {0, -size.y * 0.5f + 0.07f}, kOrderText);
     }
 
     // --- Counter banners ---
@@ -392,7 +395,7 @@ engine::GameObject* BuildInGamePanel() {
                   rightMark);
         const Vector2 pedal(1.3f, 1.45f);
         const float py = bottom + kInset + pedal.y * 0.5f;
-        const float px = 1.5f + 0.3f + pedal.x * 0.5f;
+        const float px = 1.35f + 0.3f + pedal.x * 0.5f;
         PedalButton(t, "btn_brake", l, -px, py, pedal, kBrake, "BRAKE", hud, HUD::Control::Brake);
         PedalButton(t, "btn_brake", l, px, py, pedal, kBrake, "BRAKE", hud, HUD::Control::Brake);
         HintPill(t, l, "AUTO GAS", kGas, false);
