@@ -2,6 +2,7 @@
 
 #include "race/ContactObject.h"
 #include "race/Game.h"
+#include "race/RaceStats.h"
 #include "vehicles/CarController.h"
 #include "vehicles/IACarController.h"
 
@@ -17,5 +18,7 @@ void OvertakeCollider::OnTriggerExit(engine::Collider& other) {
     auto* player = parent->gameObject().GetComponent<CarController>();
     Game* game = Game::Find();
     if (!player || !game) return;
-    if (player->speedometer.KPH > static_cast<float>(game->getMinVelocityOverTake())) game->addOvertake();
+    if (player->speedometer.KPH <= static_cast<float>(game->getMinVelocityOverTake())) return;
+    game->addOvertake();
+    if (traffic && !traffic->getForward()) ++RaceStats::Current().overtakesOncoming;
 }

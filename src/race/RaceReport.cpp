@@ -34,5 +34,13 @@ nlohmann::ordered_json RaceReport() {
     r["segments_placed"] = s.segmentsPlaced;
     r["segments_alive"] = alive;
     r["road_kinds"] = std::move(kinds);
+    r["traffic_active_max"] = s.trafficActiveMax;
+    r["traffic_spawned"] = s.trafficSpawned;
+    r["traffic_crashed"] = s.trafficCrashed;
+    r["overtakes_oncoming"] = s.overtakesOncoming;
+    if (s.mode == eGameMode::Race) {
+        r["rival_gap"] = s.rivalGap;
+        r["player_won"] = s.playerWon;
+    }
     return r;
 }

@@ -6,6 +6,7 @@
 #include "content/roads/RaceWorld.h"
 #include "content/roads/RoadTemplates.h"
 #include "content/scenes/RaceTuning.h"
+#include "content/traffic/TrafficTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ void EnsurePrefabsList() {
     auto* lists = go->AddComponent<PrefabsList>();
     RegisterCarTemplates(*lists);
     RegisterRoadTemplates(*lists);
+    RegisterTrafficTemplates(*lists);
 }
 
 // The name of the place being driven through, high in the middle of the screen, on the GUI layer.
@@ -60,6 +62,7 @@ void BuildRaceScene(bool night) {
 
     GameObject* spawner = GameObject::Create("IACarSpawner");
     spawner->transform().setPosition(Vector3(10, 0, 100));
+    SetUpIACarSpawner(*spawner);
 
     BuildGuiCamera();
     BuildCountDown();
@@ -70,6 +73,7 @@ void BuildRaceScene(bool night) {
     gameObject->AddComponent<engine::AudioSource>();
     Game* game = gameObject->AddComponent<Game>();
     RaceTuning::Get().ApplyTo(*game);
+    ApplyTrafficTuning(*game);
 }
 
 void RegisterSceneInGame(engine::Engine& engine) {
