@@ -152,8 +152,9 @@ TEST_F(CarDrivingTest, GearsClimbWithBackfiresAndTheRevsStayUnderTheRedline) {
             flamesSeen = std::max(flamesSeen, Flames());
             EXPECT_TRUE(GameSoundPlaying()) << "backfire";
         }
-        if (gear + 1 < static_cast<int>(car->engine.gearRatios.size()))
+        if (gear + 1 < static_cast<int>(car->engine.gearRatios.size())) {
             ASSERT_LT(car->CalcEngineRPM(gear), car->engine.maxRPM()) << "frame " << i;
+        }
     }
     EXPECT_EQ(shifts, static_cast<int>(car->engine.gearRatios.size()) - 1);
     EXPECT_EQ(flamesSeen, 2) << "one flame per exhaust";
@@ -284,8 +285,8 @@ TEST_F(CarDrivingTest, RivalSpeedFollowsTheGapToThePlayer) {
     const float gap = rival->_posPlayer - rival->_posIA;
     EXPECT_NEAR(gap, 60.f, 2.f);
     EXPECT_FLOAT_EQ(rival->_distPlayer, 0.005f * gap);
-    if (std::abs(rival->engine.RPM) < rival->engine.maxRPM() * (1 + 0.005f * gap))
-        EXPECT_FLOAT_EQ(rival->wheelRL.collider->motorTorque(), F * (1 + 0.005f * gap));
+    ASSERT_LT(std::abs(rival->engine.RPM), rival->engine.maxRPM() * (1 + 0.005f * gap)) << "under its raised redline";
+    EXPECT_FLOAT_EQ(rival->wheelRL.collider->motorTorque(), F * (1 + 0.005f * gap));
     EXPECT_FLOAT_EQ(rivalBody->velocity().z, 1.025f * rival->_velPlayer);
 
     // 200 ahead: 0.8 times the player's speed.

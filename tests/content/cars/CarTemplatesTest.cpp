@@ -114,8 +114,10 @@ TEST_F(CarTemplatesTest, EightCarsInCarTypeOrderEachWiredToItsParts) {
         for (auto& part : car->_bodyParts) {
             auto* r = part->GetComponent<MeshRenderer>();
             ASSERT_NE(r, nullptr);
-            for (auto& m : r->sharedMaterials())
-                if (m->lit()) EXPECT_TRUE(m->HasProperty("_ReflectColor")) << m->name;
+            for (auto& m : r->sharedMaterials()) {
+                if (!m->lit()) continue;
+                EXPECT_TRUE(m->HasProperty("_ReflectColor")) << m->name;
+            }
             bodies.insert(r->mesh.get());
         }
         ASSERT_NE(car->_playerCarBody, nullptr);
