@@ -3,6 +3,7 @@
 #include "content/audio/GameSounds.h"
 #include "content/scenes/SceneInGame.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 
 #if __has_include("content/scenes/SceneEngineDemo.h")
 #include "content/scenes/SceneEngineDemo.h"
@@ -10,7 +11,9 @@
 #endif
 
 void RegisterGameContent(engine::Engine& engine) {
-    content::RegisterGameSounds();
+    // Sounds and music are made once per process (composing the tracks takes seconds); a second
+    // engine in the same process, as in the tests, reuses them.
+    if (!engine::Resources::Has("Music/menu")) content::RegisterGameSounds();
     RegisterSceneInGame(engine);
 #ifdef TARNWAY_HAS_ENGINE_DEMO
     RegisterSceneEngineDemo(engine);

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "hud/GUIController.h"
 #include "race/RaceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,28 @@ TEST_F(GameStateTest, StatesEnteredAreRecordedInOrder) {
     const auto& entered = RaceStats::Current().statesEntered;
     ASSERT_EQ(entered.size(), 4u);
     EXPECT_EQ(entered[2], eGameState::revive);
+}
+
+} // namespace
+
+namespace {
+
+// With changeGui the panel switcher on "GUI Camera" follows the state; without, it is left alone.
+TEST_F(GameStateTest, TellsThePanelSwitcherOnlyWhenAsked) {
+    engine::GameObject* camera = engine::GameObject::Create("GUI Camera");
+    auto* gui = camera->AddComponent<GUIController>();
+    int made = 0;
+    gui->GuiInGameOptionsType = {"Pause", [&made] {
+                                     ++made;
+                                     return engine::GameObject::Create("PausePanel");
+                                 }};
+    GameState state;
+    state.setGameState(eGameState::pause, false);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(gui->_guiInGameOptions);
+    state.setGameState(eGameState::pause, true);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(gui->_guiInGameOptions);
 }
 
 } // namespace

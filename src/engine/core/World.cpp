@@ -210,6 +210,9 @@ void World::FlushDestroyed() {
 }
 
 void World::DestroyScene() {
+    // Destroys queued before an immediate load (outside the frame) go first: the queue holds raw
+    // pointers that the unload would otherwise leave dangling.
+    FlushDestroyed();
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
         if (!o->transform().parent() && !o->persistent_) CollectSubtree(*o, doomed);

@@ -1,0 +1,75 @@
+#pragma once
+// A real race scene, headless: the game's content and long-lived objects in a fresh install, then
+// "SceneInGame" or "SceneInGameNight" loaded and driven frame by frame at 60 frames per second.
+#include "ads/EditorPlatform.h"
+#include "ads/KeloAds.h"
+#include "content/ContentRegistry.h"
+#include "content/LongLivedObjects.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "market/Store.h"
+#include "platform/LocalGameServices.h"
+#include "race/Configuration.h"
+#include "race/Game.h"
+#include "race/RaceTestSupport.h"
+#include "services/GameServicesManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace racetest {
+
+inline constexpr float kFrame = 1.f / 60.f;
+
+class RaceScene : public ::testing::Test {
+protected:
+    RaceScene() {
+        engine::InputSystemOptions io;
+        io.openControllers = false;
+        engine.Add(std::make_unique<engine::InputSystem>(io));
+        engine.Add(std::make_unique<engine::PhysicsWorld>());
+        engine::AudioSystemOptions ao;
+        ao.headless = true;
+        engine.Add(std::make_unique<engine::AudioSystem>(ao));
+        // A games service of this test's own data folder.
+        GameServicesManager::SetDefaultProvider(nullptr);
+        RegisterGameContent(engine);
+        CreateLongLivedObjects();
+        engine::PlayerPrefs::SetInt("InputSelection", 1);
+    }
+    ~RaceScene() override { GameServicesManager::SetDefaultProvider(nullptr); }
+
+    // Loads the race scene for `mode` and runs its first frame (the race controller starts there).
+    Game* Load(eGameMode mode = eGameMode::OneWay, bool night = false) {
+        Configuration::Instance()->setGameMode(mode);
+        engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");
+        engine.Frame(kFrame);
+        game = Game::Find();
+        return game;
+    }
+    void Frames(int n) { engine.RunFrames(n, kFrame); }
+    // Runs frames until the race is in `state`; the number of frames it took, or -1 after `limit`.
+    int RunUntil(eGameState state, int limit = 1200) {
+        for (int i = 0; i < limit; ++i) {
+            if (game->getGameState() == state) return i;
+            engine.Frame(kFrame);
+        }
+        return game->getGameState() == state ? limit : -1;
+    }
+    Market::Store& store() { return *Market::Store::Instance(); }
+    platform::LocalGameServices& services() {
+        return static_cast<platform::LocalGameServices&>(GameServicesManager::GetInstance()->provider());
+    }
+
+    FreshInstall install;
+    engine::Engine engine;
+    Game* game = nullptr;
+};
+
+} // namespace racetest
