@@ -33,9 +33,14 @@ void KeloAds::OnDestroy() {
 
 void KeloAds::DefinePlatform() {
     Trace("Running Platform: " + std::string(engine::Application::platform()));
+    auto callback = [this](const std::string& method, const std::string& args) { CallbackListener(method, args); };
+    if (PlatformFactory) {
+        currentPlatform = PlatformFactory(callback);
+        Trace("Android Platform Selected");
+        return;
+    }
     // The desktop has no ad network: the editor platform answers every moment locally.
-    currentPlatform = std::make_unique<EditorPlatform>(
-        [this](const std::string& method, const std::string& args) { CallbackListener(method, args); });
+    currentPlatform = std::make_unique<EditorPlatform>(callback);
     Trace("Editor Platform Selected");
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ads/BasePlatforms.h"
 #include "ads/IKeloCompleteListener.h"
 #include "ads/IKeloListener.h"
 #include "ads/IPlatforms.h"
@@ -81,6 +82,10 @@ public:
     void SetPlatform(std::unique_ptr<IPlatforms> platform);
     IPlatforms* platform() const { return currentPlatform.get(); }
     const std::vector<IKeloListener*>& listeners() const { return kelo_listeners; }
+
+    // Makes the platform DefinePlatform installs (CreateAdsObjects sets the Android platform); the
+    // editor platform when unset.
+    static inline std::function<std::unique_ptr<IPlatforms>(BasePlatforms::CallbackFn)> PlatformFactory;
 
     // Where "ad_providers_settings" of the remote configuration is read; empty text until set.
     static inline std::function<std::string()> RemoteProvidersSettings;
