@@ -1,0 +1,32 @@
+#include "ads/AdsStartup.h"
+
+#include "ads/AndroidPlatform.h"
+#include "ads/KeloAds.h"
+#include "ads/KeloAdsManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "platform/MainThreadDispatcher.h"
+
+using Marlo::KeloAds::KeloAdsManager;
+
+void CreateAdsObjects() {
+    engine::Engine& engine = engine::Engine::Current();
+    // The ad network's answers come back through it; it must exist before anything is asked.
+    platform::MainThreadDispatcher::Ensure(engine);
+    if (!KeloAdsManager::GetInstance()) {
+        engine::GameObject* go = engine::GameObject::Create("KeloAdsManager");
+        engine::DontDestroyOnLoad(go);
+        go->AddComponent<KeloAdsManager>();
+    }
+    KeloAds::PlatformFactory = [](BasePlatforms::CallbackFn callback) -> std::unique_ptr<IPlatforms> {
+        return std::make_unique<AndroidPlatform>(std::move(callback));
+    };
+    if (KeloAds* ads = KeloAds::GetInstance(); ads && !dynamic_cast<AndroidPlatform*>(ads->platform())) {
+        ads->SetPlatform(std::make_unique<AndroidPlatform>(
+            [ads](const std::string& method, const std::string& args) { ads->CallbackListener(method, args); }));
+    }
+}
+
+void SetAdsServerUrl(const std::string& url) { KeloAdsManager::SetAdsServerUrl(url); }
+
+void ForgetAdsPlatform() { KeloAds::PlatformFactory = nullptr; }
