@@ -309,16 +309,24 @@ engine::Template MakeTemplate(std::string name, std::function<GameObject*()> bui
 } // namespace
 
 void RegisterCarTemplates(PrefabsList& prefabs) {
-    const content::CarTuningTable& table = content::CarTunings();
+    // Meshes and materials are made once per process; every race scene reuses them.
+    static const std::vector<std::shared_ptr<const CarKit>> kits = [] {
+        const content::CarTuningTable& table = content::CarTunings();
+        std::vector<std::shared_ptr<const CarKit>> out;
+        for (int i = 0; i < static_cast<int>(ePlayerCarType::MaxCars); ++i) {
+            const content::CarTuning* tuning = table.Find(static_cast<ePlayerCarType>(i));
+            if (!tuning) engine::Log::Error(std::string("car templates: no tuning for ") + kCarNames[i]);
+            out.push_back(tuning ? MakeKit(*tuning, table.wheels) : nullptr);
+        }
+        return out;
+    }();
     prefabs.PlayerCars.clear();
-    for (int i = 0; i < static_cast<int>(ePlayerCarType::MaxCars); ++i) {
-        const content::CarTuning* tuning = table.Find(static_cast<ePlayerCarType>(i));
-        if (!tuning) {
-            engine::Log::Error(std::string("car templates: no tuning for ") + kCarNames[i]);
+    for (size_t i = 0; i < kits.size(); ++i) {
+        std::shared_ptr<const CarKit> kit = kits[i];
+        if (!kit) {
             prefabs.PlayerCars.push_back(engine::Template{kCarNames[i], {}});
             continue;
         }
-        std::shared_ptr<const CarKit> kit = MakeKit(*tuning, table.wheels);
         prefabs.PlayerCars.push_back(MakeTemplate(kCarNames[i], [kit] { return BuildCar(*kit); }));
     }
     prefabs.SkidMark = MakeTemplate("SkidMark", BuildSkidMark);

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -143,6 +144,7 @@ TEST_F(CarTemplatesTest, EightCarsInCarTypeOrderEachWiredToItsParts) {
 
         // A race frame holds a dozen cars: each stays well under 3000 triangles.
         const int tris = Triangles(root);
+        std::printf("  %-12s %5d triangles\n", root->name().c_str(), tris);
         EXPECT_LT(tris, 3000) << tris;
         EXPECT_GT(tris, 300) << "a car, not a box";
     }
