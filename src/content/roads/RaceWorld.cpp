@@ -41,7 +41,7 @@ constexpr float kSkyRadius = 18.f; // inside the fog's start, so the fog never g
 template <class F>
 std::shared_ptr<engine::Mesh> Dome(int sides, F&& alpha) {
     engine::MeshBuilder b;
-    const float elev[] = {-35, 0, 8, 20, 38, 60, 90};
+    const float elev[] = {-35, 0, 4, 9, 18, 45, 90};
     constexpr int rings = 7;
     for (int r = 0; r + 1 < rings; ++r) {
         const float e0 = elev[r] * engine::math::Deg2Rad, e1 = elev[r + 1] * engine::math::Deg2Rad;
@@ -101,7 +101,7 @@ GameObject* BuildSky(GameObject& mainCamera, bool night, const WorldTuning& t) {
     sky->zenith = night ? Color::Rgb(4, 4, 14) : Color::Rgb(78, 128, 196);
 
     static const auto horizonMesh = Dome(16, [](float) { return 1.f; });
-    static const auto zenithMesh = Dome(16, [](float e) { return e <= 4 ? 0.f : std::min(1.f, (e - 4) / 50.f); });
+    static const auto zenithMesh = Dome(16, [](float e) { return e <= 1 ? 0.f : std::min(1.f, (e - 1) / 17.f); });
     GameObject* h = GameObject::Create("SkyHorizon", &dome->transform());
     h->setLayer(kSkyLayer);
     auto horizonMat = engine::Material::Create(engine::ShaderKind::Unlit, Color::White());

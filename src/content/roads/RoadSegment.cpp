@@ -70,7 +70,7 @@ void AddGate(GameObject& parent, const SegmentPlan& plan) {
     text->setAlignment(engine::TextAlignment::Center);
     text->setFontStyle(engine::FontStyle::Bold);
     text->setFontSize(16);
-    text->setCharacterSize(0.11f);
+    text->setCharacterSize(1.f);
     text->color = Color(1, 0.95f, 0.3f);
     text->setText("CHECKPOINT");
 

@@ -126,20 +126,41 @@ void SceneryKit::GableRoof(Layer layer, const Vector3& base, float w, float d, f
 }
 
 void SceneryKit::Crown(Layer layer, const Vector3& center, float radius, const Color& color) {
-    // An octahedron squashed a little and turned: reads as a round crown from any side at 8 triangles.
-    const Vector3 top = center + Vector3(0, radius * 0.9f, 0), bottom = center - Vector3(0, radius * 0.6f, 0);
-    Vector3 ring[5];
-    for (int i = 0; i < 5; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 5.f + 0.3f;
-        ring[i] = center + Vector3(std::cos(a) * radius, (i % 2 ? 0.15f : -0.1f) * radius, std::sin(a) * radius);
+    // Two rings of six between a top and a bottom point: reads as a round crown at 24 triangles.
+    constexpr int n = 6;
+    const Vector3 top = center + Vector3(0, radius * 1.05f, 0), bottom = center - Vector3(0, radius * 0.75f, 0);
+    Vector3 upper[n], lower[n];
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / n, b = a + 3.14159f / n;
+        upper[i] = center + Vector3(std::cos(a) * radius * 0.95f, radius * 0.45f, std::sin(a) * radius * 0.95f);
+        lower[i] = center + Vector3(std::cos(b) * radius, -radius * 0.25f, std::sin(b) * radius);
     }
-    for (int i = 0; i < 5; ++i) {
-        const Vector3& p0 = ring[i];
-        const Vector3& p1 = ring[(i + 1) % 5];
-        const Vector3 out = (p0 + p1) * 0.5f - center;
-        Triangle(layer, p0, top, p1, out + Vector3(0, radius * 0.5f, 0), color);
-        Triangle(layer, p0, p1, bottom, out - Vector3(0, radius * 0.5f, 0), Mul(color, 0.8f));
+    const Color lit = Mul(color, 1.08f), shade = Mul(color, 0.82f);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        Triangle(layer, upper[i], top, upper[j], (upper[i] + upper[j]) * 0.5f - center + Vector3(0, radius, 0), lit);
+        Triangle(layer, upper[i], upper[j], lower[i], (upper[i] + lower[i]) * 0.5f - center, color);
+        Triangle(layer, upper[j], lower[j], lower[i], (upper[j] + lower[i]) * 0.5f - center, color);
+        Triangle(layer, lower[i], lower[j], bottom, (lower[i] + lower[j]) * 0.5f - center - Vector3(0, radius, 0), shade);
     }
+}
+
+// A block whose top is its bottom scaled by `topScale` (rocks, mesas, spires), without its bottom face.
+void SceneryKit::Frustum(Layer layer, const Vector3& base, const Vector3& size, float topScale, const Color& color, float yaw) {
+    const Quaternion q = engine::math::Euler(0, yaw, 0);
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, tx = hx * topScale, tz = hz * topScale, h = size.y;
+    auto P = [&](float x, float y, float z) { return base + q * Vector3(x, y, z); };
+    const Vector3 c[8] = {P(-hx, 0, -hz), P(hx, 0, -hz), P(hx, 0, hz), P(-hx, 0, hz),
+                          P(-tx, h, -tz), P(tx, h, -tz), P(tx, h, tz), P(-tx, h, tz)};
+    const Vector3 centre = base + Vector3(0, h * 0.5f, 0);
+    auto side = [&](int a, int b, int c2, int d, float shade) {
+        Quad(layer, c[a], c[b], c[c2], c[d], (c[a] + c[c2]) * 0.5f - centre, Mul(color, shade));
+    };
+    side(0, 4, 5, 1, 0.95f);
+    side(1, 5, 6, 2, 1.0f);
+    side(2, 6, 7, 3, 0.9f);
+    side(3, 7, 4, 0, 1.05f);
+    Quad(layer, c[4], c[7], c[6], c[5], {0, 1, 0}, Mul(color, 1.1f));
 }
 
 void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], const Vector3& outward, const Color& color) {

@@ -96,6 +96,9 @@ public:
                    bool alongX = false);
     // A rough round crown (low sphere).
     void Crown(Layer layer, const engine::Vector3& center, float radius, const engine::Color& color);
+    // A block narrowing to topScale of its base at the top, without its bottom face: rocks, mesas.
+    void Frustum(Layer layer, const engine::Vector3& base, const engine::Vector3& size, float topScale,
+                 const engine::Color& color, float yaw = 0);
 
     // A building whose four walls carry a facade texture tiled every `moduleW` metres across and `floorH`
     // metres up (the texture holds 8 x 8 modules); roof into Plain. Returns nothing; yaw in degrees.

@@ -133,8 +133,8 @@ void PaintRoundTree(Paint& p, const Vector3& base, float h) {
 void PaintAcker(Paint& p, float z0, float z1) {
     const float w = p.w;
     PaintRoad(p, RoadStyle::Highway, z0, z1);
-    p.kit.Ground(Layer::Plain, -6.f, -3.5f, z0, z1, -0.05f, kGrassVerge);
-    p.kit.Ground(Layer::Plain, w + 3.5f, w + 6.f, z0, z1, -0.05f, kGrassVerge);
+    p.kit.Ground(Layer::Plain, -6.f, -1.8f, z0, z1, -0.05f, kGrassVerge);
+    p.kit.Ground(Layer::Plain, w + 1.8f, w + 6.f, z0, z1, -0.05f, kGrassVerge);
     p.kit.Ground(Layer::Plain, -400.f, -6.f, z0, z1, -0.1f, Color(0.42f, 0.56f, 0.26f));
     p.kit.Ground(Layer::Plain, w + 6.f, w + 400.f, z0, z1, -0.1f, Color(0.42f, 0.56f, 0.26f));
     Fields(p, -1.f, z0, z1);

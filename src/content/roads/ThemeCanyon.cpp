@@ -25,8 +25,8 @@ void RockColumn(Paint& p, const Vector3& base, float width, float depth, float h
     for (int i = 0; i < layers; ++i) {
         const float h = height / layers * p.rng.Range(0.8f, 1.2f);
         const Color c = p.rng.Pick(kRock);
-        p.kit.OpenBlock(Layer::Plain, {base.x + p.rng.Range(-0.8f, 0.8f), y, base.z + p.rng.Range(-0.8f, 0.8f)}, {wx, h, wz}, c,
-                        yaw + p.rng.Range(-6, 6));
+        p.kit.Frustum(Layer::Plain, {base.x + p.rng.Range(-0.8f, 0.8f), y, base.z + p.rng.Range(-0.8f, 0.8f)}, {wx, h, wz},
+                      p.rng.Range(0.7f, 0.92f), c, yaw + p.rng.Range(-6, 6));
         y += h;
         wx *= p.rng.Range(0.72f, 0.92f);
         wz *= p.rng.Range(0.75f, 0.95f);
@@ -44,8 +44,9 @@ void Cactus(Paint& p, const Vector3& base) {
 
 void Mesa(Paint& p, const Vector3& base, float w, float d, float h) {
     const Color c = p.rng.Pick(kRock);
-    p.kit.OpenBlock(Layer::Plain, base, {w, h * 0.85f, d}, c, p.rng.Range(-20, 20));
-    p.kit.OpenBlock(Layer::Plain, base + Vector3(0, h * 0.85f, 0), {w * 0.9f, h * 0.15f, d * 0.9f}, Mul(c, 1.1f));
+    const float yaw = p.rng.Range(-20, 20);
+    p.kit.Frustum(Layer::Plain, base, {w, h * 0.85f, d}, 0.88f, c, yaw);
+    p.kit.Frustum(Layer::Plain, base + Vector3(0, h * 0.85f, 0), {w * 0.86f, h * 0.15f, d * 0.86f}, 0.95f, Mul(c, 1.1f), yaw);
     // A scree slope at its foot.
     p.kit.Cone(Layer::Plain, base, std::max(w, d) * 0.75f, h * 0.35f, 6, Mul(c, 0.9f));
 }
@@ -70,8 +71,8 @@ void Walls(Paint& p, float z0, float z1, float nearGap, float nearH, float farGa
 
 void DesertFloor(Paint& p, float z0, float z1) {
     const float w = p.w;
-    p.kit.Ground(Layer::Plain, -400.f, -3.5f, z0, z1, -0.06f, kSand);
-    p.kit.Ground(Layer::Plain, w + 3.5f, w + 400.f, z0, z1, -0.06f, kSand);
+    p.kit.Ground(Layer::Plain, -400.f, -1.8f, z0, z1, -0.06f, kSand);
+    p.kit.Ground(Layer::Plain, w + 1.8f, w + 400.f, z0, z1, -0.06f, kSand);
     // Darker drifts so the sand is not one flat colour.
     for (float z = z0 + p.rng.Range(0, 30); z < z1 - 10; z += p.rng.Range(30, 60)) {
         const float side = p.rng.Chance(0.5f) ? -1.f : 1.f;
@@ -125,51 +126,66 @@ void PaintCanyonGorge(Paint& p, float z0, float z1, float g0, float g1) {
     PaintCanyon(p, z0, g0, 0);
     PaintCanyon(p, g1, z1, 0);
     PaintRoad(p, RoadStyle::Bridge, g0, g1);
-    const float floorY = -70.f;
-    // Cliff faces dropping into the gorge, stepped in strata, and the river far below.
+    // Not too deep: deeper than the fog's start the floor would melt into the haze.
+    const float floorY = -42.f;
+    // Cliff faces dropping into the gorge in strata, each ledge a little further out.
     for (int edge = 0; edge < 2; ++edge) {
         const float z = edge == 0 ? g0 : g1, out = edge == 0 ? 1.f : -1.f;
         float y = -0.1f;
         float zz = z;
-        for (int step = 0; step < 4; ++step) {
-            const float h = (y - floorY) / (4 - step);
-            const Color c = kRock[static_cast<size_t>(step % 5)];
+        for (int step = 0; step < 5; ++step) {
+            const float h = (y - floorY) / (5 - step);
+            const Color c = Mul(kRock[static_cast<size_t>((step * 2 + edge) % 5)], 0.95f - 0.1f * step);
             p.kit.Quad(Layer::Plain, {-300, y - h, zz}, {-300, y, zz}, {w + 300, y, zz}, {w + 300, y - h, zz}, {0, 0, out}, c);
-            const float ledge = p.rng.Range(4, 9);
+            const float ledge = p.rng.Range(3, 7);
             p.kit.Quad(Layer::Plain, {-300, y - h, zz}, {-300, y - h, zz + out * ledge}, {w + 300, y - h, zz + out * ledge},
-                       {w + 300, y - h, zz}, {0, 1, 0}, Mul(c, 1.08f));
+                       {w + 300, y - h, zz}, {0, 1, 0}, Mul(c, 1.1f));
             y -= h;
             zz += out * ledge;
         }
     }
-    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, g0, g1, floorY, Color(0.62f, 0.4f, 0.26f));
-    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, (g0 + g1) * 0.5f - 12, (g0 + g1) * 0.5f + 12, floorY + 0.3f,
-                 Color(0.22f, 0.45f, 0.55f));
+    // The shadowed floor, a river along it and rock spires rising out of the depth.
+    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, g0, g1, floorY, Color(0.42f, 0.26f, 0.18f));
+    const float riverZ = (g0 + g1) * 0.5f + p.rng.Range(-15, 15);
+    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ - 18, riverZ + 18, floorY + 0.3f, Color(0.18f, 0.42f, 0.55f));
+    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ - 19.5f, riverZ - 18, floorY + 0.32f, Color(0.75f, 0.7f, 0.6f));
+    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ + 18, riverZ + 19.5f, floorY + 0.32f, Color(0.75f, 0.7f, 0.6f));
+    for (int i = 0; i < 14; ++i) {
+        const float side = i % 2 ? 1.f : -1.f;
+        const float x = side < 0 ? -p.rng.Range(22, 130) : w + p.rng.Range(22, 130);
+        const float z = p.rng.Range(g0 + 15, g1 - 15);
+        if (std::abs(z - riverZ) < 22) continue;
+        const float h = p.rng.Range(30, 56);
+        const float wd = p.rng.Range(8, 18);
+        p.kit.Frustum(Layer::Plain, {x, floorY, z}, {wd, h, wd * p.rng.Range(0.7f, 1.2f)}, p.rng.Range(0.55f, 0.8f), p.rng.Pick(kRock),
+                      p.rng.Range(0, 90));
+    }
 
-    // A red steel arch under the deck, springing from the lower cliffs, with struts up to the deck.
-    const float span = g1 - g0, mid = (g0 + g1) * 0.5f, rise = 52.f, springY = -58.f;
-    const int pieces = 14;
-    auto arch = [&](float t) { return Vector3(0, springY + rise * (1 - 4 * (t - 0.5f) * (t - 0.5f)), g0 + 6 + (span - 12) * t); };
-    for (float x : {-0.8f, w + 0.8f}) {
+    // A red steel through-arch over the deck: two ribs, hangers down to the deck and braces between them.
+    const float span = g1 - g0, rise = 30.f;
+    const int pieces = 16;
+    auto arch = [&](float t) { return Vector3(0, 0.5f + rise * (1 - 4 * (t - 0.5f) * (t - 0.5f)), g0 + 4 + (span - 8) * t); };
+    for (float x : {-1.9f, w + 1.9f}) {
         for (int i = 0; i < pieces; ++i) {
             Vector3 a = arch(static_cast<float>(i) / pieces), b = arch(static_cast<float>(i + 1) / pieces);
             a.x = b.x = x;
-            const Vector3 c = (a + b) * 0.5f;
-            const float len = glm::length(b - a);
-            const float pitch = std::atan2(-(b.y - a.y), b.z - a.z) * engine::math::Rad2Deg;
-            p.kit.Box(Layer::Plain, c, {1.2f, 1.8f, len + 0.3f}, kSteelRed, engine::math::Euler(pitch, 0, 0));
+            const Vector3 d = b - a;
+            const float len = glm::length(d);
+            p.kit.Box(Layer::Plain, (a + b) * 0.5f, {1.0f, 1.6f, len + 0.4f}, kSteelRed,
+                      engine::math::LookRotation(d / len, Vector3(0, 1, 0)));
         }
-        for (int i = 1; i < pieces; i += 1) {
-            Vector3 a = arch(static_cast<float>(i) / pieces);
-            if (a.y > -3) continue;
-            p.kit.Box(Layer::Plain, {x, (a.y - 2.2f) * 0.5f, a.z}, {0.6f, -2.2f - a.y, 0.6f}, Mul(kSteelRed, 0.85f));
+        for (int i = 2; i < pieces - 1; ++i) {
+            const Vector3 a = arch(static_cast<float>(i) / pieces);
+            p.kit.Box(Layer::Plain, {x, a.y * 0.5f + 0.5f, a.z}, {0.25f, a.y - 1.f, 0.25f}, Mul(kSteelRed, 0.85f));
         }
     }
-    for (int i = 1; i < pieces; i += 2) {
+    for (int i = 3; i < pieces - 2; i += 2) {
         const Vector3 a = arch(static_cast<float>(i) / pieces);
-        p.kit.Box(Layer::Plain, {w * 0.5f, a.y, a.z}, {w + 1.6f, 0.5f, 0.5f}, Mul(kSteelRed, 0.8f));
+        p.kit.Box(Layer::Plain, {w * 0.5f, a.y - 0.3f, a.z}, {w + 3.8f, 0.6f, 0.6f}, Mul(kSteelRed, 0.8f));
     }
-    (void)mid;
+    // Foundations where the ribs meet the cliffs.
+    for (float z : {g0 + 2.f, g1 - 2.f})
+        for (float x : {-1.9f, w + 1.9f}) p.kit.Block(Layer::Plain, {x, -8.f, z}, {2.6f, 9.f, 5.f}, Color(0.62f, 0.6f, 0.56f));
 }
 
 void PaintTunnelPortal(Paint& p, float z, int style) {

@@ -57,6 +57,17 @@ void BusStop(Paint& p, float x, float z, float dir) {
 
 } // namespace
 
+void PaintShopFronts(Paint& p, float x, float z0, float z1, float outward, const Color& color, Layer layer) {
+    // Shop windows of about 3.5 m with piers between them; some shops are closed (dark).
+    const int n = std::max(1, static_cast<int>((z1 - z0) / 4.2f));
+    const float step = (z1 - z0) / n;
+    for (int i = 0; i < n; ++i) {
+        const float a = z0 + step * i + 0.35f, b = z0 + step * (i + 1) - 0.35f;
+        const Color c = p.rng.Chance(0.25f) ? Mul(color, 0.35f) : Mul(color, p.rng.Range(0.75f, 1.f));
+        p.kit.Quad(layer, {x, 0.5f, a}, {x, 2.9f, a}, {x, 2.9f, b}, {x, 0.5f, b}, {outward, 0, 0}, c);
+    }
+}
+
 void PaintStreetLamp(Paint& p, const Vector3& base, float dir) {
     p.kit.Prism(Layer::Plain, base, 0.13f, 7.5f, 5, kPole);
     p.kit.Box(Layer::Plain, base + Vector3(dir * 1.1f, 7.45f, 0), {2.2f, 0.12f, 0.14f}, kPole);
@@ -85,8 +96,7 @@ void PaintCity(Paint& p, float z0, float z1) {
                 p.kit.FacadeBlock(Layer::HouseFacade, base, {depth, h, len - 0.4f}, tint, kRoof, 3.6f, 3.4f, p.rng.Range(0, 1));
                 // Shop front: awning and a lit window band on the ground floor.
                 const float face = edge + dir * -0.02f;
-                p.kit.Quad(Layer::Windows, {face, 0.4f, bz + 1}, {face, 3.f, bz + 1}, {face, 3.f, bz + len - 1}, {face, 0.4f, bz + len - 1},
-                           {-dir, 0, 0}, Color(1, 0.88f, 0.62f));
+                PaintShopFronts(p, face, bz + 1, bz + len - 1, -dir, Color(0.85f, 0.72f, 0.5f), Layer::Windows);
                 const Color aw = p.rng.Pick(kAwning);
                 p.kit.Quad(Layer::Plain, {face, 3.6f, bz + 1}, {face - dir * 1.8f, 3.0f, bz + 1}, {face - dir * 1.8f, 3.0f, bz + len - 1},
                            {face, 3.6f, bz + len - 1}, {-dir * 0.3f, 1, 0}, aw);

@@ -12,7 +12,7 @@ namespace {
 const Color kAsphalt(0.23f, 0.23f, 0.25f);
 const Color kAsphaltTunnel(0.17f, 0.17f, 0.18f);
 const Color kPaint(0.93f, 0.93f, 0.9f);
-const Color kGravel(0.5f, 0.47f, 0.42f);
+const Color kGravel(0.36f, 0.35f, 0.33f);
 const Color kSteel(0.72f, 0.74f, 0.76f);
 const Color kKerb(0.7f, 0.7f, 0.68f);
 const Color kSidewalk(0.62f, 0.6f, 0.58f);
@@ -38,10 +38,9 @@ void GuardRail(Paint& p, float x, float z0, float z1, float outward) {
         const float a = std::max(z0, p.kit.chunkStart(i)), b = std::min(z1, p.kit.chunkEnd(i));
         if (b - a < 0.5f) continue;
         // The W-beam: a bright face towards the road over a darker back.
-        p.kit.Box(Layer::Plain, {x, 0.62f, (a + b) * 0.5f}, {0.12f, 0.32f, b - a}, kSteel);
-        p.kit.Quad(Layer::Plain, {x - outward * 0.07f, 0.5f, a}, {x - outward * 0.07f, 0.74f, a},
-                   {x - outward * 0.07f, 0.74f, b}, {x - outward * 0.07f, 0.5f, b}, {-outward, 0, 0},
-                   Color(0.85f, 0.87f, 0.9f));
+        p.kit.Box(Layer::Plain, {x, 0.64f, (a + b) * 0.5f}, {0.1f, 0.26f, b - a}, Color(0.5f, 0.52f, 0.55f));
+        p.kit.Quad(Layer::Plain, {x - outward * 0.06f, 0.55f, a}, {x - outward * 0.06f, 0.73f, a},
+                   {x - outward * 0.06f, 0.73f, b}, {x - outward * 0.06f, 0.55f, b}, {-outward, 0, 0}, kSteel);
     }
     for (float z = std::ceil(z0 / 8.f) * 8.f; z < z1; z += 8.f)
         p.kit.OpenBlock(Layer::Plain, {x + outward * 0.12f, 0, z}, {0.12f, 0.78f, 0.12f}, Color(0.45f, 0.46f, 0.48f));
@@ -54,8 +53,8 @@ void PaintRoad(Paint& p, RoadStyle style, float z0, float z1) {
     switch (style) {
     case RoadStyle::Highway:
         p.kit.Ground(Layer::Plain, -0.6f, w + 0.6f, z0, z1, 0, kAsphalt);
-        p.kit.Ground(Layer::Plain, -3.5f, -0.6f, z0, z1, -0.04f, kGravel);
-        p.kit.Ground(Layer::Plain, w + 0.6f, w + 3.5f, z0, z1, -0.04f, kGravel);
+        p.kit.Ground(Layer::Plain, -1.8f, -0.6f, z0, z1, -0.02f, kGravel);
+        p.kit.Ground(Layer::Plain, w + 0.6f, w + 1.8f, z0, z1, -0.02f, kGravel);
         GuardRail(p, -0.9f, z0, z1, -1);
         GuardRail(p, w + 0.9f, z0, z1, 1);
         break;
@@ -81,7 +80,7 @@ void PaintRoad(Paint& p, RoadStyle style, float z0, float z1) {
             // Parapets and the deck's edge beams.
             p.kit.Box(Layer::Plain, {-1.2f, 0.5f, zc}, {0.5f, 1.0f, len}, kConcrete);
             p.kit.Box(Layer::Plain, {w + 1.2f, 0.5f, zc}, {0.5f, 1.0f, len}, kConcrete);
-            p.kit.Box(Layer::Plain, {w * 0.5f, -1.1f, zc}, {w + 4.f, 2.2f, len}, Color(0.55f, 0.55f, 0.54f));
+            p.kit.Box(Layer::Plain, {w * 0.5f, -1.2f, zc}, {w + 4.f, 2.2f, len}, Color(0.55f, 0.55f, 0.54f));
         }
         break;
     case RoadStyle::Tunnel:
@@ -100,12 +99,22 @@ void PaintRoad(Paint& p, RoadStyle style, float z0, float z1) {
 
 void PaintCheckpointArch(Paint& p, float z, const Color& color) {
     const float w = p.w;
-    const Color dark = Mul(color, 0.6f);
+    const Color red(0.82f, 0.12f, 0.1f), white(0.94f, 0.94f, 0.92f), beam(0.12f, 0.14f, 0.2f);
+    (void)color;
     for (float x : {-2.2f, w + 2.2f}) {
-        p.kit.OpenBlock(Layer::Plain, {x, 0, z}, {1.4f, 9.6f, 1.4f}, color);
-        p.kit.OpenBlock(Layer::Plain, {x, 0, z}, {1.8f, 1.2f, 1.8f}, dark);
+        // Pillars in red and white bands on a dark foot.
+        for (int band = 0; band < 6; ++band)
+            p.kit.OpenBlock(Layer::Plain, {x, 1.2f + band * 1.2f, z}, {1.3f, 1.2f, 1.3f}, band % 2 ? white : red);
+        p.kit.OpenBlock(Layer::Plain, {x, 0, z}, {1.8f, 1.2f, 1.8f}, beam);
     }
-    p.kit.Box(Layer::Plain, {w * 0.5f, 8.3f, z}, {w + 6.f, 2.2f, 1.2f}, color);
+    p.kit.Box(Layer::Plain, {w * 0.5f, 8.3f, z}, {w + 6.f, 2.2f, 1.2f}, beam);
+    // A chequered line across the road under the arch.
+    for (int i = 0; i < 24; ++i) {
+        const float x0 = w * i / 24.f, x1 = w * (i + 1) / 24.f;
+        for (int row = 0; row < 2; ++row)
+            if ((i + row) % 2 == 0)
+                p.kit.Ground(Layer::Plain, x0, x1, z - 0.7f + row * 0.7f, z + row * 0.7f, 0.035f, white);
+    }
     // Light strips along the beam's edges.
     p.kit.Box(Layer::Neon, {w * 0.5f, 7.15f, z - 0.62f}, {w + 5.f, 0.12f, 0.05f}, Color(1, 0.95f, 0.6f));
     p.kit.Box(Layer::Neon, {w * 0.5f, 9.45f, z - 0.62f}, {w + 5.f, 0.12f, 0.05f}, Color(1, 0.95f, 0.6f));

@@ -21,7 +21,9 @@ float HillHeight(float x, float z, float w) {
     const float d = x < 0 ? -x : x - w; // distance from the road edge
     if (d < 12) return -0.05f;
     const float rise = std::min(1.f, (d - 12) / 50.f);
-    return rise * (7.f + 5.f * std::sin(z * 0.021f + x * 0.013f) + 3.f * std::sin(z * 0.057f - x * 0.031f));
+    // Whole waves over a segment, so the hills run on across segment joints.
+    constexpr float k = 6.2831853f / 425.f;
+    return rise * (7.f + 5.f * std::sin(z * k + x * 0.013f) + 3.f * std::sin(z * 4 * k - x * 0.031f));
 }
 
 } // namespace
@@ -42,8 +44,8 @@ void PaintForest(Paint& p, float z0, float z1) {
     PaintRoad(p, RoadStyle::Highway, z0, z1);
     auto height = [w](float x, float z) { return HillHeight(x, z, w); };
     // Meadows and hills both sides.
-    p.kit.Terrain(Layer::Plain, -160.f, -3.5f, z0, z1, 6, 5, height, kGrass, kMoss, 12.f);
-    p.kit.Terrain(Layer::Plain, w + 3.5f, w + 160.f, z0, z1, 6, 5, height, kGrass, kMoss, 12.f);
+    p.kit.Terrain(Layer::Plain, -160.f, -1.8f, z0, z1, 6, 5, height, kGrass, kMoss, 12.f);
+    p.kit.Terrain(Layer::Plain, w + 1.8f, w + 160.f, z0, z1, 6, 5, height, kGrass, kMoss, 12.f);
 
     // A dense wood: detailed trees close to the road, simple cones behind them.
     for (int side = 0; side < 2; ++side) {

@@ -36,11 +36,11 @@ void Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool f
     const bool stepped = size.y > 60 && p.rng.Chance(0.5f);
     if (stepped) {
         const float h1 = size.y * 0.6f;
-        p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, h1, size.z}, tint, kRoof, 3.f, 3.6f, p.rng.Range(0, 1));
+        p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, h1, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
         p.kit.FacadeBlock(Layer::OfficeFacade, base + Vector3(0, h1, 0), {size.x * 0.7f, size.y - h1, size.z * 0.7f}, tint, kRoof,
-                          3.f, 3.6f, p.rng.Range(0, 1));
+                          1.8f, 3.6f, p.rng.Range(0, 1));
     } else {
-        p.kit.FacadeBlock(Layer::OfficeFacade, base, size, tint, kRoof, 3.f, 3.6f, p.rng.Range(0, 1));
+        p.kit.FacadeBlock(Layer::OfficeFacade, base, size, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
     }
     // Roof clutter, and a red aircraft light on the tall ones.
     p.kit.Block(Layer::Plain, base + Vector3(p.rng.Range(-2, 2), size.y, p.rng.Range(-2, 2)), {4, 2.5f, 4}, Color(0.6f, 0.6f, 0.62f));
@@ -48,9 +48,8 @@ void Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool f
     if (!front) return;
     const float faceX = base.x - dir * size.x * 0.5f;
     // Bright shop fronts at street level and a band of signs above them.
-    p.kit.Quad(Layer::Neon, {faceX - dir * 0.03f, 0.4f, base.z - size.z * 0.45f}, {faceX - dir * 0.03f, 3.2f, base.z - size.z * 0.45f},
-               {faceX - dir * 0.03f, 3.2f, base.z + size.z * 0.45f}, {faceX - dir * 0.03f, 0.4f, base.z + size.z * 0.45f}, {-dir, 0, 0},
-               Add(Mul(p.rng.Pick(kNeon), 0.55f), Color(0.35f, 0.35f, 0.35f, 0)));
+    PaintShopFronts(p, faceX - dir * 0.03f, base.z - size.z * 0.45f, base.z + size.z * 0.45f, -dir,
+                    Add(Mul(p.rng.Pick(kNeon), 0.3f), Color(0.45f, 0.42f, 0.38f, 0)), Layer::Neon);
     const int signs = p.rng.Int(1, 2);
     for (int s = 0; s < signs; ++s)
         NeonSign(p, faceX, base.z + p.rng.Range(-size.z * 0.4f, size.z * 0.4f), p.rng.Range(4.f, 9.f), -dir);
@@ -250,7 +249,7 @@ void PaintTokyoBridge(Paint& p, float z0, float z1, float d0, float d1) {
         for (float z = d0; z < d1; z += p.rng.Range(18, 30)) {
             const float h = p.rng.Range(30, 110);
             p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * p.rng.Range(230, 300), waterY, z}, {p.rng.Range(16, 30), h - waterY, 20},
-                              p.rng.Pick(kTower), kRoof, 3.f, 3.6f, p.rng.Range(0, 1));
+                              p.rng.Pick(kTower), kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
         }
     }
 }

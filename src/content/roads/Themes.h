@@ -27,6 +27,8 @@ void PaintPine(Paint& p, const engine::Vector3& base, float height, bool detaile
 void PaintRoundTree(Paint& p, const engine::Vector3& base, float height);
 // A tall lamp post on a pavement, its head lit at night; arm reaching over the road along `dir` (+1 / -1).
 void PaintStreetLamp(Paint& p, const engine::Vector3& base, float dir);
+// A row of shop windows on a facade plane at x between z0 and z1, facing `outward` along x.
+void PaintShopFronts(Paint& p, float x, float z0, float z1, float outward, const engine::Color& color, Layer layer);
 
 void PaintTokyoCity(Paint& p, float z0, float z1);
 void PaintTokyoSuburbs(Paint& p, float z0, float z1);

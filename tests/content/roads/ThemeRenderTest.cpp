@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +56,7 @@ struct Shot {
 int RenderTheme(const Shot& shot, bool night, const std::string& path) {
     engine::RenderSettings::Reset();
     engine::Engine e;
+    e.Add(std::make_unique<engine::PhysicsWorld>());
     auto& renderer = e.Add(std::make_unique<engine::Renderer>(ShotWindow()));
     if (!renderer.ready()) return -1;
     const char* scene = night ? "SceneInGameNight" : "SceneInGame";
@@ -105,6 +107,7 @@ TEST(ThemeRender, EveryThemeByDayAndNightStaysInsideTheTriangleBudget) {
         {eRoadType::City, eRoadType::City, "City", 60},
         {eRoadType::TokyoBridgeStart, eRoadType::TokyoBridgeEnd, "TokyoBridge", 120},
         {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonBridge", 80},
+        {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonGorge", 180},
         {eRoadType::CanyonTunnelIn, eRoadType::Tunnel, "TunnelIn", 190},
         {eRoadType::Tunnel, eRoadType::CanyonC, "Tunnel", 200},
         {eRoadType::TokyoSuburbs, eRoadType::TokyoChekPoint, "Suburbs", 60},
