@@ -122,12 +122,13 @@ GameObject* BuildSegment(const SegmentPlan& plan) {
     if (!plan.lamps.empty()) {
         GameObject* lights = Child(*root, "TunnelLights");
         for (const PointLamp& lamp : plan.lamps) {
-            GameObject* go = Child(*lights, "Lamp", lamp.position);
-            auto* flare = go->AddComponent<engine::LensFlare>();
-            flare->color = lamp.color;
-            flare->size = 2.2f;
-            flare->brightness = 0.8f;
-            if (lamp.pointLight) {
+            GameObject* go = Child(*lights, lamp.pointLight ? "Light" : "Lamp", lamp.position);
+            if (!lamp.pointLight) {
+                auto* flare = go->AddComponent<engine::LensFlare>();
+                flare->color = lamp.color;
+                flare->size = 1.6f;
+                flare->brightness = 0.8f;
+            } else {
                 auto* l = go->AddComponent<engine::Light>(engine::LightType::Point);
                 l->color = lamp.color;
                 l->range = plan.lampRange;
