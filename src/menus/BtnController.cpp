@@ -1,0 +1,7 @@
+#include "menus/BtnController.h"
+
+#include "engine/core/GameObject.h"
+
+void BtnController::changeSprite(bool enabled) {
+    if (_btnOn) _btnOn->SetActive(enabled);
+}

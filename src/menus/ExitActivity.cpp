@@ -1,0 +1,10 @@
+#include "menus/ExitActivity.h"
+
+#include "engine/app/Application.h"
+
+ExitActivity* ExitActivity::Instance() {
+    static ExitActivity instance;
+    return &instance;
+}
+
+void ExitActivity::AN_Exit() { engine::Application::Quit(); }

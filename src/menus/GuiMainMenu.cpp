@@ -1,0 +1,60 @@
+#include "menus/GuiMainMenu.h"
+
+#include "ads/KeloAds.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/PlayerPrefs.h"
+#include "menus/ExitActivity.h"
+#include "menus/GUINEwMotos.h"
+#include "race/LeaderBoard.h"
+#include "services/GameServicesManager.h"
+
+void GuiMainMenu::Start() {
+    if (auto* services = GameServicesManager::GetInstance(); services && !services->Authenticated())
+        services->Connect([](bool) {});
+    ScaleScreen();
+    if (!engine::GameObject::Find("LeaderBoard"))
+        if (engine::GameObject* btn = engine::GameObject::Find("btn_leaderboard")) engine::Destroy(btn);
+    if (engine::PlayerPrefs::GetInt(GUINEwMotos::kPrefKey, 0) != 1 && _guiPopupTemplate.valid()) {
+        _guiPopup = engine::Instantiate(_guiPopupTemplate);
+        guinew = _guiPopup;
+    }
+    if (auto* ads = KeloAds::GetInstance()) {
+        ads->AddListener(this);
+        listening_ = true;
+    }
+}
+
+void GuiMainMenu::OnDestroy() {
+    if (!listening_) return;
+    if (auto* ads = KeloAds::GetInstance()) ads->RemoveListener(this);
+    listening_ = false;
+}
+
+void GuiMainMenu::Back() {
+    if (guinew) {
+        engine::Destroy(guinew.get());
+        guinew.reset();
+        return;
+    }
+    if (auto* ads = KeloAds::GetInstance()) ads->OnExitGame();
+}
+
+void GuiMainMenu::OnTouchEnded(engine::GameObject* hit, engine::Vector2) {
+    if (!hit) return;
+    const std::string& name = hit->name();
+    if (name == "btn_play") {
+        LoadScene("SceneCarSelection");
+    } else if (name == "btn_options") {
+        LoadScene("SceneOptions");
+    } else if (name == "btn_achievements") {
+        if (auto* services = GameServicesManager::GetInstance()) services->OpenAchievements();
+    } else if (name == "btn_leaderboard") {
+        if (engine::GameObject* go = engine::GameObject::Find("LeaderBoard"))
+            if (auto* board = go->GetComponent<LeaderBoard>()) board->showLeaderBoard();
+    }
+    // "btn_share" and "btn_rate" do nothing here.
+}
+
+void GuiMainMenu::OnAdClose(Placements placement, bool) {
+    if (placement == Placements::Exit) ExitActivity::Instance()->AN_Exit();
+}

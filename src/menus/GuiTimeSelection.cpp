@@ -1,0 +1,17 @@
+#include "menus/GuiTimeSelection.h"
+
+#include "engine/core/GameObject.h"
+#include "race/Configuration.h"
+
+void GuiTimeSelection::Back() { LoadScene("SceneModeSelection"); }
+
+void GuiTimeSelection::OnTouchEnded(engine::GameObject* hit, engine::Vector2) {
+    if (!hit) return;
+    const std::string& name = hit->name();
+    if (name == "btn_day" || name == "btn_night") {
+        Configuration::Instance()->setNightMode(name == "btn_night");
+        Configuration::Instance()->loadIngame();
+    } else if (name == "btn_back") {
+        Back();
+    }
+}
