@@ -58,7 +58,8 @@ float Autopilot::TimeToReach(int lane, float laneWidth, const Vector3& carPos, f
     if (distance >= lookAhead) return kNothingAhead;
     // A car alongside or just behind our nose blocks the lane outright.
     if (distance < 1.f) return 0.f;
-    if (closing <= 0.5f) return kNothingAhead * std::min(1.f, distance / 30.f) + 1.f;
+    // Not closing in: only how much room there is matters.
+    if (closing <= 0.5f) return kNothingAhead * std::min(1.f, distance / 30.f);
     return std::min(kNothingAhead, distance / closing);
 }
 
