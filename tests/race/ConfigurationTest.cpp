@@ -217,8 +217,9 @@ TEST_F(ConfigurationTest, RaceOptionsFromTheCommandLine) {
         ApplyRaceOptions(k.mode, k.car);
         EXPECT_EQ(Configuration::Instance()->getGameMode(), k.expectMode) << k.mode;
         EXPECT_EQ(PlayerPrefs::GetInt("PlayerCar", -1), k.expectCar) << k.mode;
-        if (k.expectCar >= 0)
+        if (k.expectCar >= 0) {
             EXPECT_EQ(static_cast<int>(Configuration::Instance()->getPlayerCarType()), k.expectCar);
+        }
         EXPECT_EQ(log.Errors() > 0, k.error) << k.mode;
     }
 }
