@@ -14,7 +14,8 @@ class Engine;
 // What the game adds to the host: its options, its content and its report sections.
 struct GameHooks {
     std::vector<GameOption> options;
-    std::string defaultScene;
+    // The first of these that is registered opens when --scene is not given.
+    std::vector<std::string> defaultScenes;
     // Registers scenes, templates and resources; creates long-lived objects. Called once, before the first scene.
     std::function<void(engine::Engine&, const CommandLine&)> setUp;
     // Extra report sections by name, read when the run ends.

@@ -17,7 +17,7 @@ namespace {
 
 GameHooks MakeHooks() {
     GameHooks hooks;
-    hooks.defaultScene = "SceneEngineDemo";
+    hooks.defaultScenes = {"SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
     hooks.options = {
         {"mode", true, "race mode of the next race: oneway, twoway or race"},
         {"car", true, "player car 0-7 (stored as the selected car)"},

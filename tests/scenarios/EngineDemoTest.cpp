@@ -48,7 +48,7 @@ TEST(EngineDemoScenario, BadCommandLinesExitWithTwo) {
 TEST(EngineDemoScenario, ScreenshotShowsFogSkyFloorCrateAndButton) {
     auto dir = FreshTempDir("demo-shot");
     auto png = dir / "shot.png";
-    ASSERT_EQ(RunGame({"--headless", "--frames", "240", "--screenshot", png.string(), "--data-dir",
+    ASSERT_EQ(RunGame({"--headless", "--scene", "SceneEngineDemo", "--frames", "240", "--screenshot", png.string(), "--data-dir",
                        (dir / "data").string()},
                       dir / "log.txt"),
               0)
