@@ -3,22 +3,12 @@
 #include "ads/KeloAds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "platform/LocalConsentPlatform.h"
 #include "platform/LocalRemoteConfig.h"
 #include "platform/MainThreadDispatcher.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
 #include "services/FirebaseRemoteConfigManager.h"
 #include "startup/PrivacyManager.h"
-
-namespace {
-
-std::shared_ptr<platform::IConsentPlatform>& ConsentSlot() {
-    static std::shared_ptr<platform::IConsentPlatform> platform;
-    return platform;
-}
-
-} // namespace
 
 void CreateConsentAndRemoteConfigObjects() {
     engine::Engine& engine = engine::Engine::Current();
@@ -41,14 +31,4 @@ void UseRemoteConfigUrl(const std::string& url) {
     // A provider that already exists takes it too.
     if (auto* local = dynamic_cast<platform::LocalRemoteConfig*>(FirebaseRemoteConfigManager::DefaultProvider().get()))
         local->SetFetchUrl(url);
-}
-
-std::shared_ptr<platform::IConsentPlatform> DefaultConsentPlatform() {
-    auto& slot = ConsentSlot();
-    if (!slot) slot = std::make_shared<platform::LocalConsentPlatform>();
-    return slot;
-}
-
-void SetDefaultConsentPlatform(std::shared_ptr<platform::IConsentPlatform> platform) {
-    ConsentSlot() = std::move(platform);
 }

@@ -1,10 +1,5 @@
 #pragma once
-#include <memory>
 #include <string>
-
-namespace platform {
-class IConsentPlatform;
-}
 
 // Creates the long-lived consent and remote-configuration objects as the first scene holds them: the
 // "PrivacyManager" object and the FirebaseManager, FirebaseRemoteConfigManager and
@@ -17,8 +12,3 @@ void CreateConsentAndRemoteConfigObjects();
 
 // The command line's remote-configuration address (--remote-config URL): fetches go there from now on.
 void UseRemoteConfigUrl(const std::string& url);
-
-// The consent platform of the ad network's start-up: the local one (data/consent.json) unless
-// SetDefaultConsentPlatform chose another. Created on first use.
-std::shared_ptr<platform::IConsentPlatform> DefaultConsentPlatform();
-void SetDefaultConsentPlatform(std::shared_ptr<platform::IConsentPlatform> platform);

@@ -1,8 +1,6 @@
 #include "startup/ConsentStartup.h"
 
 #include "ads/KeloAds.h"
-#include "platform/IConsentPlatform.h"
-#include "platform/LocalConsentPlatform.h"
 #include "platform/LocalRemoteConfig.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseManager.h"
@@ -25,7 +23,6 @@ protected:
     }
     ~ConsentStartupTest() override {
         KeloAds::RemoteProvidersSettings = nullptr;
-        SetDefaultConsentPlatform(nullptr);
     }
 
     consenttest::Launches launches;
@@ -72,15 +69,6 @@ TEST_F(ConsentStartupTest, TheCommandLineAddressReachesTheRemoteConfiguration) {
     platform::LocalRemoteConfig later(launches.root() / "rc.json");
     EXPECT_EQ(later.FetchUrl(), "http://127.0.0.1:9/config") << "and providers made later";
     UseRemoteConfigUrl("");
-}
-
-TEST_F(ConsentStartupTest, TheConsentPlatformIsTheLocalOneUnlessReplaced) {
-    auto local = DefaultConsentPlatform();
-    EXPECT_NE(dynamic_cast<platform::LocalConsentPlatform*>(local.get()), nullptr);
-    EXPECT_EQ(DefaultConsentPlatform(), local);
-    auto other = std::make_shared<platform::LocalConsentPlatform>();
-    SetDefaultConsentPlatform(other);
-    EXPECT_EQ(DefaultConsentPlatform(), other);
 }
 
 } // namespace
