@@ -83,6 +83,9 @@ void IACarController::init() {
     if (engine::Rigidbody* rb = _rb.get()) {
         rb->setVelocity(Vector3(0));
         rb->setAngularVelocity(Vector3(0));
+        // The body goes at the end of the frame; until then it must not be simulated in its parking place
+        // among the other parked cars.
+        rb->setIsKinematic(true);
         engine::Destroy(rb);
     }
     _rb.reset();
