@@ -35,10 +35,10 @@ void DesktopControls::Read(HUD& hud) {
                        stickX > cStickThreshold;
     const bool gas = AnyKey({KeyCode::UpArrow, KeyCode::W}) ||
                      AnyButton({ControllerButton::A, ControllerButton::RightShoulder, ControllerButton::DPadUp}) ||
-                     stickY > cStickThreshold;
+                     stickY > cStickThreshold || Input::GetAxisRaw("TriggerRight") > cStickThreshold;
     const bool brake = AnyKey({KeyCode::DownArrow, KeyCode::S, KeyCode::Space}) ||
                        AnyButton({ControllerButton::X, ControllerButton::LeftShoulder, ControllerButton::DPadDown}) ||
-                       stickY < -cStickThreshold;
+                       stickY < -cStickThreshold || Input::GetAxisRaw("TriggerLeft") > cStickThreshold;
 
     if (left) {
         hud.TouchTurnLeft = true;

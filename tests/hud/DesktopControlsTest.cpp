@@ -85,6 +85,25 @@ TEST_F(DesktopControlsTest, ControllerSetsTheSameFlags) {
     }
 }
 
+TEST_F(DesktopControlsTest, TriggersAccelerateAndBrake) {
+    struct Case {
+        float right, left;
+        float vertical;
+    } cases[] = {{1, 0, 1}, {0, 1, -1}, {0.2f, 0, 0}, {1, 1, 1}};
+    SetScheme(eInputMode::turnTouchButton, eInputMode::accelerateTouchButton);
+    StartRace();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "right " << c.right << ", left " << c.left);
+        input->SetAxisOverride("TriggerRight", c.right);
+        input->SetAxisOverride("TriggerLeft", c.left);
+        Frame();
+        EXPECT_FLOAT_EQ(Vertical(), c.vertical);
+        input->ClearAxisOverride("TriggerRight");
+        input->ClearAxisOverride("TriggerLeft");
+        Frame();
+    }
+}
+
 TEST_F(DesktopControlsTest, AutomaticGasAndTiltRulesHoldForKeysToo) {
     SetScheme(eInputMode::turnTouchArea, eInputMode::accelerateAutomatic);
     StartRace();

@@ -233,6 +233,8 @@ void InputSystem::InjectControllerButton(ControllerButton button, bool down) {
 int InputSystem::AxisIndex(std::string_view axis) const {
     if (axis == "Horizontal") return Horizontal;
     if (axis == "Vertical") return Vertical;
+    if (axis == "TriggerLeft") return TriggerLeft;
+    if (axis == "TriggerRight") return TriggerRight;
     if (std::find(unknownAxes_.begin(), unknownAxes_.end(), axis) == unknownAxes_.end()) {
         unknownAxes_.emplace_back(axis);
         Log::Error("Input Axis " + std::string(axis) + " is not setup.");
@@ -482,6 +484,7 @@ void InputSystem::BeginFrame() {
 }
 
 float InputSystem::DigitalAxis(int axis) const {
+    if (axis == TriggerLeft || axis == TriggerRight) return 0; // no key stands for an analogue trigger
     auto held = [&](KeyCode a, KeyCode b, ControllerButton c) { return GetKey(a) || GetKey(b) || GetButton(c); };
     if (axis == Horizontal)
         return static_cast<float>(held(KeyCode::RightArrow, KeyCode::D, ControllerButton::DPadRight)) -
@@ -492,6 +495,14 @@ float InputSystem::DigitalAxis(int axis) const {
 
 float InputSystem::StickAxis(int axis) const {
     if (axisOverridden_[axis]) return axisOverride_[axis];
+    if (axis == TriggerLeft || axis == TriggerRight) {
+        // Triggers rest at 0 and pull to 1; the one pulled furthest on any pad wins.
+        const int sdlAxis = axis == TriggerLeft ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        float pulled = 0;
+        for (const Controller& c : controllers_)
+            if (c.instance != -1) pulled = std::max(pulled, c.axes[sdlAxis]);
+        return pulled > stickDeadZone ? (pulled - stickDeadZone) / (1.f - stickDeadZone) : 0.f;
+    }
     // The stick pushed furthest wins; a radial dead zone keeps diagonals honest.
     float best = 0, bestMagnitude = 0;
     for (const Controller& c : controllers_) {

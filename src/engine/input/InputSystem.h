@@ -95,6 +95,7 @@ public:
     bool GetButtonDown(ControllerButton b) const { return buttonDown_ >> static_cast<int>(b) & 1u; }
     bool GetButtonUp(ControllerButton b) const { return buttonUp_ >> static_cast<int>(b) & 1u; }
     bool backPressed() const;
+    // "TriggerLeft" and "TriggerRight" read a pad's analogue triggers, 0..1.
     // "Horizontal" or "Vertical", -1..1: arrow keys, WASD and the d-pad (eased in and out, like a
     // keyboard axis should be) plus the left stick past its dead zone. Unknown names log once and read 0.
     float GetAxis(std::string_view axis) const;
@@ -137,7 +138,7 @@ private:
         int id = 0;
         bool lifted = false;
     };
-    enum Axis { Horizontal, Vertical, AxisCount };
+    enum Axis { Horizontal, Vertical, TriggerLeft, TriggerRight, AxisCount };
 
     static bool ValidMouse(int b) { return b >= 0 && b < kMouseButtons; }
     static bool ValidKey(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeyCodeCount; }
