@@ -1,6 +1,7 @@
 #include "content/ContentRegistry.h"
 
 #include "content/audio/GameSounds.h"
+#include "content/menus/MenuScenes.h"
 #include "content/scenes/SceneInGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -15,6 +16,7 @@ void RegisterGameContent(engine::Engine& engine) {
     // engine in the same process, as in the tests, reuses them.
     if (!engine::Resources::Has("Music/menu")) content::RegisterGameSounds();
     RegisterSceneInGame(engine);
+    RegisterMenuScenes(engine);
 #ifdef TARNWAY_HAS_ENGINE_DEMO
     RegisterSceneEngineDemo(engine);
 #endif

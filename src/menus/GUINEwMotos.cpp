@@ -38,6 +38,11 @@ void GUINEwMotos::Update() {
         Back();
         return;
     }
+    // Keys and pads: Enter / A sees the new car.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetButtonDown(engine::ControllerButton::A)) {
+        OnButton("btn_continue");
+        return;
+    }
     for (const engine::Touch& touch : engine::Input::touches()) {
         if (touch.phase != engine::TouchPhase::Ended) continue;
         if (engine::GameObject* hit = GuiRay::HitAny(touch.position, 10.f)) {

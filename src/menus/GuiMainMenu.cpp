@@ -51,6 +51,9 @@ void GuiMainMenu::OnTouchEnded(engine::GameObject* hit, engine::Vector2) {
     } else if (name == "btn_leaderboard") {
         if (engine::GameObject* go = engine::GameObject::Find("LeaderBoard"))
             if (auto* board = go->GetComponent<LeaderBoard>()) board->showLeaderBoard();
+    } else if (name == "btn_exit") {
+        // Desktop has no back key on the screen: the exit button takes the same way out.
+        if (auto* ads = KeloAds::GetInstance()) ads->OnExitGame();
     }
     // "btn_share" and "btn_rate" do nothing here.
 }

@@ -18,6 +18,9 @@ public:
     engine::Ref<engine::GameObject> _guiPopup;
     engine::Template _guiPopupTemplate;
 
+protected:
+    bool KeysBlocked() const override { return static_cast<bool>(guinew); }
+
 private:
     bool listening_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "menus/GuiRay.h"
+#include "platform/GameServicesOverlay.h"
 #include "race/Configuration.h"
 
 namespace {
@@ -29,6 +30,8 @@ void MenuScreen::LoadScene(const char* name) {
 }
 
 void MenuScreen::Update() {
+    // The games service's own screens take all input while open.
+    if (platform::GameServicesOverlay::IsOpen()) return;
     if (engine::Input::backPressed()) {
         Back();
         return;
@@ -61,14 +64,17 @@ engine::GameObject* MenuScreen::Focused() const {
 }
 
 void MenuScreen::ReadKeys() {
-    if (navButtons.empty()) return;
+    if (navButtons.empty() || KeysBlocked()) {
+        if (highlight) highlight->SetActive(false);
+        return;
+    }
     int step = 0;
     using engine::Input;
     using engine::KeyCode;
-    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::DownArrow)) step = 1;
-    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::UpArrow)) step = -1;
+    if ((navHorizontal && Input::GetKeyDown(KeyCode::RightArrow)) || Input::GetKeyDown(KeyCode::DownArrow)) step = 1;
+    if ((navHorizontal && Input::GetKeyDown(KeyCode::LeftArrow)) || Input::GetKeyDown(KeyCode::UpArrow)) step = -1;
     // The stick steps once per push past half its travel.
-    const float axis = Input::GetAxisRaw("Horizontal") - Input::GetAxisRaw("Vertical");
+    const float axis = (navHorizontal ? Input::GetAxisRaw("Horizontal") : 0.f) - Input::GetAxisRaw("Vertical");
     if (step == 0 && axis > 0.5f && lastAxis_ <= 0.5f) step = 1;
     if (step == 0 && axis < -0.5f && lastAxis_ >= -0.5f) step = -1;
     lastAxis_ = axis;

@@ -39,8 +39,12 @@ public:
     std::vector<engine::Ref<engine::GameObject>> navButtons;
     engine::Ref<engine::GameObject> highlight;
     int navIndex = 0;
+    // Whether left / right (and the stick sideways) move the focus too, not only up / down.
+    bool navHorizontal = true;
 
 protected:
+    // True while something above the screen (a popup) takes the keys.
+    virtual bool KeysBlocked() const { return false; }
     // Steps the focus by `step` over the active buttons; Enter / A presses the focused one.
     void ReadKeys();
     void PlaceHighlight();

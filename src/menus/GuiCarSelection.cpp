@@ -1,0 +1,297 @@
+#include "menus/GuiCarSelection.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "hud/MoneyText.h"
+#include "market/Currency.h"
+#include "market/Store.h"
+#include "market/TicketCar.h"
+#include "market/TicketCarUpgrade.h"
+#include "menus/GuiRay.h"
+#include "menus/LevelBar.h"
+#include "race/Configuration.h"
+#include "services/GameServicesManager.h"
+#include "vehicles/CarController.h"
+#include "world/PrefabsList.h"
+
+#include <cmath>
+
+GuiCarSelection* GuiCarSelection::s_instance = nullptr;
+
+namespace {
+constexpr int kCars = static_cast<int>(ePlayerCarType::MaxCars);
+
+float Coins() {
+    Market::Currency* coin = Market::Store::Instance()->FindCoin();
+    return coin ? coin->Stock() : 0.f;
+}
+
+void SetText(engine::TextMesh* label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+void Show(const engine::Ref<engine::GameObject>& go, bool visible) {
+    if (go) go->SetActive(visible);
+}
+
+eUpgradeType UpgradeOf(eBuyType type) {
+    switch (type) {
+    case eBuyType::Handling: return eUpgradeType::Handling;
+    case eBuyType::Brake: return eUpgradeType::Brake;
+    default: return eUpgradeType::Engine;
+    }
+}
+} // namespace
+
+void GuiCarSelection::Awake() {
+    if (s_instance && s_instance != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    s_instance = this;
+}
+
+void GuiCarSelection::OnDestroy() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void GuiCarSelection::Start() {
+    if (s_instance != this) return;
+    ScaleScreen();
+    ShowMoney();
+    _selectedCarType = Configuration::Instance()->getPlayerCarType();
+    instantiatePlayerCar();
+    checkAchievement();
+}
+
+void GuiCarSelection::ShowMoney() { SetText(LabelMoney, MoneyText::N0(Coins())); }
+
+void GuiCarSelection::instantiatePlayerCar() {
+    if (_selectedCar) engine::Destroy(_selectedCar.get());
+    _selectedCar.reset();
+    PrefabsList* lists = PrefabsList::Instance();
+    if (!lists) return;
+    _selectedCar = engine::Instantiate(lists->getPlayerCar(_selectedCarType), {0, 2, 0}, engine::math::Euler(5, 220, 5));
+    if (engine::GameObject* base = engine::GameObject::Find("Base")) base->transform().setEulerAngles({0, 220, 0});
+    if (!_selectedCar) return;
+    if (auto* body = _selectedCar->GetComponent<engine::Rigidbody>()) body->setVelocity({0, -20, 0});
+    if (auto* listener = _selectedCar->GetComponent<engine::AudioListener>()) engine::Destroy(listener);
+    showCarInfo();
+}
+
+void GuiCarSelection::showCarInfo() {
+    CarController* car = _selectedCar ? _selectedCar->GetComponent<CarController>() : nullptr;
+    if (car) {
+        car->loadUpgrades();
+        if (_levelSpeed)
+            _levelSpeed->setLevel(car->engine.getLevel(), car->engine.getMaxLevel(), car->engine.getNextLevel());
+        if (_levelBrake)
+            _levelBrake->setLevel(car->breakSystem.getLevel(), car->breakSystem.getMaxLevel(),
+                                  car->breakSystem.getNextLevel());
+        if (_levelHandling)
+            _levelHandling->setLevel(car->handling.getLevel(), car->handling.getMaxLevel(),
+                                     car->handling.getNextLevel());
+    }
+    Market::TicketCar* ticket = Market::Store::Instance()->FindCarTicket(_selectedCarType);
+    const bool owned = ticket && ticket->Quantity() > 0;
+    Show(btn_play, owned);
+    Show(btn_engine, owned);
+    Show(btn_handling, owned);
+    Show(btn_brake, owned);
+    Show(Ob_buy, !owned);
+    const int price = ticket ? ticket->getPrice() : 0;
+    SetText(LabelCarPrice, owned ? std::string() : MoneyText::N0(price));
+    Show(btn_buy, Coins() >= static_cast<float>(price));
+    showUpgradeLevel(eBuyType::Engine);
+    showUpgradeLevel(eBuyType::Brake);
+    showUpgradeLevel(eBuyType::Handling);
+}
+
+void GuiCarSelection::showUpgradeLevel(eBuyType type) {
+    Market::TicketCarUpgrade* ticket = Market::Store::Instance()->FindUpgradeTicket(_selectedCarType, UpgradeOf(type));
+    if (!ticket) return;
+    engine::TextMesh* label = type == eBuyType::Engine  ? LabelUpgradeEnginePrice
+                              : type == eBuyType::Brake ? LabelUpgradeBrakePrice
+                                                        : LabelUpgradeHandlingPrice;
+    const engine::Ref<engine::GameObject>& button = type == eBuyType::Engine  ? btn_engine
+                                                    : type == eBuyType::Brake ? btn_brake
+                                                                              : btn_handling;
+    const int level = ticket->upgradeLevel();
+    SetText(label, level < 3 ? MoneyText::N0(ticket->actualPrice()) : std::string());
+    if (level >= 3 || Coins() < static_cast<float>(ticket->actualPrice())) Show(button, false);
+}
+
+void GuiCarSelection::showNextColor() {
+    CarController* car = _selectedCar ? _selectedCar->GetComponent<CarController>() : nullptr;
+    const int c = Configuration::Instance()->getPlayerCarColor(_selectedCarType);
+    if (car && car->setPlayerColor(c + 1)) Configuration::Instance()->setPlayerCarColor(_selectedCarType, c + 1);
+}
+
+void GuiCarSelection::showPrevColor() {
+    CarController* car = _selectedCar ? _selectedCar->GetComponent<CarController>() : nullptr;
+    const int c = Configuration::Instance()->getPlayerCarColor(_selectedCarType);
+    if (car && car->setPlayerColor(c - 1)) Configuration::Instance()->setPlayerCarColor(_selectedCarType, c - 1);
+}
+
+void GuiCarSelection::buyCar() {
+    Market::Store* store = Market::Store::Instance();
+    store->buyCar(store->FindCarTicket(_selectedCarType));
+    showCarInfo();
+    ShowMoney();
+}
+
+void GuiCarSelection::buyUpgrade(eBuyType type) {
+    Market::Store* store = Market::Store::Instance();
+    Market::TicketCarUpgrade* ticket = store->FindUpgradeTicket(_selectedCarType, UpgradeOf(type));
+    if (!ticket || ticket->upgradeLevel() > 2) return;
+    store->buyCarUpgrade(ticket);
+    showCarInfo();
+    ShowMoney();
+    checkAchievement();
+}
+
+void GuiCarSelection::checkAchievement() {
+    if (Market::Store::Instance()->getUpgradesQuantity() < 25) return;
+    if (auto* services = GameServicesManager::GetInstance())
+        services->UnlockAchievement([](bool) {}, IDAchievement_tune_my_ride);
+}
+
+void GuiCarSelection::ApplyYaw(float yaw) {
+    if (!_base) return;
+    const engine::Vector3 e = _base->eulerAngles();
+    const engine::Vector3 r(e.x, yaw, e.z);
+    _base->setEulerAngles(r);
+    if (_selectedCar) _selectedCar->transform().setEulerAngles(r);
+}
+
+void GuiCarSelection::rotateCar() {
+    if (!_base) return;
+    float yaw = std::fmod(_base->eulerAngles().y, 360.f);
+    if (yaw < 0) yaw += 360.f;
+    ApplyYaw(yaw + 20.f * engine::Time::deltaTime());
+}
+
+void GuiCarSelection::rotateCar(float x) {
+    if (!_base) return;
+    ApplyYaw(_base->eulerAngles().y + (_lastX - x) * 0.5f);
+}
+
+void GuiCarSelection::Update() {
+    if (s_instance != this) return;
+    if (_selectedCar) {
+        const engine::Vector3 p = _selectedCar->transform().position();
+        _selectedCar->transform().setPosition({0, p.y, 0});
+    }
+    leerTouch();
+    if (!rotateAreaTouched) rotateCar();
+    rotateAreaTouched = false;
+}
+
+void GuiCarSelection::leerTouch() {
+    if (engine::Input::backPressed()) {
+        if (engine::GameObject* confirm = engine::GameObject::Find("GUIConfirm(Clone)")) {
+            engine::Destroy(confirm);
+            _guiConfirm.reset();
+        } else {
+            Back();
+        }
+        return;
+    }
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        switch (touch.phase) {
+        case engine::TouchPhase::Began: _lastX = touch.position.x; break;
+        case engine::TouchPhase::Ended: OnPointerDown(touch.position); break;
+        case engine::TouchPhase::Moved: OnPointerHold(touch.position); break;
+        default: break;
+        }
+    }
+    // Keys and pads: left / right flip cars, up / down move the focus, Enter presses.
+    const bool enter =
+        engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetButtonDown(engine::ControllerButton::A);
+    if (_guiConfirm && enter) {
+        OnTouchEnded(engine::GameObject::Find("btn_confirm_yes"), {});
+        return;
+    }
+    if (!_guiConfirm) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) OnTouchEnded(engine::GameObject::Find("btn_left"), {});
+        if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) OnTouchEnded(engine::GameObject::Find("btn_right"), {});
+    }
+    ReadKeys();
+}
+
+void GuiCarSelection::OnPointerHold(engine::Vector2 position) {
+    for (engine::Camera* cam : engine::Camera::allCameras()) {
+        if (cam->gameObject().name() != GuiRay::kCameraName) continue;
+        engine::GameObject* hit = GuiRay::Hit(cam, position, 10.f, Layer);
+        if (hit && hit->name() == "area_rotation") {
+            rotateCar(position.x);
+            rotateAreaTouched = true;
+        }
+    }
+    _lastX = position.x;
+}
+
+void GuiCarSelection::OnPointerDown(engine::Vector2 position) {
+    _lastX = position.x;
+    for (engine::Camera* cam : engine::Camera::allCameras()) {
+        if (cam->gameObject().name() != GuiRay::kCameraName) continue;
+        OnTouchEnded(GuiRay::Hit(cam, position, 10.f, Layer), position);
+    }
+}
+
+void GuiCarSelection::OnTouchEnded(engine::GameObject* hit, engine::Vector2) {
+    if (!hit) return;
+    const std::string& name = hit->name();
+    Configuration* config = Configuration::Instance();
+    if (name == "btn_play") {
+        config->setPlayerCarType(_selectedCarType);
+        LoadScene("SceneModeSelection");
+    } else if (name == "btn_back") {
+        config->setPlayerCarType(_selectedCarType);
+        LoadScene("SceneMainMenu");
+    } else if (name == "btn_right" || name == "btn_left") {
+        config->setPlayerCarType(_selectedCarType);
+        const int step = name == "btn_right" ? 1 : kCars - 1;
+        _selectedCarType = static_cast<ePlayerCarType>((static_cast<int>(_selectedCarType) + step) % kCars);
+        instantiatePlayerCar();
+    } else if (name == "btn_colorright") {
+        showNextColor();
+    } else if (name == "btn_colorleft") {
+        showPrevColor();
+    } else if (name == "btn_buy") {
+        OpenPopup(eBuyType::Car);
+    } else if (name == "btn_buyupgradeEngine") {
+        OpenPopup(eBuyType::Engine);
+    } else if (name == "btn_buyupgradeHandling") {
+        OpenPopup(eBuyType::Handling);
+    } else if (name == "btn_buyupgradeBrake") {
+        OpenPopup(eBuyType::Brake);
+    } else if (name == "btn_confirm_yes") {
+        if (_buyType == eBuyType::Car)
+            buyCar();
+        else
+            buyUpgrade(_buyType);
+        ClosePopup();
+    } else if (name == "btn_confirm_no") {
+        ClosePopup();
+    }
+}
+
+void GuiCarSelection::OpenPopup(eBuyType type) {
+    _buyType = type;
+    if (_guiConfirm || !_guiConfirmTemplate.valid()) return;
+    _guiConfirm = engine::Instantiate(_guiConfirmTemplate);
+    if (_guiConfirm) _guiConfirm->setName("GUIConfirm(Clone)");
+}
+
+void GuiCarSelection::ClosePopup() {
+    if (_guiConfirm) engine::Destroy(_guiConfirm.get());
+    _guiConfirm.reset();
+}
+
+void GuiCarSelection::Back() { LoadScene("SceneMainMenu"); }

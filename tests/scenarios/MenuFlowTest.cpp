@@ -1,0 +1,263 @@
+// The menu screens as the player meets them: real scenes, touches through the GUI camera at the
+// buttons' screen positions, keys for back, and a picture of every screen.
+#include "RaceScene.h"
+#include "engine/input/Input.h"
+#include "hud/MoneyText.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Window.h"
+#include "market/Currency.h"
+#include "market/TicketCar.h"
+#include "market/TicketCarUpgrade.h"
+#include "menus/GuiCarSelection.h"
+#include "menus/GuiRay.h"
+#include "vehicles/CarController.h"
+
+#include <SDL2/SDL_video.h>
+
+#include <string>
+
+namespace {
+
+using engine::GameObject;
+
+class MenuFlow : public racetest::RaceScene {
+protected:
+    MenuFlow() { input = engine::InputSystem::Current(); }
+
+    const std::string& Scene() { return engine.scenes().activeSceneName(); }
+    void Open(const char* scene) {
+        engine.LoadSceneNow(scene);
+        Frames(2);
+    }
+    engine::Vector2 At(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name << " in " << Scene();
+        engine::Camera* cam = GuiRay::FindGuiCamera();
+        EXPECT_NE(cam, nullptr);
+        if (!go || !cam) return {-1, -1};
+        const engine::Vector3 p = cam->WorldToScreenPoint(go->transform().position());
+        return {p.x, p.y};
+    }
+    // Down and up on a button, then frames for the scene change (at the end of the frame of the tap).
+    void Tap(const char* name, int settle = 2) {
+        input->InjectTouch(1, engine::TouchPhase::Began, At(name));
+        Frames(1);
+        input->InjectTouchUp(1);
+        Frames(settle);
+    }
+    void Key(engine::KeyCode key, int settle = 2) {
+        input->InjectKey(key, true);
+        Frames(1);
+        input->InjectKey(key, false);
+        Frames(settle);
+    }
+
+    engine::InputSystem* input = nullptr;
+};
+
+TEST_F(MenuFlow, SetUpScreensLeadIntoTheRaceAndTheInputScreenOnlyOnce) {
+    engine::PlayerPrefs::SetInt("InputSelection", 0);
+    Open("SceneModeSelection");
+    Tap("btn_twoway", 20); // after the screen's short delay
+    EXPECT_EQ(Scene(), "SceneTimeSelection");
+    EXPECT_EQ(Configuration::Instance()->getGameMode(), eGameMode::TwoWay);
+    Tap("btn_night");
+    EXPECT_EQ(Scene(), "SceneInputSelection");
+    EXPECT_TRUE(Configuration::Instance()->getNightMode());
+    Tap("btn_inputmode3");
+    EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnTouchArea);
+    EXPECT_EQ(Configuration::Instance()->getInputMode().accelerateMode, eInputMode::accelerateAutomatic);
+    EXPECT_TRUE(GameObject::Find("btn_inputmode3")->transform().Find("on")->gameObject().activeSelf());
+    EXPECT_FALSE(GameObject::Find("btn_inputmode1")->transform().Find("on")->gameObject().activeSelf());
+    Tap("btn_play");
+    EXPECT_EQ(Scene(), "SceneInGameNight");
+
+    // A later play goes from the time of day straight into the race.
+    Open("SceneTimeSelection");
+    Tap("btn_day");
+    EXPECT_EQ(Scene(), "SceneInGame");
+    EXPECT_FALSE(Configuration::Instance()->getNightMode());
+}
+
+TEST_F(MenuFlow, BackKeyOnEachScreen) {
+    struct Case { const char* scene; const char* back; };
+    for (const Case& c : {Case{"SceneModeSelection", "SceneCarSelection"}, Case{"SceneTimeSelection", "SceneModeSelection"},
+                          Case{"SceneInputSelection", "SceneTimeSelection"}, Case{"SceneOptions", "SceneMainMenu"}}) {
+        Open(c.scene);
+        if (!engine.scenes().Has(c.back)) continue; // the garage may be missing from this build
+        Key(engine::KeyCode::Escape);
+        EXPECT_EQ(Scene(), c.back) << "back from " << c.scene;
+    }
+    // The same through the on-screen back buttons.
+    Open("SceneTimeSelection");
+    Tap("btn_back");
+    EXPECT_EQ(Scene(), "SceneModeSelection");
+}
+
+TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
+    Open("SceneMainMenu");
+    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("popUpMotos", 0), 1);
+    const bool board = GameObject::Find("LeaderBoard") != nullptr;
+    EXPECT_EQ(GameObject::Find("btn_leaderboard") != nullptr, board);
+    Key(engine::KeyCode::Escape); // closes only the popup
+    EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr);
+    EXPECT_EQ(Scene(), "SceneMainMenu");
+    Open("SceneMainMenu");
+    EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr);
+    Tap("btn_options");
+    EXPECT_EQ(Scene(), "SceneOptions");
+    const bool sound = Configuration::Instance()->getSound();
+    Tap("btn_sound");
+    EXPECT_NE(Configuration::Instance()->getSound(), sound);
+}
+
+TEST_F(MenuFlow, KeysMoveTheFocusAndEnterPresses) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    Open("SceneTimeSelection");
+    Key(engine::KeyCode::RightArrow); // day -> night
+    Key(engine::KeyCode::Return);
+    EXPECT_EQ(Scene(), "SceneInGameNight");
+}
+
+TEST_F(MenuFlow, FirstPlayRouteFromTheTitleThroughTheGarage) {
+    engine::PlayerPrefs::SetInt("InputSelection", 0);
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    Open("SceneMainMenu");
+    Tap("btn_play");
+    EXPECT_EQ(Scene(), "SceneCarSelection");
+    Frames(30); // the car drops onto the turntable
+    Tap("btn_play");
+    EXPECT_EQ(Scene(), "SceneModeSelection");
+    Tap("btn_oneway", 20);
+    EXPECT_EQ(Scene(), "SceneTimeSelection");
+    Tap("btn_day");
+    EXPECT_EQ(Scene(), "SceneInputSelection");
+    Tap("btn_play");
+    EXPECT_EQ(Scene(), "SceneInGame");
+}
+
+class Garage : public MenuFlow {
+protected:
+    GuiCarSelection* Open() {
+        MenuFlow::Open("SceneCarSelection");
+        return GuiCarSelection::s_instance;
+    }
+    bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
+    float Coins() { return store().FindCoin()->Stock(); }
+};
+
+TEST_F(Garage, FlippingWrapsAroundAndStoresTheCarShownBefore) {
+    GuiCarSelection* g = Open();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->_selectedCar);
+    EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarPontiac);
+    Tap("btn_left");
+    EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarAston);
+    EXPECT_EQ(g->_selectedCar->GetComponent<CarController>()->_carType, ePlayerCarType::CarAston);
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
+    Tap("btn_right");
+    EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarPontiac);
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarAston);
+    Key(engine::KeyCode::RightArrow);
+    EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarShelby);
+}
+
+TEST_F(Garage, BuyWithExactCoinsAfterConfirmingAndBackClosesOnlyThePopup) {
+    const int price = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    store().SetCoins(static_cast<float>(price - 1));
+    GuiCarSelection* g = Open();
+    Tap("btn_right");
+    EXPECT_FALSE(Shown("btn_play"));
+    EXPECT_TRUE(Shown("Ob_buy"));
+    EXPECT_FALSE(Shown("btn_buy")); // one coin short
+    EXPECT_FALSE(Shown("btn_buyupgradeEngine"));
+    EXPECT_FALSE(g->LabelCarPrice->text().empty());
+
+    store().SetCoins(static_cast<float>(price));
+    g->showCarInfo();
+    ASSERT_TRUE(Shown("btn_buy"));
+    Tap("btn_buy");
+    ASSERT_TRUE(Shown("GUIConfirm(Clone)"));
+    Key(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown("GUIConfirm(Clone)"));
+    EXPECT_EQ(Scene(), "SceneCarSelection");
+    Tap("btn_buy");
+    Tap("btn_confirm_yes");
+    EXPECT_FALSE(Shown("GUIConfirm(Clone)"));
+    EXPECT_GT(store().FindCarTicket(ePlayerCarType::CarShelby)->Quantity(), 0);
+    EXPECT_FLOAT_EQ(Coins(), 0);
+    EXPECT_TRUE(Shown("btn_play"));
+    EXPECT_FALSE(Shown("Ob_buy"));
+    EXPECT_TRUE(g->LabelCarPrice->text().empty());
+    EXPECT_EQ(g->LabelMoney->text(), "0");
+}
+
+TEST_F(Garage, UpgradeAtLevelTwoWithExactCoinsReachesTheTop) {
+    auto* ticket = store().FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Engine);
+    ticket->setUpgradeLevel(2);
+    const int price = ticket->actualPrice();
+    store().SetCoins(static_cast<float>(price));
+    GuiCarSelection* g = Open();
+    ASSERT_TRUE(Shown("btn_buyupgradeEngine"));
+    EXPECT_EQ(g->LabelUpgradeEnginePrice->text(), MoneyText::N0(price));
+    Tap("btn_buyupgradeEngine");
+    Tap("btn_confirm_yes");
+    EXPECT_EQ(ticket->upgradeLevel(), 3);
+    EXPECT_FLOAT_EQ(Coins(), 0);
+    EXPECT_FALSE(Shown("btn_buyupgradeEngine"));
+    EXPECT_TRUE(g->LabelUpgradeEnginePrice->text().empty());
+    EXPECT_EQ(g->_selectedCar->GetComponent<CarController>()->engine.upgradeLevel, 3);
+}
+
+TEST_F(Garage, PaintIndexStaysInsideTheCarsPaints) {
+    GuiCarSelection* g = Open();
+    const int last = static_cast<int>(g->_selectedCar->GetComponent<CarController>()->_pinturas.size()) - 1;
+    ASSERT_GE(last, 0);
+    Tap("btn_colorleft");
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarColor(ePlayerCarType::CarPontiac), 0);
+    for (int i = 0; i < last + 2; ++i) Tap("btn_colorright");
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarColor(ePlayerCarType::CarPontiac), last);
+    Tap("btn_back");
+    EXPECT_EQ(Scene(), "SceneMainMenu");
+}
+
+engine::Window* ShotWindow() {
+    static std::unique_ptr<engine::Window> window = [] {
+        auto w = std::make_unique<engine::Window>();
+        engine::WindowOptions o;
+        o.title = "tarnway menu shots";
+        o.width = 1280;
+        o.height = 720;
+        o.hidden = true;
+        o.vsync = false;
+        o.resizable = true;
+        if (!w->Open(o)) w.reset();
+        return w;
+    }();
+    return window.get();
+}
+
+TEST_F(MenuFlow, PictureOfEveryScreen) {
+    engine::Window* window = ShotWindow();
+    if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+    auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
+    if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+    struct Shot { const char* scene; const char* file; int w, h; };
+    for (const Shot& s : {Shot{"SceneMainMenu", "menu_main_popup", 1280, 720}, Shot{"SceneMainMenu", "menu_main", 1280, 720},
+                          Shot{"SceneModeSelection", "menu_mode", 1280, 720}, Shot{"SceneTimeSelection", "menu_time", 1280, 720},
+                          Shot{"SceneInputSelection", "menu_input", 1280, 720}, Shot{"SceneOptions", "menu_options", 1280, 720},
+                          Shot{"SceneCarSelection", "menu_garage", 1280, 720}, Shot{"SceneCarSelection", "menu_garage_4x3", 1024, 768},
+                          Shot{"SceneMainMenu", "menu_main_4x3", 1024, 768}, Shot{"SceneModeSelection", "menu_mode_21x9", 1680, 720}}) {
+        SDL_SetWindowSize(window->sdlWindow(), s.w, s.h);
+        Frames(1);
+        Open(s.scene);
+        Key(engine::KeyCode::RightArrow, 3);
+        EXPECT_TRUE(renderer->Screenshot(std::string("/tmp/") + s.file + ".png")) << s.file;
+    }
+    SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
+}
+
+} // namespace
