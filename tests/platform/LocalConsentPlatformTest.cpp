@@ -369,8 +369,9 @@ TEST_F(LocalConsentPlatformTest, ScreenshotShowsTheFormWithItsButtons) {
     wo.vsync = false;
     if (!window.Open(wo)) GTEST_SKIP() << "no GL context on this machine";
     auto& renderer = engine_->Add(std::make_unique<Renderer>(&window));
-    LocalConsentPlatform p(Settings("EEA"));
-    UpdateNow(p);
+    LocalConsentPlatform p; // the game's own texts, from data/consent.json
+    ASSERT_FALSE(p.settings().form.message.empty());
+    UpdateNow(p, DebugGeography::EEA);
     Answer answer;
     AskForm(p, answer);
     Frame();
