@@ -245,6 +245,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
     if (!window) GTEST_SKIP() << "no OpenGL context could be made";
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
     if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+    store().SetCoins(25000); // enough for the upgrades to show in the garage
     struct Shot { const char* scene; const char* file; int w, h; };
     for (const Shot& s : {Shot{"SceneMainMenu", "menu_main_popup", 1280, 720}, Shot{"SceneMainMenu", "menu_main", 1280, 720},
                           Shot{"SceneModeSelection", "menu_mode", 1280, 720}, Shot{"SceneTimeSelection", "menu_time", 1280, 720},
@@ -254,7 +255,10 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
         SDL_SetWindowSize(window->sdlWindow(), s.w, s.h);
         Frames(1);
         Open(s.scene);
-        Key(engine::KeyCode::RightArrow, 3);
+        if (std::string(s.scene) == "SceneCarSelection")
+            Frames(90); // the car settles on the turntable
+        else
+            Key(engine::KeyCode::RightArrow, 3);
         EXPECT_TRUE(renderer->Screenshot(std::string("/tmp/") + s.file + ".png")) << s.file;
     }
     SDL_SetWindowSize(window->sdlWindow(), 1280, 720);

@@ -47,8 +47,8 @@ void BuildStage() {
     engine::RenderSettings::ambientLight = Color(0.42f, 0.44f, 0.52f, 1);
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->setTag("MainCamera");
-    camGo->transform().setPosition({0, 2.4f, -8.2f});
-    camGo->transform().setEulerAngles({11, 0, 0});
+    camGo->transform().setPosition({0, 4.0f, -12.0f});
+    camGo->transform().setEulerAngles({15, 0, 0});
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->fieldOfView = 42;
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -73,9 +73,8 @@ void BuildStage() {
     MeshBuilder plate;
     plate.AddCylinder(MeshBuilder::TRS({0, 0.12f, 0}), 3.4f, 0.24f, 40, Color::Rgb(58, 62, 76));
     plate.AddCylinder(MeshBuilder::TRS({0, 0.245f, 0}), 3.1f, 0.02f, 40, Color::Rgb(78, 84, 100));
-    for (int i = 0; i < 8; ++i)
-        plate.AddBox(MeshBuilder::TRS({0, 0.26f, 0}, engine::math::Euler(0, i * 22.5f, 0)), {6.0f, 0.01f, 0.05f},
-                     Color::Rgb(255, 170, 40));
+    plate.AddCylinder(MeshBuilder::TRS({0, 0.25f, 0}), 3.25f, 0.01f, 40, Color::Rgb(255, 170, 40));
+    plate.AddCylinder(MeshBuilder::TRS({0, 0.255f, 0}), 3.1f, 0.01f, 40, Color::Rgb(78, 84, 100));
     base->AddComponent<engine::MeshRenderer>(plate.Build("turntable"), engine::Material::Create(engine::ShaderKind::Lit));
     auto* floor = base->AddComponent<engine::BoxCollider>();
     floor->setSize({6.4f, 0.5f, 6.4f});
@@ -148,8 +147,11 @@ void BuildGarage() {
     area->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2, l.halfH * 2, 0.05f});
 
     // Car and paint browsing round the car.
-    GameObject* left = mk::Button(t, l, "btn_left", "", {-3.6f, -0.2f}, {1.1f, 1.4f});
-    GameObject* right = mk::Button(t, l, "btn_right", "", {3.6f, -0.2f}, {1.1f, 1.4f});
+    // On narrow screens the ratings need the room beside the car: the arrows go under it.
+    const bool narrow = l.halfW < 8.f;
+    const Vector2 arrow = narrow ? Vector2(2.0f, -2.5f) : Vector2(3.5f, -0.6f);
+    GameObject* left = mk::Button(t, l, "btn_left", "", {-arrow.x, arrow.y}, {1.1f, 1.4f});
+    GameObject* right = mk::Button(t, l, "btn_right", "", {arrow.x, arrow.y}, {1.1f, 1.4f});
     MeshBuilder chevL, chevR;
     hs::AddChevron(chevL, {0, 0}, 0.6f, 0.14f, -1, kText, -0.004f);
     hs::AddChevron(chevR, {0, 0}, 0.6f, 0.14f, 1, kText, -0.004f);
@@ -166,7 +168,8 @@ void BuildGarage() {
 
     // Ratings and upgrades, left column.
     GameObject* stats = GameObject::Create("stats", t);
-    l.Place(stats, l.Left(0.5f), 0.9f);
+    l.Place(stats, l.Left(0.3f), 1.3f);
+    stats->transform().setLocalScale(stats->transform().localScale() * 0.8f);
     MeshBuilder panel;
     hs::AddRoundedRect(panel, {2.8f, -1.55f}, {5.7f, 4.3f}, 0.3f, kPlate, 0.02f);
     mk::Art(&stats->transform(), "plate", panel, 5);
@@ -238,8 +241,8 @@ GameObject* BuildConfirm() {
                          {0, 1.45f}, 45);
     hudkit::Text(&dim->transform(), "caption", "Spend your coins on this?", 0.32f, kCaption,
                  engine::TextAnchor::MiddleCenter, {0, 0.45f}, 45, false);
-    mk::Button(&root->transform(), l, "btn_confirm_yes", "YES", {1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Primary);
-    mk::Button(&root->transform(), l, "btn_confirm_no", "NO", {-1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Plain);
+    mk::Button(&root->transform(), l, "btn_confirm_yes", "YES", {1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Primary, 0, 50);
+    mk::Button(&root->transform(), l, "btn_confirm_no", "NO", {-1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Plain, 0, 50);
     root->SetLayerRecursively(kGuiLayer);
     return root;
 }

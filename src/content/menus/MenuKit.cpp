@@ -103,7 +103,7 @@ GameObject* Art(engine::Transform* parent, std::string_view name, const MeshBuil
 }
 
 GameObject* Button(engine::Transform* parent, const hudkit::Layout& l, std::string_view name, std::string_view label,
-                   Vector2 pos, Vector2 size, Style style, float z) {
+                   Vector2 pos, Vector2 size, Style style, float z, int order) {
     GameObject* go = GameObject::Create(std::string(name), parent);
     go->setLayer(kGuiLayer);
     l.Place(go, pos.x, pos.y, z);
@@ -129,14 +129,14 @@ GameObject* Button(engine::Transform* parent, const hudkit::Layout& l, std::stri
                             -0.001f);
         break;
     }
-    Art(&go->transform(), "plate", b, 10);
+    Art(&go->transform(), "plate", b, order);
     if (!label.empty()) {
         const bool primary = style == Style::Primary;
         const float em = std::min(size.y * (style == Style::Card ? 0.2f : 0.42f), 0.62f);
         const float y = style == Style::Card ? size.y * 0.34f : 0.f;
         engine::TextMesh* t = hudkit::Text(&go->transform(), "label", label, em,
                                            primary ? Color::Rgb(24, 18, 8) : kText, engine::TextAnchor::MiddleCenter,
-                                           {0, y}, 14);
+                                           {0, y}, order + 4);
         t->gameObject().setLayer(kGuiLayer);
     }
     go->AddComponent<ButtonEffect>();

@@ -33,7 +33,7 @@ GameObject* ScreenRoot(std::string_view name, hudkit::Layout& layout);
 enum class Style { Primary, Plain, Card };
 // A touchable button named `name` under `parent` at world (x, y): plate, label, press feedback.
 GameObject* Button(engine::Transform* parent, const hudkit::Layout& l, std::string_view name, std::string_view label,
-                   Vector2 pos, Vector2 size, Style style = Style::Plain, float z = 0);
+                   Vector2 pos, Vector2 size, Style style = Style::Plain, float z = 0, int order = 10);
 // The round "<" back button in the top-left corner, named "btn_back".
 GameObject* BackButton(engine::Transform* parent, const hudkit::Layout& l, float z = 0);
 // The keyboard focus glow: a soft plate that the screen stretches behind the focused button.

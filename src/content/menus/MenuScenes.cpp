@@ -80,8 +80,8 @@ GameObject* BuildNewCarsPopup() {
                          engine::TextAnchor::MiddleCenter, {0, 2.65f}, 45);
     hudkit::Text(&dim->transform(), "caption", "The Aston is in. Take a look?", 0.32f, kCaption,
                  engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
-    mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary);
-    mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain);
+    mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary, 0, 50);
+    mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain, 0, 50);
     root->SetLayerRecursively(kGuiLayer);
     root->AddComponent<GUINEwMotos>();
     return root;
