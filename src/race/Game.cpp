@@ -15,6 +15,7 @@
 #include "race/Common.h"
 #include "race/Configuration.h"
 #include "race/LeaderBoard.h"
+#include "race/OvertakeCollider.h"
 #include "race/RaceStats.h"
 #include "race/UIPlaces.h"
 #include "services/GameServicesManager.h"
@@ -134,6 +135,7 @@ void Game::crearPlayerCar(bool revive) {
     if (!car) return;
     if (auto* body = car->GetComponent<engine::Rigidbody>()) body->setVelocity(velocity);
     _playerCar = car;
+    if (OvertakeVolumeSize.x > 0) OvertakeCollider::AddTo(*car, OvertakeVolumeSize);
     if (auto* listener = car->GetComponentInChildren<engine::AudioListener>(true)) listener->setEnabled(true);
     if (GameObject* camera = GameObject::FindWithTag("MainCamera"))
         if (auto* follow = camera->GetComponent<CameraController>()) follow->setPlayerCar(&car->transform());
@@ -178,6 +180,7 @@ void Game::UpdateDrivingCounters() {
     CarController* controller = car ? car->GetComponent<CarController>() : nullptr;
     if (!controller) return;
     const CarController::Speedometer& speed = controller->speedometer;
+    RaceStats::Current().Speed(speed.KPH);
     DrivingStep(speed.Distance, speed.KPH, car->transform().position().x, engine::Time::deltaTime());
 }
 

@@ -142,6 +142,8 @@ public:
     std::shared_ptr<engine::AudioClip> IACarHornSound;
     float AnchoRoad = 0;
     int CantidadCarriles = 0;
+    // The overtake volume given to a player's car whose template brings none (x across, y up, z along).
+    engine::Vector3 OvertakeVolumeSize{0};
 
     // --- Race state (reset by init) ---
     std::unique_ptr<GameState> gameState;

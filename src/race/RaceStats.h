@@ -6,7 +6,8 @@
 // Counters of the current (or last) race that several subsystems add to and the run report reads.
 // Game resets it at every race start and publishes its own counters into it each frame.
 // Road segments: Game::crearRoad reports the first one, RoadSpawner::spawnRoad each successor (RoadPlaced).
-// The player's car calls Crash on each new collision with traffic and Speed once per frame.
+// The player's car calls Crash on each new collision with traffic; Game reports its speed (Speed) every
+// frame of play.
 struct RaceStats {
     static RaceStats& Current();
 
@@ -17,7 +18,7 @@ struct RaceStats {
     }
     // Vehicles: each new collision of the player's car with a traffic car.
     void Crash() { ++crashes; }
-    // Vehicles: the player's speedometer, once per frame.
+    // The player's speedometer KPH; keeps the highest.
     void Speed(float kph) {
         if (kph > maxKph) maxKph = kph;
     }

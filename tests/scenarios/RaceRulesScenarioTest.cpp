@@ -4,6 +4,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "hud/CountDown.h"
 #include "race/Checkpoint.h"
+#include "race/OvertakeCollider.h"
+#include "vehicles/IACarController.h"
 #include "race/Common.h"
 #include "race/RaceReport.h"
 #include "scenarios/RaceScene.h"
@@ -328,7 +330,9 @@ TEST_F(RaceRules, AppPauseWhileARewardedVideoPlaysDoesNotPause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.state)) + (c.watching ? " watching" : ""));
         Load();
-        if (c.state != eGameState::begin) ASSERT_GE(RunUntil(eGameState::play), 0);
+        if (c.state != eGameState::begin) {
+            ASSERT_GE(RunUntil(eGameState::play), 0);
+        }
         if (c.state == eGameState::revive) {
             store().SetCoins(10000);
             game->setGameState(eGameState::revive);
@@ -440,6 +444,71 @@ TEST_F(RaceRules, RestartStartsAFreshRaceInTheSameScene) {
     engine.Frame(kFrame);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("PlayerCar").size(), 1u);
     EXPECT_EQ(RaceReport()["states_entered"], nlohmann::ordered_json::array({"begin"}));
+}
+
+} // namespace
+
+namespace {
+
+class Overtakes : public racetest::RaceScene {};
+
+// The player's car carries the overtake volume; a parked traffic car in the next lane is passed for real.
+TEST_F(Overtakes, PassingATrafficCarCountsOnce) {
+    Load();
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    GameObject* car = game->getPlayerCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetComponentInChildren<OvertakeCollider>(), nullptr);
+    GameObject* traffic = game->getIACar();
+    ASSERT_NE(traffic, nullptr) << "the pool holds traffic cars";
+    Vector3 p = car->transform().position();
+    traffic->transform().setPosition(Vector3(p.x + game->LaneWidth(), 0.2f, p.z + 15.f));
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    int before = game->getOverTakes();
+    for (int i = 0; i < 90; ++i) {
+        body->setVelocity(Vector3(0, body->velocity().y, 35.f)); // 70 on the speedometer
+        engine.Frame(kFrame);
+    }
+    EXPECT_GT(car->transform().position().z, p.z + 40.f);
+    EXPECT_EQ(game->getOverTakes() - before, 1);
+    EXPECT_FLOAT_EQ(RaceReport()["overtakes"].get<float>(), static_cast<float>(game->getOverTakes()));
+}
+
+TEST_F(Overtakes, RulesOfTheVolume) {
+    Load();
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    GameObject* car = game->getPlayerCar();
+    auto* volume = car->GetComponentInChildren<OvertakeCollider>();
+    auto* controller = car->GetComponent<CarController>();
+    GameObject* traffic = game->getIACar();
+    ASSERT_TRUE(volume && controller && traffic);
+    auto* trafficBody = traffic->GetComponentInChildren<engine::Collider>();
+    auto* trafficCar = traffic->GetComponent<IACarController>();
+    ASSERT_TRUE(trafficBody && trafficCar);
+    const float threshold = static_cast<float>(game->MinVelocityOverTake);
+    struct Case {
+        float kph;
+        bool crashed;
+        bool counts;
+    } cases[] = {{threshold + 1, false, true}, {threshold, false, false}, {threshold + 60, true, false},
+                 {threshold - 10, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kph) + (c.crashed ? " crashed" : ""));
+        controller->speedometer.KPH = c.kph;
+        trafficCar->_colision = c.crashed;
+        int before = game->getOverTakes();
+        float score = game->getScore();
+        volume->OnTriggerExit(*trafficBody);
+        EXPECT_EQ(game->getOverTakes() - before, c.counts ? 1 : 0);
+        EXPECT_FLOAT_EQ(game->getScore() - score, c.counts ? game->ScoreOverTake : 0.f);
+    }
+    trafficCar->_colision = false;
+    // Only traffic counts: the road itself leaving the volume does not.
+    controller->speedometer.KPH = threshold + 50;
+    int before = game->getOverTakes();
+    for (GameObject* road : GameObject::FindGameObjectsWithTag("Road"))
+        if (auto* ground = road->GetComponentInChildren<engine::Collider>()) volume->OnTriggerExit(*ground);
+    EXPECT_EQ(game->getOverTakes(), before);
 }
 
 } // namespace

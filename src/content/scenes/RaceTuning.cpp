@@ -90,6 +90,13 @@ bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::s
         t.anchoRoad = Number(g, "AnchoRoad");
         t.cantidadCarriles = Integer(g, "CantidadCarriles");
         if (t.cantidadCarriles <= 0 || t.anchoRoad <= 0) throw std::runtime_error("the road needs a width and lanes");
+        const Json& volume = Member(g, "OvertakeVolumeSize");
+        if (!volume.is_array() || volume.size() != 3)
+            throw std::runtime_error("\"OvertakeVolumeSize\" is not [width, height, length]");
+        for (int i = 0; i < 3; ++i) {
+            if (!volume[i].is_number()) throw std::runtime_error("\"OvertakeVolumeSize\" holds a non-number");
+            t.overtakeVolume[i] = volume[i].get<float>();
+        }
 
         const Json& s = Member(root, "sounds");
         t.playSound = Text(s, "play");
@@ -144,6 +151,7 @@ void RaceTuning::ApplyTo(Game& game) const {
     game.CoeficienteMoneyNight = coeficienteMoneyNight;
     game.AnchoRoad = anchoRoad;
     game.CantidadCarriles = cantidadCarriles;
+    game.OvertakeVolumeSize = engine::Vector3(overtakeVolume[0], overtakeVolume[1], overtakeVolume[2]);
     game._hornSound = Clip(hornSound);
     game._skidSound = Clip(skidSound);
     game._backfireSound = Clip(backfireSound);

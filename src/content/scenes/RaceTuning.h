@@ -23,6 +23,7 @@ struct RaceTuning {
     float coeficienteMoneyDay = 0, coeficienteMoneyNight = 0;
     float anchoRoad = 0;
     int cantidadCarriles = 0;
+    float overtakeVolume[3] = {0, 0, 0}; // width, height, length
 
     std::string playSound, hornSound, skidSound, backfireSound, buttonSound, checkpointSound, iaCarHornSound;
     std::vector<std::string> crashSounds;

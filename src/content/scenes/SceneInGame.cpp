@@ -32,20 +32,28 @@ void EnsurePrefabsList() {
     RegisterTrafficTemplates(*lists);
 }
 
-// The name of the place being driven through, high in the middle of the screen, on the GUI layer.
-void BuildPlaceLabel() {
-    GameObject* go = GameObject::Create("UIPlaces");
-    go->setLayer(hudstyle::kGuiLayer);
-    go->transform().setPosition(Vector3(0, hudstyle::kOrthoSize * 0.52f, 5.f));
+// The name of the place being driven through, high in the middle of the screen, on the GUI layer,
+// with a soft dark copy behind it so it reads over a bright sky.
+engine::TextMesh* PlaceText(GameObject* go, const engine::Color& color) {
     auto* text = go->AddComponent<engine::TextMesh>();
     text->setAnchor(engine::TextAnchor::MiddleCenter);
     text->setAlignment(engine::TextAlignment::Center);
     text->setFontStyle(engine::FontStyle::Bold);
-    text->setCharacterSize(0.055f);
     text->setFontSize(10);
-    text->color = engine::Color(1.f, 0.93f, 0.78f, 0.f);
+    text->setCharacterSize(0.42f); // one em = 0.42 GUI units, a little under the timer digits
+    text->color = color;
+    return text;
+}
+
+void BuildPlaceLabel() {
+    GameObject* go = GameObject::Create("UIPlaces");
+    go->transform().setPosition(Vector3(0, hudstyle::kOrthoSize * 0.5f, 0.f));
+    GameObject* back = GameObject::Create("Shadow", &go->transform());
+    back->transform().setLocalPosition(Vector3(0.035f, -0.035f, 0.01f));
     auto* places = go->AddComponent<UIPlaces>();
-    places->place = text;
+    places->shadow = PlaceText(back, engine::Color(0.f, 0.f, 0.f, 0.f));
+    places->place = PlaceText(go, engine::Color(1.f, 0.93f, 0.78f, 0.f));
+    go->SetLayerRecursively(hudstyle::kGuiLayer);
 }
 
 } // namespace
