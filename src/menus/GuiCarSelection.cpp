@@ -14,6 +14,7 @@
 #include "market/TicketCarUpgrade.h"
 #include "menus/GuiRay.h"
 #include "menus/LevelBar.h"
+#include "race/Common.h"
 #include "race/Configuration.h"
 #include "services/GameServicesManager.h"
 #include "vehicles/CarController.h"
@@ -156,9 +157,9 @@ void GuiCarSelection::buyUpgrade(eBuyType type) {
 }
 
 void GuiCarSelection::checkAchievement() {
-    if (Market::Store::Instance()->getUpgradesQuantity() < 25) return;
+    if (Market::Store::Instance()->getUpgradesQuantity() < Common::IDAchievement_tune_my_ride_limit) return;
     if (auto* services = GameServicesManager::GetInstance())
-        services->UnlockAchievement([](bool) {}, IDAchievement_tune_my_ride);
+        services->UnlockAchievement([](bool) {}, Common::IDAchievement_tune_my_ride);
 }
 
 void GuiCarSelection::ApplyYaw(float yaw) {

@@ -41,8 +41,6 @@ public:
     void Back() override;
     void OnTouchEnded(engine::GameObject* hit, engine::Vector2 position) override;
 
-    static constexpr const char* IDAchievement_tune_my_ride = "achievement_tune_my_ride";
-
     eBuyType _buyType = eBuyType::Car;
     engine::Ref<engine::GameObject> btn_play, Ob_buy, btn_buy, btn_engine, btn_handling, btn_brake;
     engine::Template _guiConfirmTemplate;

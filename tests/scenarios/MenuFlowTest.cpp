@@ -12,6 +12,7 @@
 #include "market/TicketCarUpgrade.h"
 #include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
+#include "race/Common.h"
 #include "vehicles/CarController.h"
 
 #include <SDL2/SDL_video.h>
@@ -222,6 +223,33 @@ TEST_F(Garage, PaintIndexStaysInsideTheCarsPaints) {
     EXPECT_EQ(Configuration::Instance()->getPlayerCarColor(ePlayerCarType::CarPontiac), last);
     Tap("btn_back");
     EXPECT_EQ(Scene(), "SceneMainMenu");
+}
+
+TEST_F(Garage, TuneMyRideNeedsTwentyFiveUpgradeLevels) {
+    auto unlocked = [&] {
+        for (const auto& a : services().Achievements())
+            if (a.id == Common::IDAchievement_tune_my_ride) return a.unlocked;
+        return false;
+    };
+    // Upgrade purchases over all cars: one short of the count on another car's brakes.
+    const int start = store().getUpgradesQuantity();
+    auto* other = store().FindUpgradeTicket(ePlayerCarType::CarShelby, eUpgradeType::Brake);
+    other->SetQuantity(other->Quantity() + static_cast<float>(Common::IDAchievement_tune_my_ride_limit - 1 - start));
+    ASSERT_EQ(store().getUpgradesQuantity(), Common::IDAchievement_tune_my_ride_limit - 1);
+    Open();
+    Frames(5);
+    EXPECT_FALSE(unlocked());
+
+    // One more level bought in the garage reaches the count.
+    auto* engineTicket = store().FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Engine);
+    if (engineTicket->upgradeLevel() >= 3) GTEST_SKIP() << "no level left to buy on the first car";
+    store().SetCoins(static_cast<float>(engineTicket->actualPrice()));
+    Open();
+    Tap("btn_buyupgradeEngine");
+    Tap("btn_confirm_yes");
+    Frames(5);
+    EXPECT_EQ(store().getUpgradesQuantity(), Common::IDAchievement_tune_my_ride_limit);
+    EXPECT_TRUE(unlocked());
 }
 
 engine::Window* ShotWindow() {
