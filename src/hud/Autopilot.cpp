@@ -10,6 +10,7 @@
 #include "hud/HUD.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
+#include "vehicles/IACarController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,15 +45,18 @@ float Autopilot::TimeToReach(int lane, float laneWidth, const Vector3& carPos, f
     engine::Physics::RaycastAll(origin, Vector3(0, 0, 1), hits_, lookAhead + kRayBackOffset, obstacleMask, false);
     float closing = 0;
     for (const engine::RaycastHit& hit : hits_) {
-        // Only moving things are traffic; the road's own scenery is left to the road.
+        // Only moving things are traffic; the road's own scenery is left to the road. Traffic cars that
+        // have not crashed have no body: they are moved along their lane at their own speed.
         engine::Rigidbody* body = hit.rigidbody ? hit.rigidbody : hit.collider ? hit.collider->attachedRigidbody()
                                                                                : nullptr;
-        if (!body || !hit.collider) continue;
+        if (!hit.collider) continue;
+        const IACarController* lane = body ? nullptr : hit.collider->gameObject().GetComponent<IACarController>();
+        if (!body && !lane) continue;
         if (carRoot_ && hit.collider->transform().root() == carRoot_) continue;
         distance = std::max(0.f, hit.distance - kRayBackOffset);
-        const GameObject& other = body->gameObject();
+        const GameObject& other = body ? body->gameObject() : hit.collider->gameObject();
         isCar = other.CompareTag("IACar") || other.CompareTag("IACarRace");
-        closing = carSpeed - body->velocity().z;
+        closing = carSpeed - (body ? body->velocity().z : lane->getVelocity());
         break;
     }
     if (distance >= lookAhead) return kNothingAhead;

@@ -9,6 +9,7 @@
 #include "vehicles/CarController.h"
 #include "vehicles/IACarController.h"
 
+#include <algorithm>
 #include <vector>
 
 using engine::GameObject;
@@ -60,6 +61,35 @@ TEST_F(TrafficScenario, OneWayTrafficFillsTheRoadAheadAndIsTakenBackBehindThePla
     EXPECT_TRUE(report.contains("traffic_crashed"));
     EXPECT_TRUE(report.contains("overtakes_oncoming"));
     EXPECT_FALSE(report.contains("rival_gap"));
+}
+
+TEST_F(TrafficScenario, TheAutopilotSteersAroundATrafficCarStandingInItsLane) {
+    Load();
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    Frames(120);
+    GameObject* player = game->getPlayerCar();
+    GameObject* car = game->getIACar();
+    ASSERT_NE(car, nullptr);
+    auto* traffic = car->GetComponent<IACarController>();
+    const Vector3 p = player->transform().position();
+    const int lane = std::clamp(static_cast<int>(p.x / game->LaneWidth()), 0, 3) + 1;
+    traffic->_isActive = true;
+    traffic->init();
+    traffic->setNumeroCarril(lane);
+    car->transform().setPosition(Vector3(traffic->_targetPosX, 0.2f, p.z + 70));
+    traffic->setTargetVelocity(0); // a car stopped dead in the player's lane
+    Frames(240);
+    EXPECT_GT(player->transform().position().z, p.z + 90) << "passed it";
+    EXPECT_FALSE(traffic->getPlayerCarCollision());
+}
+
+TEST_F(TrafficScenario, TheAutopilotDrivesThroughTrafficAndOvertakes) {
+    Load();
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    Frames(60 * 60);
+    EXPECT_GT(game->getDistance(), 2500.f);
+    EXPECT_GE(game->getOverTakes(), 10);
+    EXPECT_GT(game->getHealth(), 0.f);
 }
 
 TEST_F(TrafficScenario, TwoWayRoadsCarryOncomingCarsOnTheirLeftHalf) {
