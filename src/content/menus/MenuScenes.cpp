@@ -282,15 +282,16 @@ void BuildOptions() {
     const char* names[2] = {"btn_sound", "btn_music"};
     const char* labels[2] = {"SOUND", "MUSIC"};
     for (int i = 0; i < 2; ++i) {
-        toggles[i] = mk::Button(t, l, names[i], labels[i], {-0.6f, 1.0f - i * 1.7f}, {5.6f, 1.3f});
+        toggles[i] = mk::Button(t, l, names[i], labels[i], {0, 1.0f - i * 1.7f}, {5.6f, 1.3f});
         MeshBuilder offB, onB;
         hs::AddRoundedRect(offB, {0, 0}, {1.3f, 0.62f}, 0.31f, Color::Rgb(60, 66, 80), -0.003f);
         hs::AddDisc(offB, {-0.34f, 0}, 0.25f, Color::Rgb(170, 176, 190), -0.004f, 24);
         hs::AddRoundedRect(onB, {0, 0}, {1.3f, 0.62f}, 0.31f, kGas, -0.005f);
         hs::AddDisc(onB, {0.34f, 0}, 0.25f, kText, -0.006f, 24);
-        mk::Art(&toggles[i]->transform(), "off", offB, 15)->transform().setLocalPosition({3.6f, 0, 0});
+        mk::Art(&toggles[i]->transform(), "off", offB, 15)->transform().setLocalPosition({1.9f, 0, 0});
         GameObject* on = mk::Art(&toggles[i]->transform(), "on", onB, 16);
-        on->transform().setLocalPosition({3.6f, 0, 0});
+        on->transform().setLocalPosition({1.9f, 0, 0});
+        if (engine::Transform* label = toggles[i]->transform().Find("label")) label->setLocalPosition({-0.7f, 0, -0.02f});
         controllers[i] = toggles[i]->AddComponent<BtnController>();
         controllers[i]->_btnOn = on;
     }
