@@ -7,6 +7,7 @@
 #include "hud/Autopilot.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
+#include "startup/ConsentStartup.h"
 
 #include <charconv>
 #include <cstdio>
@@ -21,10 +22,13 @@ GameHooks MakeHooks() {
     hooks.options = {
         {"mode", true, "race mode of the next race: oneway, twoway or race"},
         {"car", true, "player car 0-7 (stored as the selected car)"},
+        {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
         RegisterGameContent(engine);
         CreateLongLivedObjects();
+        CreateConsentAndRemoteConfigObjects();
+        if (cl.Has("remote-config")) UseRemoteConfigUrl(cl.Get("remote-config"));
         int car = -1;
         if (cl.Has("car")) {
             std::string v = cl.Get("car");
