@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -168,7 +169,10 @@ GameObject* BuildTrafficCar(const TrafficKit& kit) {
 
     auto* audio = root->AddComponent<engine::AudioSource>();
     const std::string clipPath = "Sounds/Engine" + std::to_string(d.engineClip);
-    if (engine::Resources::Has(clipPath)) audio->clip = engine::Resources::Load<engine::AudioClip>(clipPath);
+    if (engine::Resources::Has(clipPath))
+        audio->clip = engine::Resources::Load<engine::AudioClip>(clipPath);
+    else
+        engine::Log::Warning("traffic: no engine sound " + clipPath + " (game sounds not registered)");
     audio->loop = true;
     audio->playOnAwake = true; // the controller enables the source only within range of the player
     audio->volume = tuning.engineVolume;
