@@ -14,17 +14,18 @@ constexpr const char* kClass = "AndroidPlatform";
 void Trace(std::string_view message) { Logger::Write(kClass, message); }
 
 // The manager's result events the facade listens to, and the facade operation each one runs.
-struct Forward {
-    ResultEvent& (KeloAdsManager::*event)();
-    const char* operation;
-};
-const Forward kForwards[] = {
-    {&KeloAdsManager::OnAdExitClosedResult, "onAdExitClosedResult"},
-    {&KeloAdsManager::OnAdLoadClosedResult, "onAdLoadClosedResult"},
-    {&KeloAdsManager::OnAdLoseClosedResult, "onAdLoseClosedResult"},
-    {&KeloAdsManager::OnAdRewardedClosedResult, "onAdRewardedClosedResult"},
-    {&KeloAdsManager::OnAdWinClosedResult, "onAdWinClosedResult"},
-};
+constexpr const char* kForwards[] = {"onAdExitClosedResult", "onAdLoadClosedResult", "onAdLoseClosedResult",
+                                     "onAdRewardedClosedResult", "onAdWinClosedResult"};
+
+ResultEvent& EventOf(KeloAdsManager& m, int index) {
+    switch (index) {
+    case 0: return m.OnAdExitClosedResult();
+    case 1: return m.OnAdLoadClosedResult();
+    case 2: return m.OnAdLoseClosedResult();
+    case 3: return m.OnAdRewardedClosedResult();
+    default: return m.OnAdWinClosedResult();
+    }
+}
 
 // The first line of the construction comes before the base's own lines.
 BasePlatforms::CallbackFn Announce(BasePlatforms::CallbackFn cb) {
@@ -45,7 +46,7 @@ AndroidPlatform::~AndroidPlatform() {
 
 void AndroidPlatform::Unsubscribe() {
     if (KeloAdsManager* m = subscribedTo_.get())
-        for (auto [index, id] : subscriptions_) (m->*kForwards[index].event)().Unsubscribe(id);
+        for (auto [index, id] : subscriptions_) EventOf(*m, index).Unsubscribe(id);
     subscriptions_.clear();
     subscribedTo_.reset();
 }
@@ -73,8 +74,8 @@ void AndroidPlatform::Initialize() {
     if (subscribedTo_.get() != m) {
         Unsubscribe();
         for (int i = 0; i < static_cast<int>(std::size(kForwards)); ++i) {
-            const char* operation = kForwards[i].operation;
-            int id = (m->*kForwards[i].event)().Subscribe(
+            const char* operation = kForwards[i];
+            int id = EventOf(*m, i).Subscribe(
                 [this, operation](bool data) { Callback(operation, data ? "true" : "false"); });
             subscriptions_.emplace_back(i, id);
         }

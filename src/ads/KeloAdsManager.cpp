@@ -282,49 +282,58 @@ bool KeloAdsManager::IsAcceptedAnswer(const std::string& body) {
     return body.size() >= 5 && body.compare(0, 3, "257") == 0;
 }
 
+// The work is done by plain functions and the awaited condition captures a plain pointer: g++ 12
+// destroys the temporaries of a co_await operand twice, which a captured shared_ptr does not survive.
 engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Action callbackFinish) {
+    std::shared_ptr<ServerExchange> exchange = SendServerRequest(sharedPrefs);
+    const ServerExchange* pending = exchange.get(); // kept alive by `exchange` for the whole routine
+    if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
+    ReadServerAnswer(sharedPrefs, exchange.get());
+    if (callbackFinish) callbackFinish();
+}
+
+std::shared_ptr<KeloAdsManager::ServerExchange> KeloAdsManager::SendServerRequest(const SharedPrefs& sharedPrefs) {
     engine::Log::Info("Connecting to Ads Server");
     const AdsConfig& config = Config();
     if (config.adsServer.empty()) {
         engine::Log::Info("Connecting to Ads Server: no ads server is set; the cached settings serve");
-    } else {
-        const std::string url = RequestUrl(sharedPrefs);
-        engine::Log::Info("Connecting to Ads Server url: " + url);
-        struct Exchange {
-            bool done = false;
-            engine::WebResponse response;
-        };
-        auto exchange = std::make_shared<Exchange>();
-        engine::WebRequestOptions options;
-        options.timeoutSeconds = config.requestTimeoutSeconds > 0 ? config.requestTimeoutSeconds : 4;
-        options.connectTimeoutSeconds = std::min(options.connectTimeoutSeconds, options.timeoutSeconds);
-        options.maxBytes = config.maxAnswerBytes;
-        engine::WebRequests& requests = Requests();
-        requestsInFlight_ = &requests;
-        requestId_ = requests.Get(url, options, [exchange](const engine::WebResponse& r) {
-            exchange->response = r;
-            exchange->done = true;
-        });
-        co_await engine::WaitUntil([exchange] { return exchange->done; });
-        requestId_ = 0;
-        requestsInFlight_ = nullptr;
-        const engine::WebResponse& r = exchange->response;
-        if (r.ok) {
-            engine::Log::Info("Connecting to Ads Server: " + ForLog(r.text));
-            if (IsAcceptedAnswer(r.text)) {
-                engine::Log::Info("Connecting to Ads Server -> Connection succeeded");
-                LoadRemoteConfig(sharedPrefs, r.text);
-            } else {
-                engine::Log::Warning("Connecting to Ads Server: the answer was not accepted; the cached settings serve");
-            }
-        } else {
-            // Offline or a server fault is ordinary; the launch goes on with what the cache holds.
-            engine::Log::Warning("Connecting to Ads Server failed: " +
-                                 (r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
-                                 "; the cached settings serve");
-        }
+        return nullptr;
     }
-    if (callbackFinish) callbackFinish();
+    const std::string url = RequestUrl(sharedPrefs);
+    engine::Log::Info("Connecting to Ads Server url: " + url);
+    auto exchange = std::make_shared<ServerExchange>();
+    engine::WebRequestOptions options;
+    options.timeoutSeconds = config.requestTimeoutSeconds > 0 ? config.requestTimeoutSeconds : 4;
+    options.connectTimeoutSeconds = std::min(options.connectTimeoutSeconds, options.timeoutSeconds);
+    options.maxBytes = config.maxAnswerBytes;
+    engine::WebRequests& requests = Requests();
+    requestsInFlight_ = &requests;
+    requestId_ = requests.Get(url, options, [exchange](const engine::WebResponse& r) {
+        exchange->response = r;
+        exchange->done = true;
+    });
+    return exchange;
+}
+
+void KeloAdsManager::ReadServerAnswer(const SharedPrefs& sharedPrefs, const ServerExchange* exchange) {
+    requestId_ = 0;
+    requestsInFlight_ = nullptr;
+    if (!exchange) return;
+    const engine::WebResponse& r = exchange->response;
+    if (!r.ok) {
+        // Offline or a server fault is ordinary; the launch goes on with what the cache holds.
+        engine::Log::Warning("Connecting to Ads Server failed: " +
+                             (r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
+                             "; the cached settings serve");
+        return;
+    }
+    engine::Log::Info("Connecting to Ads Server: " + ForLog(r.text));
+    if (!IsAcceptedAnswer(r.text)) {
+        engine::Log::Warning("Connecting to Ads Server: the answer was not accepted; the cached settings serve");
+        return;
+    }
+    engine::Log::Info("Connecting to Ads Server -> Connection succeeded");
+    LoadRemoteConfig(sharedPrefs, r.text);
 }
 
 void KeloAdsManager::LoadRemoteConfig(const SharedPrefs& sharedPrefs, const std::string& buffer) {
@@ -752,8 +761,8 @@ void KeloAdsManager::Reload(AdFormat format) {
 
 engine::Routine KeloAdsManager::ReloadRoutine(AdFormat format) {
     // A failure is counted before the reload starts, so every reload after a failed load waits 120 s.
-    const int retries = Retries(format).load();
-    co_await engine::WaitForSecondsRealtime(WAIT_RELOAD_AD_TIME * static_cast<float>(std::min(retries, 1) + 1));
+    const float wait = WAIT_RELOAD_AD_TIME * static_cast<float>(std::min(Retries(format).load(), 1) + 1);
+    co_await engine::WaitForSecondsRealtime(wait);
     *ReloadFlag(format) = false;
     if (!HeldAd(format)) Setup(format);
 }
@@ -791,26 +800,24 @@ void KeloAdsManager::OnLoaded() {
     StartCoroutine(WaitToInitializeAds());
 }
 
+// Bounded: when consent never allows ads or the network never reports its start, the launch goes on
+// without it.
 engine::Routine KeloAdsManager::WaitToInitializeAds() {
-    // Bounded: when consent never allows ads or the network never reports its start, the launch goes on.
     const double startupWait = engine::Time::unscaledTime();
-    while (!isFinishLoadAds) {
-        if (engine::Time::unscaledTime() - startupWait >= Config().launchStartupWaitSeconds) {
-            engine::Log::Warning("Kelo-Ads the ad network has not started; the launch decision is made without it");
-            break;
-        }
+    while (!isFinishLoadAds && engine::Time::unscaledTime() - startupWait < Config().launchStartupWaitSeconds)
         co_await engine::NextFrame();
-    }
+    const bool started = isFinishLoadAds;
+    if (!started) engine::Log::Warning("Kelo-Ads the ad network has not started; the launch decision is made without it");
     if (adsOnLaunchShowed) {
         NotifyEvent(EventType::ON_LOADED);
-    } else {
-        if (isFinishLoadAds) {
-            const double start = engine::Time::unscaledTime();
-            while (!CanShowInterstitial() && engine::Time::unscaledTime() - start < 30) co_await engine::NextFrame();
-        }
-        ShowAdsOnLaunch();
-        adsOnLaunchShowed = 1;
+        loadedRoutine = false;
+        co_return;
     }
+    const double loadWait = engine::Time::unscaledTime();
+    while (started && !CanShowInterstitial() && engine::Time::unscaledTime() - loadWait < 30)
+        co_await engine::NextFrame();
+    ShowAdsOnLaunch();
+    adsOnLaunchShowed = 1;
     loadedRoutine = false;
 }
 

@@ -228,6 +228,13 @@ private:
         std::lock_guard lock(life->mutex);
         if (life->owner) fn(*life->owner);
     }
+    struct ServerExchange {
+        bool done = false;
+        engine::WebResponse response;
+    };
+    // The request of the exchange, sent; null when no server is set.
+    std::shared_ptr<ServerExchange> SendServerRequest(const SharedPrefs& sharedPrefs);
+    void ReadServerAnswer(const SharedPrefs& sharedPrefs, const ServerExchange* exchange);
     void PostToMain(std::function<void()> fn);
     engine::WebRequests& Requests();
     engine::Routine ReloadRoutine(platform::AdFormat format);

@@ -75,7 +75,9 @@ bool Write(const SharedPreferencesStore& store) {
         else root[key] = std::get<std::string>(value);
     }
     if (!engine::AtomicFile::EnsureDir(store.file.parent_path())) return false;
-    return engine::AtomicFile::Write(store.file, root.dump(2) + "\n");
+    // Texts from outside (the ads server) need not be UTF-8, which JSON requires: bad bytes are
+    // written as U+FFFD. The value read this run stays as it came.
+    return engine::AtomicFile::Write(store.file, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 } // namespace

@@ -1,0 +1,509 @@
+#include "ads/AdsTestSupport.h"
+
+#include "platform/AdBannerStrip.h"
+#include "platform/AdOverlay.h"
+
+#include <climits>
+#include <optional>
+
+using namespace adstest;
+using Entry = EventRecorder::Entry;
+
+namespace {
+
+class KeloAdsPacingTest : public ::testing::Test {
+protected:
+    KeloAdsManager& m() { return *world.manager; }
+    const std::vector<Entry>& events() { return world.events.entries; }
+    std::optional<Entry> Last() {
+        return events().empty() ? std::nullopt : std::optional<Entry>(events().back());
+    }
+    // The ads started as on a device: consent, network start, the four loads.
+    void Started() {
+        world.StartAds();
+        ASSERT_TRUE(m().isFinishLoadAds);
+        ASSERT_TRUE(m().CanShowInterstitial());
+    }
+
+    CleanInstall install;
+    AdsWorld world;
+};
+
+TEST_F(KeloAdsPacingTest, TheStartThroughConsentLoadsEveryKindOfAd) {
+    m().testDeviceIds = {"device-1"};
+    Started();
+    EXPECT_EQ(world.network->InitializeCalls(), 1);
+    EXPECT_EQ(world.network->requestConfiguration().testDeviceIds, (std::vector<std::string>{"device-1"}));
+    EXPECT_EQ(world.consent->UpdateCount(), 1);
+    for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial})
+        EXPECT_EQ(world.network->LoadRequests(f), 1) << platform::AdFormatName(f);
+    EXPECT_TRUE(m().CanShowVideoReward());
+    EXPECT_TRUE(m().IsRewardInterstitialAvailable());
+    ASSERT_NE(m().banner(), nullptr);
+    EXPECT_TRUE(m().banner()->IsVisible());
+    for (const char* line : {"Kelo-Ads Start Initialize Admob", "Kelo-Ads Initialize sdk LocalAdNetwork result Ready.",
+                             "Kelo-Ads End Initialize Admob", "Start load banner ca-app-pub-3940256099942544/9214589741",
+                             "Banner Loaded ca-app-pub-3940256099942544/9214589741", "Start load interstitial ",
+                             "Kelo-Ads Start load video reward ", "Kelo-Ads Start load interstitial reward "})
+        EXPECT_TRUE(world.log.Contains(line)) << line;
+    EXPECT_TRUE(m().isConsentAccepted());
+}
+
+TEST_F(KeloAdsPacingTest, AConsentErrorStopsTheStart) {
+    world.consent->SetUpdateError(platform::ConsentError{3, "consent info unreachable"});
+    world.StartAds();
+    EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "consent info unreachable"));
+    EXPECT_EQ(world.network->InitializeCalls(), 0);
+    EXPECT_FALSE(m().isFinishLoadAds);
+
+    // The form failing stops it as well.
+    world.consent->SetUpdateError(std::nullopt);
+    world.consent->SetGeography(platform::LocalConsentPlatform::Geography::EEA);
+    world.consent->SetFormError(platform::ConsentError{4, "form failed to load"});
+    world.StartAds();
+    EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "form failed to load"));
+    EXPECT_EQ(world.network->InitializeCalls(), 0);
+}
+
+TEST_F(KeloAdsPacingTest, WhereConsentIsRequiredTheNetworkStartsOnceTheFormIsAnswered) {
+    world.consent->SetGeography(platform::LocalConsentPlatform::Geography::EEA);
+    world.StartAds();
+    EXPECT_FALSE(m().isConsentAccepted());
+    ASSERT_TRUE(world.consent->FormShowing());
+    EXPECT_EQ(world.network->InitializeCalls(), 0);
+    ASSERT_TRUE(world.consent->AnswerForm(false)); // declining still allows ads, not personalised
+    world.Steps(5);
+    EXPECT_EQ(world.network->InitializeCalls(), 1);
+    EXPECT_TRUE(m().isFinishLoadAds);
+    EXPECT_TRUE(m().isConsentAccepted());
+    m().resetConsent();
+    EXPECT_FALSE(m().isConsentAccepted());
+}
+
+TEST_F(KeloAdsPacingTest, AFailedLoadIsRetriedAfter120SecondsOfRealTime) {
+    world.network->FailNextLoads(AdFormat::Interstitial, 1, "No fill.");
+    world.network->FailNextLoads(AdFormat::Rewarded, 2, "Timeout.");
+    world.StartAds();
+    EXPECT_EQ(m().interstitialRetries, 1);
+    EXPECT_EQ(m().rewardRetries, 1);
+    EXPECT_FALSE(m().CanShowInterstitial());
+    EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "Cannot load interstitial: No fill."));
+    EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "Cannot load video reaward: Timeout."));
+    EXPECT_TRUE(m().reloadInterstitialRoutine);
+
+    // A frozen race does not hold the reload back: the wait is on the real clock.
+    engine::Time::setTimeScale(0);
+    world.Run(119);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), 1);
+    world.Run(1.5);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), 2);
+    EXPECT_TRUE(m().CanShowInterstitial());
+    EXPECT_EQ(m().interstitialRetries, 0);
+    EXPECT_FALSE(m().reloadInterstitialRoutine);
+    // The rewarded video failed twice: its second reload waits another 120 s.
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
+    world.Run(119);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
+    world.Run(1.5);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 3);
+    EXPECT_TRUE(m().CanShowVideoReward());
+    engine::Time::setTimeScale(1);
+}
+
+TEST_F(KeloAdsPacingTest, AReloadWithNoFailureCountedWaits60Seconds) {
+    m().ReloadInterstitialReward();
+    m().ReloadInterstitialReward(); // one routine at a time
+    world.Run(59.5);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 0);
+    world.Run(1);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 1);
+    EXPECT_TRUE(m().CanShowInterstitialReward());
+}
+
+TEST_F(KeloAdsPacingTest, AShownInterstitialIsReportedWhenItClosesAndReplacedAtOnce) {
+    Started();
+    m().ShowInterstitial(EventType::ON_WIN);
+    EXPECT_TRUE(m().showedInterstitial);
+    EXPECT_TRUE(events().empty()) << "reported only when it closes";
+    world.Steps(6);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_WIN, true}}));
+    EXPECT_FALSE(m().showedInterstitial);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), 2);
+    EXPECT_TRUE(m().CanShowInterstitial());
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads NotifyEvent - ON_WIN"));
+}
+
+struct Moment {
+    bool win;
+    bool adShown;
+};
+
+TEST_F(KeloAdsPacingTest, WinAndLosePacingFollowTheRepeatCounters) {
+    const struct Case {
+        const char* name;
+        int adsEnabled, repeatPlay, repeatWin, repeatDie;
+        std::vector<Moment> moments;
+    } cases[] = {
+        {"repeat play 3: the third race, won or lost", 1, 3, 0, 0,
+         {{false, false}, {true, false}, {true, true}, {false, false}, {false, false}, {false, true}}},
+        {"repeat play 3, a loss third", 1, 3, 0, 0, {{false, false}, {true, false}, {false, true}}},
+        {"repeat win 2: every second win, never a loss", 1, 0, 2, 0,
+         {{true, false}, {true, true}, {false, false}, {false, false}, {true, false}, {true, true}}},
+        {"repeat die 2", 1, 0, 0, 2, {{false, false}, {false, true}, {true, false}, {false, false}, {false, true}}},
+        {"play before win", 1, 2, 3, 0, {{true, false}, {true, true}, {true, true}, {true, true}}},
+        {"negative repeats count as their size", 1, 0, -1, -2, {{true, true}, {false, false}, {false, true}}},
+        {"ads off", 0, 1, 1, 1, {{true, false}, {false, false}, {true, false}}},
+        {"ads switched off", -1, 1, 1, 1, {{true, false}, {false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeloAdsManager* fresh = world.MakeManager();
+        world.events.entries.clear();
+        fresh->adsEnabled = c.adsEnabled;
+        fresh->adRepeatPlay = c.repeatPlay;
+        fresh->adRepeatWin = c.repeatWin;
+        fresh->adRepeatDie = c.repeatDie;
+        world.StartAds();
+        ASSERT_TRUE(fresh->CanShowInterstitial());
+        int wins = 0, losses = 0;
+        for (size_t i = 0; i < c.moments.size(); ++i) {
+            SCOPED_TRACE("moment " + std::to_string(i + 1));
+            const Moment& mo = c.moments[i];
+            if (mo.win) fresh->OnWin(1, 1), ++wins;
+            else fresh->OnDie(1, 1), ++losses;
+            world.Steps(6);
+            ASSERT_EQ(events().size(), i + 1);
+            EXPECT_EQ(events().back(), (Entry{mo.win ? EventType::ON_WIN : EventType::ON_DIE, mo.adShown}));
+            ASSERT_TRUE(fresh->CanShowInterstitial()) << "the next one is loaded";
+        }
+        EXPECT_EQ(fresh->countOnWin, c.adsEnabled == 1 ? wins : 0);
+        EXPECT_EQ(fresh->countOnDie, c.adsEnabled == 1 ? losses : 0);
+    }
+    world.MakeManager();
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads onWin Called"));
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads OnDie Called"));
+}
+
+TEST_F(KeloAdsPacingTest, AMomentWithNoAdLoadedIsReportedAtOnceWithFalse) {
+    world.network->SetFillRate(AdFormat::Interstitial, 0);
+    m().adRepeatWin = 1;
+    world.StartAds();
+    m().OnWin(1, 1);
+    world.Steps(2);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_WIN, false}}));
+    EXPECT_EQ(m().countOnWin, 1);
+}
+
+TEST_F(KeloAdsPacingTest, NoAdGreetsTheFirstStartTheSecondStartGetsOne) {
+    m().showInterstitialOnFirstLaunch = 0;
+    m().Initialize(false, nullptr);
+    ASSERT_EQ(m().launchCount, 1);
+    world.StartAds();
+    m().OnLoaded();
+    world.Steps(3);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
+    EXPECT_EQ(CleanInstall::Prefs()->getInt("show_interstitial_on_first", -1), 1);
+    EXPECT_TRUE(world.log.Contains("ShowAdsOnLaunch - _showInterstitialOnFirstLaunch: 0 _launchCount: 1"));
+
+    // The second start: the cache says 1, an interstitial is loaded and launch ads are on.
+    CleanInstall::Restart();
+    KeloAdsManager* second = world.MakeManager();
+    world.events.entries.clear();
+    second->Initialize(false, nullptr);
+    EXPECT_EQ(second->launchCount, 2);
+    EXPECT_EQ(second->showInterstitialOnFirstLaunch, 1);
+    second->adsEnabled = 0; // the launch decision does not look at the ads switch
+    world.StartAds();
+    second->OnLoaded();
+    world.Steps(6);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, true}}));
+    EXPECT_EQ(second->adsOnLaunchShowed, 1);
+
+    // Asked again in the same run: reported at once, without an ad.
+    const int loads = world.network->LoadRequests(AdFormat::Interstitial);
+    ASSERT_TRUE(second->CanShowInterstitial());
+    second->OnLoaded();
+    world.Steps(2);
+    EXPECT_EQ(events().back(), (Entry{EventType::ON_LOADED, false}));
+    EXPECT_EQ(events().size(), 2u);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), loads) << "no second launch ad was shown";
+    EXPECT_TRUE(second->CanShowInterstitial());
+}
+
+TEST_F(KeloAdsPacingTest, LaunchAdsOffReportsWithoutAnAd) {
+    m().launchCount = 3;
+    m().adEnabledOnLaunch = 0;
+    world.StartAds();
+    m().OnLoaded();
+    world.Steps(3);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
+}
+
+TEST_F(KeloAdsPacingTest, ALaunchAdThatNeverLoadsIsGivenUpAfter30SecondsOfRealTime) {
+    world.network->SetFillRate(AdFormat::Interstitial, 0);
+    m().launchCount = 2;
+    world.StartAds();
+    engine::Time::setTimeScale(0.00001f); // the launch is not held by a frozen clock either
+    m().OnLoaded();
+    world.Run(29.5);
+    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(m().loadedRoutine);
+    world.Run(1);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
+    EXPECT_FALSE(m().loadedRoutine);
+    engine::Time::setTimeScale(1);
+}
+
+TEST_F(KeloAdsPacingTest, ALaunchAdWaitsForTheNetworkStartAndThenForItsLoad) {
+    world.network->SetLatency(0.2);
+    m().launchCount = 2;
+    m().OnLoaded(); // before the network has even started
+    world.Steps(3);
+    EXPECT_TRUE(events().empty());
+    world.StartAds();
+    world.Run(1, 0.1f);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, true}}));
+}
+
+TEST_F(KeloAdsPacingTest, ANetworkThatNeverStartsDoesNotHoldTheLaunch) {
+    world.network->SetStartReports(false);
+    m().launchCount = 2;
+    world.StartAds();
+    m().OnLoaded();
+    world.Run(KeloAdsManager::Config().launchStartupWaitSeconds - 0.5);
+    EXPECT_TRUE(events().empty());
+    world.Run(1);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
+    EXPECT_TRUE(world.log.Contains("the ad network has not started"));
+}
+
+TEST_F(KeloAdsPacingTest, TheBannerLeavesRacesAndComesBack) {
+    Started();
+    auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
+    ASSERT_NE(strip, nullptr);
+    m().ShowBanner();
+    world.Step();
+    EXPECT_TRUE(m().IsBannerShowing());
+    EXPECT_TRUE(strip->shown());
+
+    m().EnterInGame();
+    world.Step();
+    EXPECT_FALSE(m().banner()->IsVisible());
+    EXPECT_FALSE(strip->shown());
+    EXPECT_EQ(m().canShowBanner, 0);
+    m().ShowBanner(); // during the race it stays away
+    world.Step();
+    EXPECT_FALSE(m().banner()->IsVisible());
+    EXPECT_EQ(m().showingBanner, 0);
+    m().ExitInGame();
+    world.Step();
+    EXPECT_TRUE(m().banner()->IsVisible());
+    EXPECT_TRUE(strip->shown());
+    EXPECT_EQ(m().showingBanner, 1);
+
+    // Banners allowed in races: entering one changes nothing.
+    m().showBannerInGame = 1;
+    m().EnterInGame();
+    world.Step();
+    EXPECT_TRUE(m().banner()->IsVisible());
+    EXPECT_EQ(m().canShowBanner, 1);
+}
+
+TEST_F(KeloAdsPacingTest, TheAdsSwitchHidesTheBannerForTheRun) {
+    Started();
+    m().SetAdsEnabled(false);
+    EXPECT_EQ(m().adsEnabled, -1);
+    EXPECT_FALSE(m().IsAdsEnabled());
+    m().ShowBanner();
+    world.Step();
+    EXPECT_FALSE(m().banner()->IsVisible());
+    EXPECT_FALSE(m().IsBannerShowing());
+    m().SetAdsEnabled(true);
+    EXPECT_EQ(m().adsEnabled, 1);
+    m().ShowBanner();
+    world.Step();
+    EXPECT_TRUE(m().banner()->IsVisible());
+    // The banner switch of the settings keeps it away too.
+    m().showBanner = 0;
+    m().ShowBanner();
+    EXPECT_FALSE(m().banner()->IsVisible());
+    EXPECT_EQ(m().showingBanner, 0);
+}
+
+TEST_F(KeloAdsPacingTest, ARewardedVideoWatchedToTheEndPaysOnTheMainThread) {
+    Started();
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<bool> told;
+    std::thread::id toldOn;
+    m().ShowVideoReward([&](bool earned) {
+        told.push_back(earned);
+        toldOn = std::this_thread::get_id();
+    });
+    world.Steps(8);
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    EXPECT_EQ(toldOn, main);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_REWARDED, true}}));
+    EXPECT_EQ(world.events.arrivals.back().thread, main);
+    EXPECT_NE(world.network->CallbackThreadId(), main);
+    EXPECT_FALSE(m().completedVideo) << "cleared by the report";
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2) << "the next video is loading";
+}
+
+TEST_F(KeloAdsPacingTest, ARewardedVideoClosedEarlyReportsNothing) {
+    world.network->SetCountdowns(0, 10);
+    world.network->SetAutoClose(false);
+    Started();
+    bool told = false;
+    m().ShowVideoReward([&](bool) { told = true; });
+    world.Steps(3);
+    platform::AdOverlay* card = platform::AdOverlay::Current();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->canClose()) << "a video can be left at any time";
+    card->PressClose();
+    world.Steps(6);
+    EXPECT_FALSE(told);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
+    EXPECT_TRUE(m().CanShowVideoReward());
+}
+
+TEST_F(KeloAdsPacingTest, NoRewardedAdHeldTellsTheCallerFalse) {
+    world.network->SetFillRate(AdFormat::Rewarded, 0);
+    world.network->SetFillRate(AdFormat::RewardedInterstitial, 0);
+    world.StartAds();
+    std::vector<bool> told;
+    m().ShowVideoReward([&](bool v) { told.push_back(v); });
+    EXPECT_EQ(told, (std::vector<bool>{false})) << "at once";
+    m().ShowRewardedAd("");
+    m().ShowInterstitialReward([&](bool v) { told.push_back(v); });
+    world.Steps(2);
+    EXPECT_EQ(told, (std::vector<bool>{false, false}));
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_REWARDED, false},
+                                            {EventType::ON_REWARDED, false},
+                                            {EventType::ON_REWARDINTERSTITIAL, false}}));
+    EXPECT_EQ(m().currentAdEvent.load(), EventType::ON_REWARDINTERSTITIAL);
+}
+
+TEST_F(KeloAdsPacingTest, ARewardedInterstitialPaysWhenWatched) {
+    Started();
+    bool earned = false;
+    m().ShowInterstitialReward([&](bool v) { earned = v; });
+    world.Steps(8);
+    EXPECT_TRUE(earned);
+    EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_REWARDINTERSTITIAL, true}}));
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 2);
+    // Without a unit id the kind is not loaded at all.
+    m().interstitialRewardId.clear();
+    m().SetupInterstitialRewardAd();
+    world.Steps(2);
+    EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 2);
+}
+
+TEST_F(KeloAdsPacingTest, NotifyEventRunsOnTheNextFrameWithTheFlagOfThatMoment) {
+    m().NotifyEvent(EventType::ON_DIE);
+    m().showedInterstitial = true; // read when the post runs, not when it was made
+    EXPECT_TRUE(events().empty());
+    const std::uint64_t frame = engine::Time::frameCount();
+    world.engine.Frame(1 / 60.f);
+    ASSERT_EQ(events(), (std::vector<Entry>{{EventType::ON_DIE, true}}));
+    EXPECT_EQ(world.events.arrivals[0].frame, frame + 1);
+    EXPECT_FALSE(m().showedInterstitial);
+
+    const struct {
+        EventType type;
+        bool reported;
+    } table[] = {{EventType::ON_WIN, true},        {EventType::ON_LOADED, true},  {EventType::ON_EXIT, true},
+                 {EventType::ON_REWARDED, true},   {EventType::ON_REWARDINTERSTITIAL, true},
+                 {EventType::ON_MORE_GAME, false}, {EventType::ON_CUSTOMEVENT, false},
+                 {EventType::ON_TIMER, false},     {EventType::ON_GETCOINS, false}, {EventType::NONE, false}};
+    for (const auto& row : table) {
+        world.events.entries.clear();
+        m().NotifyEvent(row.type);
+        world.engine.Frame(1 / 60.f);
+        EXPECT_EQ(events().size(), row.reported ? 1u : 0u) << Marlo::KeloAds::EventTypeName(row.type);
+        EXPECT_TRUE(world.log.Contains(std::string("Kelo-Ads NotifyEvent - ") + Marlo::KeloAds::EventTypeName(row.type)));
+    }
+}
+
+TEST_F(KeloAdsPacingTest, TheExitDecisionFollowsItsSwitch) {
+    Started();
+    m().OnApplicationExit();
+    world.Steps(3);
+    EXPECT_EQ(m().adShowingOnExit, 1);
+    EXPECT_EQ(Last(), (Entry{EventType::ON_EXIT, false}));
+    m().adOnExit = 1;
+    m().OnApplicationExit();
+    world.Steps(6);
+    EXPECT_EQ(Last(), (Entry{EventType::ON_EXIT, true}));
+}
+
+TEST_F(KeloAdsPacingTest, TheRatingDecisionCountsOpportunities) {
+    const struct Case {
+        const char* name;
+        int enabled, first, frequency, repeats, alreadyRated, shouldRepeat;
+        std::vector<int> answers;
+    } cases[] = {
+        {"first at 3, every 4, twice", 1, 3, 4, 2, 0, 0, {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {"once per run", 1, 3, 4, 1, 0, 0, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a positive answer is the switch's value", 2, 1, 1, 5, 0, 0, {2, 2, 2}},
+        {"frequency 0: only the first", 1, 2, 0, 5, 0, 0, {0, 1, 0, 0, 0}},
+        {"no repeats: only the first", 1, 1, 1, 0, 0, 0, {1, 0, 0, 0}},
+        {"rated already: only the first", 1, 1, 1, 5, 1, 0, {1, 0, 0}},
+        {"rated but asked to repeat", 1, 1, 1, 5, 1, 1, {1, 1, 1}},
+        {"off", 0, 0, 4, 2, 0, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanInstall::Restart();
+        CleanInstall::Prefs()->edit().putInt("rate_counter", 0).apply();
+        KeloAdsManager* fresh = world.MakeManager();
+        fresh->rateEnabled = c.enabled;
+        fresh->firstRate = c.first;
+        fresh->rateSessionFrequency = c.frequency;
+        fresh->rateSessionRepeats = c.repeats;
+        fresh->alreadyRated = c.alreadyRated;
+        fresh->shouldRepeatRate = c.shouldRepeat;
+        std::vector<int> answers;
+        for (size_t i = 0; i < c.answers.size(); ++i) answers.push_back(fresh->IsRateAvailable());
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(fresh->rateCounter, c.enabled ? static_cast<int>(c.answers.size()) : 0);
+        CleanInstall::Restart();
+        EXPECT_EQ(CleanInstall::Prefs()->getInt("rate_counter", -1), fresh->rateCounter) << "kept across runs";
+    }
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - _rateSessionFrequency: 4 "));
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - TRUE"));
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - FALSE"));
+}
+
+TEST_F(KeloAdsPacingTest, ACounterAtTheTopOfTheRangeDoesNotOverflow) {
+    m().rateEnabled = 1;
+    m().rateCounter = INT_MAX;
+    m().firstRate = INT_MIN;
+    m().rateSessionFrequency = 7; // the distance, 2^32 - 1, is no multiple of 7
+    m().rateSessionRepeats = 9;
+    EXPECT_EQ(m().IsRateAvailable(), 0);
+    EXPECT_EQ(m().rateCounter, INT_MAX);
+    CleanInstall::Prefs()->edit().putInt("launch_count", INT_MAX).apply();
+    m().RegisterLauncher(CleanInstall::Prefs());
+    EXPECT_EQ(m().launchCount, INT_MAX);
+}
+
+TEST_F(KeloAdsPacingTest, ShareReportsTheOutcomeOfTheShareSheet) {
+    m().Share("Tarnway", "Beat my score!", "https://tarnway.example/app");
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads Share result: NotShared, selected app: ")) << "no video when headless";
+
+    struct Sheet : platform::IShareSheet {
+        std::vector<std::string> got;
+        void Share(const std::string& s, const std::string& t, const std::string& u, Done done) override {
+            got = {s, t, u};
+            done(ShareResult::Shared, "Mail");
+        }
+    };
+    auto sheet = std::make_shared<Sheet>();
+    m().SetShareSheet(sheet);
+    m().Share("Tarnway", "Beat my score!", "https://tarnway.example/app");
+    EXPECT_EQ(sheet->got, (std::vector<std::string>{"Tarnway", "Beat my score!", "https://tarnway.example/app"}));
+    EXPECT_TRUE(world.log.Contains("Kelo-Ads Share result: Shared, selected app: Mail"));
+}
+
+} // namespace
