@@ -5,6 +5,10 @@
 #include "hud/CountDown.h"
 #include "race/Checkpoint.h"
 #include "race/OvertakeCollider.h"
+#include "race/RaceStats.h"
+#include "world/CircuitTable.h"
+#include "world/PrefabsList.h"
+#include "engine/render/TextMesh.h"
 #include "vehicles/IACarController.h"
 #include "race/Common.h"
 #include "race/RaceReport.h"
@@ -509,6 +513,95 @@ TEST_F(Overtakes, RulesOfTheVolume) {
     for (GameObject* road : GameObject::FindGameObjectsWithTag("Road"))
         if (auto* ground = road->GetComponentInChildren<engine::Collider>()) volume->OnTriggerExit(*ground);
     EXPECT_EQ(game->getOverTakes(), before);
+}
+
+} // namespace
+
+namespace {
+
+class RoadGates : public racetest::RaceScene {
+protected:
+    // A checkpoint segment of the road set down so that its gate is `ahead` metres in front of the car.
+    Checkpoint* PlaceCheckpointSegment(float ahead) {
+        auto* lists = PrefabsList::Instance();
+        engine::Template tmpl = lists->getRandomRoad(eRoadType::CityCheckPoint);
+        EXPECT_TRUE(tmpl.valid());
+        GameObject* segment = engine::Instantiate(tmpl, Vector3(0, -100, 0), engine::math::Identity());
+        auto* gate = segment->GetComponentInChildren<Checkpoint>();
+        EXPECT_NE(gate, nullptr);
+        float gateZ = gate->transform().position().z;
+        float carZ = game->getPlayerCar()->transform().position().z;
+        segment->transform().setPosition(Vector3(0, 0, carZ + ahead - gateZ));
+        return gate;
+    }
+    void DriveAt(float metresPerSecond, int frames) {
+        auto* body = game->getPlayerCar()->GetComponent<engine::Rigidbody>();
+        for (int i = 0; i < frames; ++i) {
+            body->setVelocity(Vector3(0, body->velocity().y, metresPerSecond));
+            engine.Frame(kFrame);
+        }
+    }
+};
+
+TEST_F(RoadGates, TheRoadsCheckpointGateResetsTheClock) {
+    Load();
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    Checkpoint* gate = PlaceCheckpointSegment(20.f);
+    engine.Frame(kFrame);
+    ASSERT_TRUE(gate->_texto);
+    EXPECT_EQ(gate->_texto->text(), "CHECKPOINT");
+    ASSERT_TRUE(gate->_cuadros);
+    EXPECT_FALSE(gate->_cuadros->activeSelf()) << "no finish banner outside race mode";
+    game->_timer = 20.f;
+    DriveAt(30.f, 90);
+    EXPECT_EQ(game->getCheckPointCount(), 1);
+    EXPECT_GT(game->getTimer(), game->CheckpointTime - 3.f);
+    EXPECT_EQ(game->getGameState(), eGameState::play);
+}
+
+TEST_F(RoadGates, InRaceModeTheGateIsTheFinish) {
+    Load(eGameMode::Race);
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    Checkpoint* gate = PlaceCheckpointSegment(20.f);
+    engine.Frame(kFrame);
+    EXPECT_EQ(gate->_texto->text(), "FINISH");
+    EXPECT_TRUE(gate->_cuadros->activeSelf());
+    GameObject* rival = GameObject::FindWithTag("IACarRace");
+    ASSERT_NE(rival, nullptr);
+    rival->transform().setPosition(game->getPlayerCar()->transform().position() - Vector3(0, 0, 30));
+    DriveAt(30.f, 90);
+    EXPECT_EQ(game->getCheckPointCount(), 1);
+    EXPECT_TRUE(game->getPlayerWinRace());
+    EXPECT_EQ(game->getGameState(), eGameState::end);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(RoadGates, NightRacesHaveNoBlobShadows) {
+    Load(eGameMode::OneWay, true);
+    engine.Frame(kFrame);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("CarShadow").empty());
+    Load(eGameMode::OneWay, false);
+    EXPECT_FALSE(GameObject::FindGameObjectsWithTag("CarShadow").empty()) << "by day the cars have their shadows";
+}
+
+TEST_F(RoadGates, TheFirstSegmentFollowsTheCircuit) {
+    Load();
+    const auto& kinds = RaceStats::Current().roadKinds;
+    ASSERT_FALSE(kinds.empty());
+    CircuitTable::Start start = CircuitTable::ForPick(game->circuito);
+    EXPECT_EQ(kinds.front(), start.roadType);
+    // The car starts inside the first segment, which places exactly one successor once the world runs.
+    EXPECT_EQ(RaceStats::Current().segmentsPlaced, 1) << "frozen during the countdown";
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    DriveAt(30.f, 30);
+    EXPECT_EQ(RaceStats::Current().segmentsPlaced, 2);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Road").size(), 2u);
+    eRoadType kind = start.roadType;
+    int run = start.maxRoadCount, count = 1;
+    CircuitTable::Advance(game->circuito, kind, run, count);
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[1], kind);
+    EXPECT_EQ(game->getRoadCount(), count);
 }
 
 } // namespace
