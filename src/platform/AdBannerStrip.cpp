@@ -30,7 +30,7 @@ void AddQuad(Transform& parent, const Vector3& pos, const Vector2& size, const C
     go->AddComponent<MeshRenderer>(MeshBuilder::Quad(size), Material::Create(ShaderKind::Unlit, color));
 }
 
-void AddText(Transform& parent, const std::string& text, const Vector3& pos, float size, const Color& color) {
+TextMesh* AddText(Transform& parent, const std::string& text, const Vector3& pos, float size, const Color& color) {
     GameObject* go = GameObject::Create("text", &parent);
     go->transform().setLocalPosition(pos);
     auto* t = go->AddComponent<TextMesh>();
@@ -39,6 +39,7 @@ void AddText(Transform& parent, const std::string& text, const Vector3& pos, flo
     t->setFontStyle(FontStyle::Bold);
     t->setAnchor(TextAnchor::MiddleCenter);
     t->color = color;
+    return t;
 }
 
 } // namespace
@@ -73,9 +74,11 @@ void AdBannerStrip::Build() {
     GameObject* content = GameObject::Create("content", &transform());
     AddQuad(content->transform(), {0, 0, 2}, {80, 1}, kStrip);
     AddQuad(content->transform(), {0, position_ == AdPosition::Top ? -0.47f : 0.47f, 1.9f}, {80, 0.06f}, kEdge);
-    AddQuad(content->transform(), {-3.1f, 0, 1.8f}, {0.6f, 0.42f}, kBadge);
-    AddText(content->transform(), "AD", {-3.1f, 0, 1.7f}, 0.25f, kBadgeText);
-    AddText(content->transform(), "TARNWAY  -  new cars waiting in the garage", {0.6f, 0, 1.7f}, 0.3f, kText);
+    TextMesh* line = AddText(content->transform(), "TARNWAY  -  new cars waiting in the garage", {0.5f, 0, 1.7f}, 0.3f, kText);
+    // The badge just left of the line, whatever its length in this font.
+    const float badgeX = 0.5f - line->LocalSize().x / 2 - 0.6f;
+    AddQuad(content->transform(), {badgeX, 0, 1.8f}, {0.6f, 0.42f}, kBadge);
+    AddText(content->transform(), "AD", {badgeX, 0, 1.7f}, 0.25f, kBadgeText);
     content_ = content;
     // Nothing on screen until the view has loaded.
     cam->setEnabled(false);
@@ -99,7 +102,7 @@ void AdBannerStrip::Place() {
 
 void AdBannerStrip::Update() {
     std::shared_ptr<const IBannerView> view = view_.lock();
-    if (!view) {
+    if (!view || view->IsDestroyed()) {
         shown_ = false;
         Destroy(&gameObject());
         return;

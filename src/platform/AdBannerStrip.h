@@ -13,7 +13,7 @@ namespace platform {
 
 // What the local ad network's banner view looks like: a house-ad strip across the top (or bottom) of
 // the window, drawn by a camera of its own whose viewport is the strip. It follows its banner view each
-// frame: on screen while the view is loaded and not hidden, gone when the view is destroyed.
+// frame: on screen while the view is loaded and not hidden, gone once the view is destroyed.
 class AdBannerStrip : public engine::Component {
 public:
     // Main thread. The strip keeps only a weak reference to `view`.

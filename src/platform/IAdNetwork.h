@@ -98,6 +98,7 @@ public:
     virtual void SetOnBannerAdLoadFailed(std::function<void(const AdError&)> handler) = 0;
     // Loaded, not hidden and not destroyed.
     virtual bool IsVisible() const = 0;
+    virtual bool IsDestroyed() const = 0;
 };
 
 class IAdNetwork {

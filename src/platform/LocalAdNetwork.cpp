@@ -236,6 +236,7 @@ public:
         onFailed_ = std::move(handler);
     }
     bool IsVisible() const override { return loaded_ && !hidden_ && !destroyed_; }
+    bool IsDestroyed() const override { return destroyed_; }
 
     std::weak_ptr<LocalBannerView> self_;
 
