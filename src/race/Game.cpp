@@ -218,6 +218,7 @@ void Game::addOppositeDistance(float pDistance) {
 }
 
 void Game::reduceHealth(float pValue) {
+    RaceStats::Current().Crash();
     _healt -= 0.1f * pValue;
     // Never left between 0 and 1, so "health is 0" is a reliable test.
     if (_healt <= 1.f) _healt = 0;

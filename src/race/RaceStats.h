@@ -6,8 +6,8 @@
 // Counters of the current (or last) race that several subsystems add to and the run report reads.
 // Game resets it at every race start and publishes its own counters into it each frame.
 // Road segments: Game::crearRoad reports the first one, RoadSpawner::spawnRoad each successor (RoadPlaced).
-// The player's car calls Crash on each new collision with traffic; Game reports its speed (Speed) every
-// frame of play.
+// Game counts a crash each time the player's car takes damage from traffic (reduceHealth, called once per
+// new collision) and reports the car's speed (Speed) every frame of play.
 struct RaceStats {
     static RaceStats& Current();
 
@@ -16,7 +16,7 @@ struct RaceStats {
         ++segmentsPlaced;
         if (roadKinds.size() < roadKinds.capacity()) roadKinds.push_back(kind);
     }
-    // Vehicles: each new collision of the player's car with a traffic car.
+    // Each new collision of the player's car with a traffic car.
     void Crash() { ++crashes; }
     // The player's speedometer KPH; keeps the highest.
     void Speed(float kph) {

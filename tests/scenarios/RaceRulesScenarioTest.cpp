@@ -119,6 +119,7 @@ TEST_F(RaceRules, CrashAtHealthFifteenAndSpeedHundredFortyEmptiesHealth) {
     game->_healt = 15;
     game->reduceHealth(140); // 15 - 14 = 1: never left between 0 and 1
     EXPECT_EQ(game->getHealth(), 0.f);
+    EXPECT_EQ(RaceStats::Current().crashes, 1);
     EXPECT_EQ(game->getGameState(), eGameState::play);
     engine.Frame(kFrame);
     EXPECT_EQ(game->getGameState(), eGameState::end);
