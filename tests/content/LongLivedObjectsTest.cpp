@@ -50,7 +50,8 @@ TEST_F(LongLivedObjectsTest, EachOnceAndKeptAcrossSceneLoads) {
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.found) << c.name;
-        if (GameObject* go = GameObject::Find(c.name)) EXPECT_TRUE(go->persistent()) << c.name;
+        GameObject* go = GameObject::Find(c.name);
+        EXPECT_TRUE(go && go->persistent()) << c.name;
     }
     EXPECT_EQ(engine::FindObjectsOfType<Market::Store>().size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<KeloAds>().size(), 1u);
