@@ -1,5 +1,7 @@
 #include "content/roads/RoadMaterials.h"
 
+#include "content/roads/WorldTuning.h"
+
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -145,7 +147,7 @@ Library& Lib() {
         l.night[idx(Layer::Neon)] = make(ShaderKind::Unlit, Color::White(), "NeonNight");
         l.chequer = make(ShaderKind::Lit, Color::White(), "Chequer", MakeChequer());
         l.chequer->twoSided = true;
-        l.shadow = make(ShaderKind::UnlitTransparent, Color(1, 1, 1, 0.45f), "CarShadow", MakeBlob());
+        l.shadow = make(ShaderKind::UnlitTransparent, Color(1, 1, 1, WorldTuning::Get().carShadowAlpha), "CarShadow", MakeBlob());
         l.lampGlow = make(ShaderKind::Unlit, Color(1.f, 0.9f, 0.7f), "LampGlow");
         return l;
     }();

@@ -1,4 +1,5 @@
 #include "content/roads/Themes.h"
+#include "content/roads/WorldTuning.h"
 
 #include <array>
 #include <cmath>
@@ -251,13 +252,14 @@ void PaintTunnel(Paint& p, float z0, float z1, const Color& wall, const Color& l
                    {-1, 0, 0}, Color(0.85f, 0.7f, 0.15f));
     }
     // Lamp rows along both shoulders of the vault, each lamp a glow; every 50 m a real light over the road.
+    const WorldTuning::TunnelLights& tl = WorldTuning::Get().tunnelLights;
     int i = 0;
-    for (float z = z0 + 6; z < z1; z += 12.5f, ++i) {
+    for (float z = z0 + 6; z < z1; z += tl.spacing, ++i) {
         for (float x : {xl + 2.2f, xr - 2.2f}) {
             p.kit.Box(Layer::Neon, {x, 6.75f, z}, {0.5f, 0.16f, 3.2f}, lampColor);
             p.plan.lamps.push_back({Vector3(x, 6.6f, z), lampColor, false});
         }
-        if (i % 4 == 0) p.plan.lamps.push_back({Vector3(w * 0.5f, 7.f, z), lampColor, true});
+        if (i % tl.pointLightEvery == 0) p.plan.lamps.push_back({Vector3(w * 0.5f, 7.f, z), lampColor, true});
     }
     // Green exit signs.
     for (float z = z0 + 60; z < z1; z += 140.f)

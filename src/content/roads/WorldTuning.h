@@ -24,8 +24,8 @@ struct WorldTuning {
         engine::Color color = engine::Color::Rgb(255, 205, 140);
     };
     struct TunnelLights {
-        float spacing = 25, range = 22, intensity = 1.1f;
-        int pointLightEvery = 2;
+        float spacing = 12.5f, range = 22, intensity = 1.1f;
+        int pointLightEvery = 4;
     };
 
     float roadWidth = 17;
