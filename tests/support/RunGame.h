@@ -1,18 +1,24 @@
 #pragma once
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// Runs the game binary (path from TARNWAY_BINARY, set by CTest) with arguments; returns its exit code, or -1
+// Runs the game binary (TARNWAY_BINARY, or the one this build made) with arguments; returns its exit code, or -1
 // when it could not be run. Its output goes to `logFile` when given. Leak checking is off in the child: the
 // GL driver keeps allocations until exit that are not ours.
 inline int RunGame(const std::vector<std::string>& args, const std::filesystem::path& logFile = {}) {
     const char* bin = std::getenv("TARNWAY_BINARY");
+#ifdef TARNWAY_BINARY_PATH
+    if (!bin) bin = TARNWAY_BINARY_PATH;
+#endif
     if (!bin) return -1;
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(bin) + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += logFile.empty() ? " >/dev/null 2>&1" : " >'" + logFile.string() + "' 2>&1";
+    // CTest may start tests with SIGCHLD ignored, which makes system() lose the child's exit status.
+    std::signal(SIGCHLD, SIG_DFL);
     int status = std::system(cmd.c_str());
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
