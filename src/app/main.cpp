@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "ads/AdsStartup.h"
+#include "ads/KeloAds.h"
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
 #include "engine/core/Engine.h"
@@ -22,6 +24,7 @@ GameHooks MakeHooks() {
     hooks.options = {
         {"mode", true, "race mode of the next race: oneway, twoway or race"},
         {"car", true, "player car 0-7 (stored as the selected car)"},
+        {"ads-server", true, "scheme and host of the ads server (see tools/ads-server)"},
         {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
@@ -29,6 +32,10 @@ GameHooks MakeHooks() {
         CreateLongLivedObjects();
         CreateConsentAndRemoteConfigObjects();
         if (cl.Has("remote-config")) UseRemoteConfigUrl(cl.Get("remote-config"));
+        CreateAdsObjects();
+        if (cl.Has("ads-server")) SetAdsServerUrl(cl.Get("ads-server"));
+        // Until the launch scene exists, the ads library starts here as that scene would start it.
+        if (KeloAds* ads = KeloAds::GetInstance()) ads->Initialize();
         int car = -1;
         if (cl.Has("car")) {
             std::string v = cl.Get("car");
