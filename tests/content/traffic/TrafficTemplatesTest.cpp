@@ -205,12 +205,13 @@ TEST(TrafficTuning, RejectsMissingValuesWrongKindsAndUnknownLayers) {
         const char* message;
     };
     const Case cases[] = {
-        {"\"MaxIACarPool\": 30", "\"MaxIACarPools\": 30", "MaxIACarPool"},
+        // Each edit keeps the text JSON but breaks one value (the old value is left under another key).
+        {"\"MaxIACarPool\"", "\"MaxIACarPools\"", "MaxIACarPool"},
         {"[40, 50, 60, 45]", "[40, 50, 60]", "LaneVelocity"},
         {"\"m_mask\": [\"Default\"]", "\"m_mask\": [\"Nowhere\"]", "unknown layer"},
-        {"\"CantidadAutos\": 5", "\"CantidadAutos\": 5.5", "CantidadAutos"},
-        {"\"LargoRoad\": 300", "\"LargoRoad\": 0", "LargoRoad > 0"},
-        {"\"size\": [60, 10, 12]", "\"size\": [60, 10]", "size"},
+        {"\"CantidadAutos\": ", "\"CantidadAutos\": 5.5, \"was\": ", "CantidadAutos"},
+        {"\"LargoRoad\": ", "\"LargoRoad\": 0, \"was\": ", "LargoRoad > 0"},
+        {"\"size\": [", "\"size\": [1, ", "size"},
         {"{", "[", ""},
     };
     for (const Case& c : cases) {
