@@ -112,6 +112,8 @@ TEST(ThemeRender, EveryThemeByDayAndNightStaysInsideTheTriangleBudget) {
         {eRoadType::Tunnel, eRoadType::CanyonC, "Tunnel", 200},
         {eRoadType::TokyoSuburbs, eRoadType::TokyoChekPoint, "Suburbs", 60},
         {eRoadType::ForestCheckPoint, eRoadType::Forest, "Checkpoint", 20},
+        {eRoadType::ForestToCity, eRoadType::City, "ForestToCity", 150},
+        {eRoadType::CityToAcker, eRoadType::Acker, "CityToAcker", 150},
     };
     for (const Shot& s : shots)
         for (bool night : {false, true}) {
