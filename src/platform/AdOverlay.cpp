@@ -143,6 +143,10 @@ const std::string& AdOverlay::countdownText() const {
 
 void AdOverlay::Refresh() {
     const int seconds = static_cast<int>(std::ceil(remaining_));
+    // Texts change once a second at most; no new string every frame.
+    if (seconds == shownSeconds_ && completed_ == shownCompleted_) return;
+    shownSeconds_ = seconds;
+    shownCompleted_ = completed_;
     std::string text;
     if (Rewarded(options_.format)) text = completed_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s";
     else text = completed_ ? "" : "Close in " + std::to_string(seconds);

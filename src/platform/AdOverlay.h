@@ -69,6 +69,8 @@ private:
     engine::Ref<engine::GameObject> closeButton_;
     engine::Ref<engine::Camera> camera_;
     float halfButton_ = 0.45f;
+    int shownSeconds_ = -1;
+    bool shownCompleted_ = false;
 };
 
 } // namespace platform

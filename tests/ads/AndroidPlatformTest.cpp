@@ -2,6 +2,7 @@
 
 #include "ads/AndroidPlatform.h"
 #include "ads/EditorPlatform.h"
+#include "platform/AdOverlay.h"
 #include "startup/Logger.h"
 
 using namespace adstest;
@@ -209,6 +210,38 @@ TEST_F(AndroidPlatformTest, APlatformThatWentAwayHearsNothingMore) {
     manager->NotifyEvent(EventType::ON_WIN);
     world.Steps(2);
     EXPECT_TRUE(screen.reports.empty());
+}
+
+// The services the start-up makes by itself (data/ads.json): the local network's card closes on its own
+// in a headless run, so the launch ad ends in its report without anyone pressing a button.
+TEST(AndroidPlatformDefaultsTest, TheBuiltInServicesCarryALaunchAdThroughAHeadlessRun) {
+    CleanInstall install;
+    AdsWorld world(false);
+    CreateAdsObjects();
+    auto* ads = engine::GameObject::Create("KeloAds")->AddComponent<KeloAds>();
+    Screen screen;
+    ads->AddListener(&screen);
+    KeloAdsManager* manager = KeloAdsManager::GetInstance();
+    auto* network = dynamic_cast<platform::LocalAdNetwork*>(&manager->network());
+    ASSERT_NE(network, nullptr);
+    EXPECT_TRUE(network->settings().autoClose);
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            network->WaitIdle();
+            world.engine.Frame(1 / 60.f);
+        }
+    };
+    ads->Initialize();
+    ads->UpdateConsentInformation();
+    step(10);
+    ASSERT_TRUE(manager->isFinishLoadAds);
+    ads->OnLoaded();
+    step(2);
+    EXPECT_TRUE(platform::AdOverlay::IsOpen());
+    step(static_cast<int>(network->settings().interstitialSeconds * 60) + 10);
+    EXPECT_FALSE(platform::AdOverlay::IsOpen());
+    EXPECT_EQ(screen.reports, (std::vector<Report>{{Placements::Load, true}}));
+    ads->RemoveListener(&screen);
 }
 
 TEST(AndroidPlatformAloneTest, WithoutAManagerEveryMomentIsStillReported) {
