@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL2/SDL_video.h>
+
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -100,6 +104,8 @@ Renderer::Renderer(Window* window) : window_(window), frame_(std::make_unique<Ca
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreenDriver_ = driver && std::string_view(driver) == "offscreen";
     window_->MakeCurrent();
     gles_ = window_->isGles();
     generation_ = GpuContext::generation();
@@ -204,6 +210,9 @@ void Renderer::RenderFrame() {
     rendered_ = true;
     offscreenCurrent_ = !toWindow;
     if (toWindow) window_->Swap();
+    // Without a display to pace it (hidden window, SDL's offscreen driver) the software rasteriser queues
+    // frame after frame and memory grows by megabytes a frame: wait for each frame instead.
+    if (!toWindow || offscreenDriver_) glFinish();
 }
 
 bool Renderer::DrawFrame(bool toWindow, int w, int h) {

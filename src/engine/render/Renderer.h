@@ -93,6 +93,7 @@ private:
     struct CameraFrame;
 
     bool Init();
+    bool offscreenDriver_ = false;
     void Shutdown();
     bool EnsureTarget(int width, int height);
     bool DrawFrame(bool toWindow, int width, int height);
