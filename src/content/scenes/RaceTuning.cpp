@@ -1,5 +1,7 @@
 #include "content/scenes/RaceTuning.h"
 
+#include "content/TuningJson.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -15,29 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& Member(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end()) throw std::runtime_error(std::string("missing \"") + key + "\"");
-    return *it;
-}
-
-float Number(const Json& object, const char* key) {
-    const Json& v = Member(object, key);
-    if (!v.is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
-    return v.get<float>();
-}
-
-int Integer(const Json& object, const char* key) {
-    const Json& v = Member(object, key);
-    if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
-    return v.get<int>();
-}
-
-std::string Text(const Json& object, const char* key) {
-    const Json& v = Member(object, key);
-    if (!v.is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a text");
-    return v.get<std::string>();
-}
+using content::tuning::Member;
+using content::tuning::Number;
+using content::tuning::Text;
+using content::tuning::Whole;
 
 ePlayerCarType CarByName(const std::string& name) {
     static const char* const names[] = {"CarPontiac", "CarShelby", "CarMercedes", "CarMcLaren",
@@ -72,23 +55,23 @@ bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::s
         t.modoDebug = debug.get<bool>();
         t.playerCarType = CarByName(Text(g, "PlayerCarType"));
         t.maxHealth = Number(g, "MaxHealth");
-        t.minVelocityOverTake = Integer(g, "MinVelocityOverTake");
-        t.minVelocityHighSpeed = Integer(g, "MinVelocityHighSpeed");
-        t.minVelocityOppositeDistance = Integer(g, "MinVelocityOppositeDistance");
-        t.scoreOverTake = Integer(g, "ScoreOverTake");
-        t.scoreHighSpeedTime = Integer(g, "ScoreHighSpeedTime");
-        t.scoreDistance = Integer(g, "ScoreDistance");
-        t.scoreOppositeDistance = Integer(g, "ScoreOppositeDistance");
-        t.scoreCheckpoint = Integer(g, "ScoreCheckpoint");
-        t.scoreWinRace = Integer(g, "ScoreWinRace");
-        t.maxIACarPool = Integer(g, "MaxIACarPool");
+        t.minVelocityOverTake = Whole(g, "MinVelocityOverTake");
+        t.minVelocityHighSpeed = Whole(g, "MinVelocityHighSpeed");
+        t.minVelocityOppositeDistance = Whole(g, "MinVelocityOppositeDistance");
+        t.scoreOverTake = Whole(g, "ScoreOverTake");
+        t.scoreHighSpeedTime = Whole(g, "ScoreHighSpeedTime");
+        t.scoreDistance = Whole(g, "ScoreDistance");
+        t.scoreOppositeDistance = Whole(g, "ScoreOppositeDistance");
+        t.scoreCheckpoint = Whole(g, "ScoreCheckpoint");
+        t.scoreWinRace = Whole(g, "ScoreWinRace");
+        t.maxIACarPool = Whole(g, "MaxIACarPool");
         t.initialTime = Number(g, "InitialTime");
         t.checkpointTime = Number(g, "CheckpointTime");
         t.raceDistance = Number(g, "RaceDistance");
         t.coeficienteMoneyDay = Number(g, "CoeficienteMoneyDay");
         t.coeficienteMoneyNight = Number(g, "CoeficienteMoneyNight");
         t.anchoRoad = Number(g, "AnchoRoad");
-        t.cantidadCarriles = Integer(g, "CantidadCarriles");
+        t.cantidadCarriles = Whole(g, "CantidadCarriles");
         if (t.cantidadCarriles <= 0 || t.anchoRoad <= 0) throw std::runtime_error("the road needs a width and lanes");
         const Json& volume = Member(g, "OvertakeVolumeSize");
         if (!volume.is_array() || volume.size() != 3)

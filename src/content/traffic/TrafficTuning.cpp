@@ -1,5 +1,6 @@
 #include "content/traffic/TrafficTuning.h"
 
+#include "content/TuningJson.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 
@@ -15,30 +16,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& Member(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end()) throw std::runtime_error(std::string("missing \"") + key + "\"");
-    return *it;
-}
-
-float Number(const Json& object, const char* key) {
-    const Json& v = Member(object, key);
-    if (!v.is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
-    return v.get<float>();
-}
-
-int Whole(const Json& object, const char* key) {
-    const Json& v = Member(object, key);
-    if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
-    return v.get<int>();
-}
-
-engine::Vector3 Vec3(const Json& object, const char* key) {
-    const Json& v = Member(object, key);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is not three numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
+using tuning::Member;
+using tuning::Number;
+using tuning::Vec3;
+using tuning::Whole;
 
 std::uint32_t Mask(const Json& object, const char* key) {
     const Json& v = Member(object, key);
