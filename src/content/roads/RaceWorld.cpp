@@ -154,12 +154,12 @@ GameObject* BuildRaceCamera(bool night) {
 
 GameObject* BuildRaceLighting(bool night) {
     const WorldTuning& t = WorldTuning::Get();
-    const WorldTuning::LightSpec& spec = night ? t.moon : t.sun;
+    const WorldTuning::LightSpec& sky = night ? t.moon : t.sun;
     GameObject* go = GameObject::Create(night ? "Moon Light" : "Sun");
-    go->transform().setEulerAngles(spec.euler);
+    go->transform().setEulerAngles(sky.euler);
     auto* light = go->AddComponent<engine::Light>(engine::LightType::Directional);
-    light->color = spec.color;
-    light->intensity = spec.intensity;
+    light->color = sky.color;
+    light->intensity = sky.intensity;
 
     using engine::RenderSettings;
     RenderSettings::fog = true;
