@@ -1,8 +1,21 @@
 #include "content/cars/CarBodyBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
+
+std::vector<BodyStation> LowerBodyStations(const BodyProportions& p, std::initializer_list<BodyStationSpec> list) {
+    std::vector<BodyStation> out;
+    out.reserve(list.size());
+    for (const BodyStationSpec& s : list) {
+        const float crease = std::min(p.crease, s.top - 0.07f);
+        const float bottom = std::min(p.bottom, crease - 0.05f);
+        out.push_back({s.z, bottom, crease, s.top, (p.halfWidth - p.bottomInset) * s.width, p.halfWidth * s.width,
+                       (p.halfWidth - p.topInset) * s.width});
+    }
+    return out;
+}
 
 using engine::Color;
 using engine::MeshBuilder;

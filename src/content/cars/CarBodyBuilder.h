@@ -2,6 +2,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/MeshBuilder.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,25 @@ struct BodyStation {
     float bottom, crease, top;
     float halfBottom, halfCrease, halfTop;
 };
+
+// Lower-body proportions shared by the stations of one vehicle: half width at the widest line, the
+// heights of the bottom edge and of the crease, and how far the bottom and the top are drawn in.
+struct BodyProportions {
+    float halfWidth;
+    float bottom;
+    float crease;
+    float bottomInset = 0.24f;
+    float topInset = 0.1f;
+};
+
+// One station of the lower body as a designer gives it: z, the hood/deck height there and a width
+// factor (noses and tails narrow a little).
+struct BodyStationSpec {
+    float z, top, width = 1;
+};
+
+// Full cross-sections from proportions and station specs; the crease and bottom never rise above the top.
+std::vector<BodyStation> LowerBodyStations(const BodyProportions& p, std::initializer_list<BodyStationSpec> list);
 
 // A cross-section of the greenhouse: the window line and the roof line.
 struct CabinStation {

@@ -20,40 +20,14 @@ constexpr CarSlot C = CarSlot::Chrome;
 constexpr CarSlot L = CarSlot::Lamp;
 constexpr CarSlot A = CarSlot::Accent;
 
-// Body proportions shared by the stations of one car: half width at the widest line, the heights of
-// the bottom edge and of the crease over the wheels, and how far the bottom and the top are drawn in.
-struct Proportions {
-    float halfWidth;
-    float bottom;
-    float crease;
-    float bottomInset = 0.24f;
-    float topInset = 0.1f;
-};
-
-// One station of the lower body: its z, the hood/deck height there and a width factor (noses and tails
-// narrow a little).
-struct Station {
-    float z, top, width = 1;
-};
-
-std::vector<BodyStation> Stations(const Proportions& p, std::initializer_list<Station> list) {
-    std::vector<BodyStation> out;
-    for (const Station& s : list) {
-        const float crease = std::min(p.crease, s.top - 0.07f);
-        const float bottom = std::min(p.bottom, crease - 0.05f);
-        out.push_back({s.z, bottom, crease, s.top, (p.halfWidth - p.bottomInset) * s.width, p.halfWidth * s.width,
-                       (p.halfWidth - p.topInset) * s.width});
-    }
-    return out;
-}
 
 // Collision box around the body from the bottom edge to the roof.
-void FitCollider(CarLayout& layout, const Proportions& p, float length, float roof) {
+void FitCollider(CarLayout& layout, const BodyProportions& p, float length, float roof) {
     layout.colliderCenter = Vector3(0, (p.bottom + roof) * 0.5f, 0);
     layout.colliderSize = Vector3(p.halfWidth * 2, roof - p.bottom, length);
 }
 
-void Wheels(CarLayout& layout, const Proportions& p, float front, float rear) {
+void Wheels(CarLayout& layout, const BodyProportions& p, float front, float rear) {
     layout.halfTrack = p.halfWidth - 0.17f;
     layout.frontAxleZ = front;
     layout.rearAxleZ = rear;
@@ -71,11 +45,11 @@ void Common(CarBodyBuilder& b, const CarLayout& layout, float mirrorZ, float mir
 
 CarDesign Pontiac() {
     CarDesign d;
-    const Proportions p{0.97f, 0.3f, 0.74f};
+    const BodyProportions p{0.97f, 0.3f, 0.74f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.45f, -1.4f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.45f, 0.86f, 0.97f}, {2.3f, 0.94f}, {1.4f, 0.97f}, {0.45f, 1.0f}, {-1.5f, 1.0f},
+    b.Body(LowerBodyStations(p, {{2.45f, 0.86f, 0.97f}, {2.3f, 0.94f}, {1.4f, 0.97f}, {0.45f, 1.0f}, {-1.5f, 1.0f},
                         {-2.3f, 0.98f}, {-2.45f, 0.9f, 0.97f}}));
     b.Cabin({{0.45f, 1.0f, 1.0f, 0.84f, 0.84f},
              {-0.3f, 1.0f, 1.38f, 0.86f, 0.74f},
@@ -108,11 +82,11 @@ CarDesign Pontiac() {
 
 CarDesign Shelby() {
     CarDesign d;
-    const Proportions p{0.95f, 0.3f, 0.74f};
+    const BodyProportions p{0.95f, 0.3f, 0.74f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.4f, -1.35f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.35f, 0.8f, 0.96f}, {2.22f, 0.9f}, {1.2f, 0.95f}, {0.35f, 0.98f}, {-1.8f, 1.0f},
+    b.Body(LowerBodyStations(p, {{2.35f, 0.8f, 0.96f}, {2.22f, 0.9f}, {1.2f, 0.95f}, {0.35f, 0.98f}, {-1.8f, 1.0f},
                         {-2.25f, 1.02f}, {-2.35f, 0.95f, 0.97f}}));
     // Fastback: the roof runs in one line to the tail.
     b.Cabin({{0.35f, 0.98f, 0.98f, 0.82f, 0.82f},
@@ -145,11 +119,11 @@ CarDesign Shelby() {
 
 CarDesign Mercedes() {
     CarDesign d;
-    const Proportions p{0.94f, 0.3f, 0.7f};
+    const BodyProportions p{0.94f, 0.3f, 0.7f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.42f, -1.38f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.375f, 0.62f, 0.9f}, {2.3f, 0.72f, 0.97f}, {1.9f, 0.8f}, {0.9f, 0.9f}, {0.25f, 0.96f},
+    b.Body(LowerBodyStations(p, {{2.375f, 0.62f, 0.9f}, {2.3f, 0.72f, 0.97f}, {1.9f, 0.8f}, {0.9f, 0.9f}, {0.25f, 0.96f},
                         {-1.6f, 0.98f}, {-2.2f, 0.96f, 0.98f}, {-2.375f, 0.86f, 0.94f}}));
     // Pillarless side glass under a round roof.
     b.Cabin({{0.25f, 0.96f, 0.96f, 0.8f, 0.8f},
@@ -178,11 +152,11 @@ CarDesign Mercedes() {
 
 CarDesign McLaren() {
     CarDesign d;
-    const Proportions p{1.0f, 0.26f, 0.66f};
+    const BodyProportions p{1.0f, 0.26f, 0.66f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.38f, -1.3f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.25f, 0.46f, 0.86f}, {2.1f, 0.56f, 0.95f}, {1.3f, 0.68f}, {0.85f, 0.74f}, {-0.4f, 0.84f},
+    b.Body(LowerBodyStations(p, {{2.25f, 0.46f, 0.86f}, {2.1f, 0.56f, 0.95f}, {1.3f, 0.68f}, {0.85f, 0.74f}, {-0.4f, 0.84f},
                         {-1.7f, 0.92f}, {-2.15f, 0.92f}, {-2.25f, 0.8f, 0.97f}}));
     // Cab forward; behind it the buttresses and the glass over the engine.
     b.Cabin({{0.85f, 0.74f, 0.74f, 0.78f, 0.78f},
@@ -210,11 +184,11 @@ CarDesign McLaren() {
 
 CarDesign Bugatti() {
     CarDesign d;
-    const Proportions p{1.03f, 0.28f, 0.7f};
+    const BodyProportions p{1.03f, 0.28f, 0.7f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.4f, -1.32f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.275f, 0.58f, 0.86f}, {2.15f, 0.7f, 0.95f}, {1.5f, 0.8f}, {0.7f, 0.86f}, {-0.5f, 0.92f},
+    b.Body(LowerBodyStations(p, {{2.275f, 0.58f, 0.86f}, {2.15f, 0.7f, 0.95f}, {1.5f, 0.8f}, {0.7f, 0.86f}, {-0.5f, 0.92f},
                         {-1.8f, 0.95f}, {-2.2f, 0.9f, 0.98f}, {-2.275f, 0.74f, 0.95f}}));
     b.Cabin({{0.7f, 0.86f, 0.86f, 0.8f, 0.8f},
              {-0.15f, 0.88f, 1.17f, 0.82f, 0.6f},
@@ -246,11 +220,11 @@ CarDesign Bugatti() {
 
 CarDesign Camaro() {
     CarDesign d;
-    const Proportions p{0.98f, 0.3f, 0.76f};
+    const BodyProportions p{0.98f, 0.3f, 0.76f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.45f, -1.38f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.4f, 0.86f, 0.96f}, {2.28f, 0.96f}, {1.3f, 1.0f}, {0.35f, 1.05f}, {-1.6f, 1.06f},
+    b.Body(LowerBodyStations(p, {{2.4f, 0.86f, 0.96f}, {2.28f, 0.96f}, {1.3f, 1.0f}, {0.35f, 1.05f}, {-1.6f, 1.06f},
                         {-2.3f, 1.06f}, {-2.4f, 0.98f, 0.97f}}));
     // High waist, chopped roof: slit windows.
     b.Cabin({{0.35f, 1.05f, 1.05f, 0.84f, 0.84f},
@@ -283,11 +257,11 @@ CarDesign Camaro() {
 
 CarDesign TransAm() {
     CarDesign d;
-    const Proportions p{0.97f, 0.3f, 0.74f};
+    const BodyProportions p{0.97f, 0.3f, 0.74f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.5f, -1.4f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.5f, 0.78f, 0.8f}, {2.35f, 0.9f, 0.94f}, {1.6f, 0.96f}, {0.5f, 1.0f}, {-1.6f, 1.0f},
+    b.Body(LowerBodyStations(p, {{2.5f, 0.78f, 0.8f}, {2.35f, 0.9f, 0.94f}, {1.6f, 0.96f}, {0.5f, 1.0f}, {-1.6f, 1.0f},
                         {-2.38f, 1.0f}, {-2.5f, 0.9f, 0.98f}}));
     // T-top: glass roof panels either side of a painted bar.
     b.Cabin({{0.5f, 1.0f, 1.0f, 0.84f, 0.84f},
@@ -325,11 +299,11 @@ CarDesign TransAm() {
 
 CarDesign Aston() {
     CarDesign d;
-    const Proportions p{0.97f, 0.3f, 0.72f};
+    const BodyProportions p{0.97f, 0.3f, 0.72f};
     CarLayout& l = d.layout;
     Wheels(l, p, 1.45f, -1.35f);
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.35f, 0.66f, 0.88f}, {2.22f, 0.76f, 0.96f}, {1.4f, 0.86f}, {0.45f, 0.94f}, {-1.5f, 0.98f},
+    b.Body(LowerBodyStations(p, {{2.35f, 0.66f, 0.88f}, {2.22f, 0.76f, 0.96f}, {1.4f, 0.86f}, {0.45f, 0.94f}, {-1.5f, 0.98f},
                         {-2.2f, 0.98f, 0.98f}, {-2.35f, 0.88f, 0.95f}}));
     // Long hood, the cabin set back, a fastback into a short lip.
     b.Cabin({{0.45f, 0.94f, 0.94f, 0.82f, 0.82f},

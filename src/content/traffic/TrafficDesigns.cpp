@@ -23,29 +23,6 @@ constexpr CarSlot A = CarSlot::Accent;
 // The body builder takes any slot number; the tail lamps get one of their own.
 constexpr CarSlot TG = static_cast<CarSlot>(TrafficSlot::TailGlass);
 
-// Body proportions of one vehicle: half width at the widest line, heights of the bottom edge and of
-// the crease, and how far bottom and top are drawn in.
-struct Proportions {
-    float halfWidth, bottom, crease;
-    float bottomInset = 0.2f;
-    float topInset = 0.1f;
-};
-
-// One station of the lower body: z, the hood/deck height there, a width factor.
-struct Station {
-    float z, top, width = 1;
-};
-
-std::vector<BodyStation> Stations(const Proportions& p, std::initializer_list<Station> list) {
-    std::vector<BodyStation> out;
-    for (const Station& s : list) {
-        const float crease = std::min(p.crease, s.top - 0.07f);
-        const float bottom = std::min(p.bottom, crease - 0.05f);
-        out.push_back({s.z, bottom, crease, s.top, (p.halfWidth - p.bottomInset) * s.width, p.halfWidth * s.width,
-                       (p.halfWidth - p.topInset) * s.width});
-    }
-    return out;
-}
 
 void Fit(TrafficDesign& d, float halfWidth, float bottom, float roof, float length) {
     d.colliderCenter = Vector3(0, (bottom + roof) * 0.5f, 0);
@@ -91,7 +68,7 @@ TrafficDesign Compact() {
     d.slotColors = Slots(kTrim, Color(0.1f, 0.1f, 0.1f));
     d.wheelRadius = 0.3f;
     d.wheelWidth = 0.2f;
-    const Proportions p{0.84f, 0.3f, 0.72f};
+    const BodyProportions p{0.84f, 0.3f, 0.72f, 0.2f};
     FourWheels(d, 0.71f, 1.2f, -1.2f);
     d.head = {0.58f, 0.68f, 1.9f};
     d.headSize = {0.3f, 0.12f, 0.02f};
@@ -101,7 +78,7 @@ TrafficDesign Compact() {
     d.turnRear = {0.64f, 0.7f, -1.93f};
     d.turnSize = {0.12f, 0.07f, 0.02f};
     CarBodyBuilder b;
-    b.Body(Stations(p, {{1.9f, 0.7f, 0.94f}, {1.8f, 0.8f}, {1.2f, 0.9f}, {0.55f, 0.96f}, {-1.6f, 1.0f},
+    b.Body(LowerBodyStations(p, {{1.9f, 0.7f, 0.94f}, {1.8f, 0.8f}, {1.2f, 0.9f}, {0.55f, 0.96f}, {-1.6f, 1.0f},
                         {-1.9f, 0.98f, 0.96f}}));
     b.Cabin({{0.55f, 0.96f, 0.96f, 0.76f, 0.76f},
              {-0.15f, 0.96f, 1.46f, 0.78f, 0.68f},
@@ -119,7 +96,7 @@ TrafficDesign Compact() {
     return d;
 }
 
-void SedanShape(CarBodyBuilder& b, TrafficDesign& d, const Proportions& p) {
+void SedanShape(CarBodyBuilder& b, TrafficDesign& d, const BodyProportions& p) {
     FourWheels(d, 0.76f, 1.42f, -1.4f);
     d.head = {0.6f, 0.66f, 2.3f};
     d.headSize = {0.36f, 0.12f, 0.02f};
@@ -128,7 +105,7 @@ void SedanShape(CarBodyBuilder& b, TrafficDesign& d, const Proportions& p) {
     d.turnFront = {0.82f, 0.6f, 2.25f};
     d.turnRear = {0.62f, 0.7f, -2.31f};
     d.turnSize = {0.3f, 0.06f, 0.02f};
-    b.Body(Stations(p, {{2.3f, 0.7f, 0.94f}, {2.2f, 0.8f}, {1.35f, 0.9f}, {0.55f, 0.95f}, {-1.5f, 0.98f},
+    b.Body(LowerBodyStations(p, {{2.3f, 0.7f, 0.94f}, {2.2f, 0.8f}, {1.35f, 0.9f}, {0.55f, 0.95f}, {-1.5f, 0.98f},
                         {-2.2f, 0.96f}, {-2.3f, 0.86f, 0.96f}}));
     b.Cabin({{0.55f, 0.95f, 0.95f, 0.8f, 0.8f},
              {-0.2f, 0.95f, 1.42f, 0.82f, 0.7f},
@@ -149,7 +126,7 @@ TrafficDesign Sedan() {
     d.slotColors = Slots(kTrim, Color(0.1f, 0.1f, 0.1f));
     d.wheelRadius = 0.32f;
     d.wheelWidth = 0.22f;
-    const Proportions p{0.9f, 0.3f, 0.72f};
+    const BodyProportions p{0.9f, 0.3f, 0.72f, 0.2f};
     CarBodyBuilder b;
     SedanShape(b, d, p);
     d.engineClip = 2;
@@ -166,7 +143,7 @@ TrafficDesign Taxi() {
     d.slotColors = Slots(kTrim, Color(0.95f, 0.93f, 0.8f));
     d.wheelRadius = 0.32f;
     d.wheelWidth = 0.22f;
-    const Proportions p{0.9f, 0.3f, 0.72f};
+    const BodyProportions p{0.9f, 0.3f, 0.72f, 0.2f};
     CarBodyBuilder b;
     SedanShape(b, d, p);
     // Roof sign and the chequered band along both flanks.
@@ -188,7 +165,7 @@ TrafficDesign Police() {
     d.slotColors = Slots(kTrim, Color(0.94f, 0.94f, 0.94f));
     d.wheelRadius = 0.32f;
     d.wheelWidth = 0.22f;
-    const Proportions p{0.9f, 0.3f, 0.72f};
+    const BodyProportions p{0.9f, 0.3f, 0.72f, 0.2f};
     CarBodyBuilder b;
     SedanShape(b, d, p);
     // White doors and roof, push bar, and the light bar's base (its lamps are separate objects).
@@ -213,7 +190,7 @@ TrafficDesign Suv() {
     d.slotColors = Slots(kTrim, Color(0.1f, 0.1f, 0.1f));
     d.wheelRadius = 0.38f;
     d.wheelWidth = 0.26f;
-    const Proportions p{0.96f, 0.42f, 0.85f};
+    const BodyProportions p{0.96f, 0.42f, 0.85f, 0.2f};
     FourWheels(d, 0.8f, 1.45f, -1.45f);
     d.head = {0.64f, 0.88f, 2.37f};
     d.headSize = {0.36f, 0.13f, 0.02f};
@@ -223,7 +200,7 @@ TrafficDesign Suv() {
     d.turnRear = {0.8f, 0.8f, -2.38f};
     d.turnSize = {0.16f, 0.08f, 0.02f};
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.35f, 0.86f, 0.95f}, {2.25f, 0.98f}, {1.45f, 1.04f}, {0.65f, 1.08f}, {-2.2f, 1.12f},
+    b.Body(LowerBodyStations(p, {{2.35f, 0.86f, 0.95f}, {2.25f, 0.98f}, {1.45f, 1.04f}, {0.65f, 1.08f}, {-2.2f, 1.12f},
                         {-2.35f, 1.08f, 0.97f}}));
     b.Cabin({{0.65f, 1.08f, 1.08f, 0.86f, 0.86f}, {0.05f, 1.08f, 1.8f, 0.88f, 0.8f}, {-2.25f, 1.1f, 1.8f, 0.9f, 0.82f}},
             {Seg{P, G}, Seg{G, P}});
@@ -253,7 +230,7 @@ TrafficDesign Van() {
     d.slotColors = Slots(kTrim, Color(0.95f, 0.45f, 0.1f));
     d.wheelRadius = 0.36f;
     d.wheelWidth = 0.24f;
-    const Proportions p{1.0f, 0.36f, 0.8f, 0.18f, 0.08f};
+    const BodyProportions p{1.0f, 0.36f, 0.8f, 0.18f, 0.08f};
     FourWheels(d, 0.84f, 1.75f, -1.6f);
     d.head = {0.7f, 0.86f, 2.47f};
     d.headSize = {0.3f, 0.14f, 0.02f};
@@ -263,7 +240,7 @@ TrafficDesign Van() {
     d.turnRear = {0.87f, 0.72f, -2.51f};
     d.turnSize = {0.12f, 0.1f, 0.02f};
     CarBodyBuilder b;
-    b.Body(Stations(p, {{2.5f, 0.85f, 0.94f}, {2.4f, 0.98f}, {1.75f, 1.05f}, {-2.4f, 1.08f}, {-2.5f, 1.05f, 0.98f}}));
+    b.Body(LowerBodyStations(p, {{2.5f, 0.85f, 0.94f}, {2.4f, 0.98f}, {1.75f, 1.05f}, {-2.4f, 1.08f}, {-2.5f, 1.05f, 0.98f}}));
     b.Cabin({{1.75f, 1.05f, 1.05f, 0.9f, 0.9f}, {1.1f, 1.05f, 2.2f, 0.94f, 0.88f}, {-2.48f, 1.08f, 2.25f, 0.97f, 0.9f}},
             {Seg{P, G}, Seg{P, P}});
     b.Box({0.93f, 1.58f, 0.72f}, {0.02f, 0.48f, 0.62f}, G, {0, 0, 0}, true);
@@ -289,7 +266,7 @@ TrafficDesign Truck() {
     d.slotColors = Slots(kTrim, Color(0.9f, 0.9f, 0.87f));
     d.wheelRadius = 0.5f;
     d.wheelWidth = 0.36f;
-    const Proportions p{1.1f, 0.55f, 0.95f, 0.15f, 0.08f};
+    const BodyProportions p{1.1f, 0.55f, 0.95f, 0.15f, 0.08f};
     FourWheels(d, 0.92f, 2.65f, -2.3f);
     d.head = {0.78f, 0.85f, 3.62f};
     d.headSize = {0.3f, 0.2f, 0.02f};
@@ -299,7 +276,7 @@ TrafficDesign Truck() {
     d.turnRear = {0.72f, 0.85f, -3.64f};
     d.turnSize = {0.14f, 0.14f, 0.02f};
     CarBodyBuilder b;
-    b.Body(Stations(p, {{3.6f, 1.0f, 0.96f}, {3.5f, 1.15f}, {1.9f, 1.2f}}));
+    b.Body(LowerBodyStations(p, {{3.6f, 1.0f, 0.96f}, {3.5f, 1.15f}, {1.9f, 1.2f}}));
     b.Cabin({{3.5f, 1.2f, 1.2f, 1.0f, 1.0f}, {3.2f, 1.2f, 2.55f, 1.04f, 1.0f}, {1.95f, 1.2f, 2.6f, 1.04f, 1.0f}},
             {Seg{P, G}, Seg{G, P}});
     // Chassis under everything, the cargo box, its rub rail and rear door seam.
@@ -328,7 +305,7 @@ TrafficDesign Bus() {
     d.slotColors = Slots(kTrim, Color(0.1f, 0.35f, 0.75f));
     d.wheelRadius = 0.5f;
     d.wheelWidth = 0.36f;
-    const Proportions p{1.25f, 0.4f, 1.0f, 0.08f, 0.04f};
+    const BodyProportions p{1.25f, 0.4f, 1.0f, 0.08f, 0.04f};
     FourWheels(d, 1.03f, 3.6f, -3.1f);
     d.head = {0.9f, 0.85f, 5.51f};
     d.headSize = {0.34f, 0.18f, 0.02f};
@@ -338,7 +315,7 @@ TrafficDesign Bus() {
     d.turnRear = {1.05f, 0.72f, -5.52f};
     d.turnSize = {0.14f, 0.1f, 0.02f};
     CarBodyBuilder b;
-    b.Body(Stations(p, {{5.5f, 1.2f, 0.98f}, {5.35f, 1.25f}, {-5.35f, 1.25f}, {-5.5f, 1.2f, 0.98f}}));
+    b.Body(LowerBodyStations(p, {{5.5f, 1.2f, 0.98f}, {5.35f, 1.25f}, {-5.35f, 1.25f}, {-5.5f, 1.2f, 0.98f}}));
     b.Cabin({{5.45f, 1.25f, 2.95f, 1.2f, 1.16f}, {-5.45f, 1.25f, 2.95f, 1.2f, 1.16f}}, {Seg{G, P}});
     b.Box({0, 2.06f, 5.47f}, {2.2f, 1.3f, 0.04f}, G);
     b.Box({0, 2.82f, 5.475f}, {1.6f, 0.2f, 0.04f}, L);
