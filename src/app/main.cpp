@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/SceneHistory.h"
 #include "ads/AdsStartup.h"
 #include "ads/KeloAds.h"
 #include "content/ContentRegistry.h"
@@ -7,16 +8,49 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
+#include "market/Store.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
 #include "startup/ConsentStartup.h"
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A whole number from an option's value, or nullopt with a log line naming the option.
+std::optional<int> IntOption(const CommandLine& cl, const char* name) {
+    const std::string v = cl.Get(name);
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size()) {
+        engine::Log::Error(std::string("--") + name + " needs a whole number, not '" + v + "'");
+        return std::nullopt;
+    }
+    return n;
+}
+
+// A development setting: coins added to the save file before the first scene (soak runs pay revives
+// with them, as the debug overlay's coin button would).
+void GiveCoins(const CommandLine& cl) {
+    std::optional<int> coins = IntOption(cl, "give-coins");
+    if (!coins) return;
+    if (*coins <= 0) {
+        engine::Log::Error("--give-coins needs a positive number of coins");
+        return;
+    }
+    Market::Store* store = Market::Store::Instance();
+    if (!store) {
+        engine::Log::Error("--give-coins: no store");
+        return;
+    }
+    store->GainCoins(static_cast<float>(*coins));
+    store->Save();
+    engine::Log::Info("--give-coins: " + std::to_string(*coins) + " coins added");
+}
 
 GameHooks MakeHooks() {
     GameHooks hooks;
@@ -26,10 +60,13 @@ GameHooks MakeHooks() {
         {"car", true, "player car 0-7 (stored as the selected car)"},
         {"ads-server", true, "scheme and host of the ads server (see tools/ads-server)"},
         {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
+        {"give-coins", true, "development: add this many coins to the save file at start"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
+        TrackLoadedScenes(engine);
         RegisterGameContent(engine);
         CreateLongLivedObjects();
+        if (cl.Has("give-coins")) GiveCoins(cl);
         CreateConsentAndRemoteConfigObjects();
         if (cl.Has("remote-config")) UseRemoteConfigUrl(cl.Get("remote-config"));
         CreateAdsObjects();
@@ -37,18 +74,20 @@ GameHooks MakeHooks() {
         // Until the launch scene exists, the ads library starts here as that scene would start it.
         if (KeloAds* ads = KeloAds::GetInstance()) ads->Initialize();
         int car = -1;
-        if (cl.Has("car")) {
-            std::string v = cl.Get("car");
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), car);
-            if (ec != std::errc() || end != v.data() + v.size()) {
-                engine::Log::Error("--car needs a car number 0-7, not '" + v + "'");
-                car = -1;
-            }
-        }
+        if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
         ApplyRaceOptions(cl.Get("mode"), car);
         Autopilot::enabled = cl.autopilot;
     };
-    hooks.reportSections = {{"race", [] { return RaceReport(); }}};
+    hooks.reportSections = {
+        {"race", [] { return RaceReport(); }},
+        {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
+        {"coins",
+         []() -> nlohmann::ordered_json {
+             Market::Store* store = Market::Store::Instance();
+             if (!store) return nullptr;
+             return static_cast<long long>(store->Coins());
+         }},
+    };
     return hooks;
 }
 

@@ -1,0 +1,53 @@
+// The game's own report fields, from runs of the real binary.
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(GameReport, ListsLoadedScenesAndTheCoinBalanceAtExit) {
+    auto dir = FreshTempDir("game-report");
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(RunGame({"--headless", "--frames", "30", "--give-coins", "1234", "--report", (dir / "a.json").string(),
+                       "--data-dir", data}),
+              0);
+    auto a = nlohmann::json::parse(ReadAll(dir / "a.json"));
+    EXPECT_EQ(a["scenes_loaded"], nlohmann::json::array({"SceneMainMenu"}));
+    const long long first = a["coins"].get<long long>();
+    EXPECT_GE(first, 1234);
+
+    // The coins were saved: a second run on the same data starts from them.
+    ASSERT_EQ(RunGame({"--headless", "--scene", "SceneOptions", "--frames", "30", "--give-coins", "10", "--report",
+                       (dir / "b.json").string(), "--data-dir", data}),
+              0);
+    auto b = nlohmann::json::parse(ReadAll(dir / "b.json"));
+    EXPECT_EQ(b["scenes_loaded"], nlohmann::json::array({"SceneOptions"}));
+    EXPECT_EQ(b["coins"].get<long long>(), first + 10);
+}
+
+TEST(GameReport, BadCoinGrantIsAnErrorAndGrantsNothing) {
+    auto dir = FreshTempDir("game-report-bad");
+    for (const char* bad : {"lots", "-5", "0", "12x"}) {
+        const std::string data = (dir / bad).string();
+        RunGame({"--headless", "--frames", "5", "--give-coins", bad, "--report", (dir / "r.json").string(),
+                 "--data-dir", data},
+                dir / "log.txt");
+        auto r = nlohmann::json::parse(ReadAll(dir / "r.json"));
+        EXPECT_GE(r["log_errors"].get<int>(), 1) << bad;
+        EXPECT_NE(ReadAll(dir / "log.txt").find("--give-coins"), std::string::npos) << bad;
+        EXPECT_LT(r["coins"].get<long long>(), 1000) << bad;
+    }
+}
+
+} // namespace
