@@ -4,6 +4,7 @@
 #include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "content/hud/InGamePanel.h"
+#include "content/hud/PausePanel.h"
 #include "content/hud/PlaceholderPanels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,7 +51,7 @@ GameObject* CountStep(engine::Transform* parent, const char* name, const char* t
 void RegisterHudTemplates(GUIController& gui) {
     engine::Templates& templates = engine::Engine::Current().templates();
     templates.Register("GuiInGame", [] { return BuildInGamePanel(); });
-    templates.Register("GuiInGameOptions", [] { return BuildPausePlaceholder(); });
+    templates.Register("GuiInGameOptions", [] { return BuildPausePanel(); });
     templates.Register("GuiRevive", [] { return BuildRevivePlaceholder(); });
     templates.Register("GuiEndGame", [] { return BuildEndGamePlaceholder(); });
     gui.GuiInGameType = templates.Get("GuiInGame");

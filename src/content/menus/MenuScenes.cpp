@@ -4,6 +4,7 @@
 #include "content/hud/HudStyle.h"
 #include "content/menus/GarageScene.h"
 #include "content/menus/MenuKit.h"
+#include "content/menus/OptionsScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -14,7 +15,6 @@
 #include "menus/GUINEwMotos.h"
 #include "menus/GuiInputSelection.h"
 #include "menus/GuiMainMenu.h"
-#include "menus/GuiMenuOptions.h"
 #include "menus/GuiModeSelection.h"
 #include "menus/GuiTimeSelection.h"
 
@@ -268,40 +268,6 @@ void BuildInputSelection() {
     Nav(screen, {buttons[0], buttons[1], buttons[2], play, back});
 }
 
-void BuildOptions() {
-    engine::BuildScope scope;
-    mk::BuildMenuCamera();
-    mk::BuildBackdrop();
-    hudkit::Layout l;
-    GameObject* root = mk::ScreenRoot("GuiMenuOptions", l);
-    engine::Transform* t = &root->transform();
-    mk::Title(t, l, "OPTIONS");
-    GameObject* back = mk::BackButton(t, l);
-    GameObject* toggles[2];
-    BtnController* controllers[2];
-    const char* names[2] = {"btn_sound", "btn_music"};
-    const char* labels[2] = {"SOUND", "MUSIC"};
-    for (int i = 0; i < 2; ++i) {
-        toggles[i] = mk::Button(t, l, names[i], labels[i], {0, 1.0f - i * 1.7f}, {5.6f, 1.3f});
-        MeshBuilder offB, onB;
-        hs::AddRoundedRect(offB, {0, 0}, {1.3f, 0.62f}, 0.31f, Color::Rgb(60, 66, 80), -0.003f);
-        hs::AddDisc(offB, {-0.34f, 0}, 0.25f, Color::Rgb(170, 176, 190), -0.004f, 24);
-        hs::AddRoundedRect(onB, {0, 0}, {1.3f, 0.62f}, 0.31f, kGas, -0.005f);
-        hs::AddDisc(onB, {0.34f, 0}, 0.25f, kText, -0.006f, 24);
-        mk::Art(&toggles[i]->transform(), "off", offB, 15)->transform().setLocalPosition({1.9f, 0, 0});
-        GameObject* on = mk::Art(&toggles[i]->transform(), "on", onB, 16);
-        on->transform().setLocalPosition({1.9f, 0, 0});
-        if (engine::Transform* label = toggles[i]->transform().Find("label")) label->setLocalPosition({-0.7f, 0, -0.02f});
-        controllers[i] = toggles[i]->AddComponent<BtnController>();
-        controllers[i]->_btnOn = on;
-    }
-    root->SetLayerRecursively(kGuiLayer);
-    auto* screen = root->AddComponent<GuiMenuOptions>();
-    screen->_btn_sound = controllers[0];
-    screen->_btn_music = controllers[1];
-    Nav(screen, {toggles[0], toggles[1], back});
-}
-
 } // namespace
 
 void RegisterMenuScenes(engine::Engine& engine) {
@@ -310,6 +276,6 @@ void RegisterMenuScenes(engine::Engine& engine) {
     engine.scenes().Register("SceneModeSelection", [] { BuildModeSelection(); });
     engine.scenes().Register("SceneTimeSelection", [] { BuildTimeSelection(); });
     engine.scenes().Register("SceneInputSelection", [] { BuildInputSelection(); });
-    engine.scenes().Register("SceneOptions", [] { BuildOptions(); });
+    RegisterOptionsScene(engine);
     RegisterGarageScene(engine);
 }

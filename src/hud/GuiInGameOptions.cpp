@@ -1,0 +1,282 @@
+#include "hud/GuiInGameOptions.h"
+
+#include "ads/KeloAds.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/TextMesh.h"
+#include "hud/MoneyText.h"
+#include "market/Store.h"
+#include "menus/BtnController.h"
+#include "race/Configuration.h"
+#include "race/Game.h"
+#include "startup/Logger.h"
+#include "startup/PrivacyManager.h"
+
+#include <string>
+
+using engine::GameObject;
+
+namespace {
+
+constexpr const char* kClass = "GuiInGameOptions";
+constexpr float kPressedGrowth = 1.06f;
+
+void SetActive(const engine::Ref<GameObject>& go, bool active) {
+    if (GameObject* g = go.get()) g->SetActive(active);
+}
+
+} // namespace
+
+void GuiInGameOptions::Awake() {
+    // Step 1 of the panel's set-up: the screen rule's x stretch.
+    MenuScreen::Awake();
+    mainNavButtons_ = navButtons;
+
+    if (Configuration* config = Configuration::Instance()) {
+        if (_btn_music) _btn_music->changeSprite(config->getMusic());
+        if (_btn_sound) _btn_sound->changeSprite(config->getSound());
+    }
+
+    if (KeloAds* ads = KeloAds::GetInstance()) {
+        ads->AddListener(this);
+        listening_ = true;
+    }
+
+    _inGame = GameObject::Find("Game") != nullptr;
+    ShowRole();
+    MarkScheme();
+
+    PrivacyManager* privacy = PrivacyManager::Instance();
+    const bool consentAccepted = privacy && privacy->IsConsentAccepted();
+    if (_inGame || !consentAccepted) {
+        SetActive(_btn_gdpr, false);
+        if (GameObject* policy = _btn_privacy_policy.get()) {
+            engine::Vector3 p = policy->transform().localPosition();
+            p.x = 0;
+            policy->transform().setLocalPosition(p);
+        }
+    }
+
+    SetActive(_panel_gdpr, false);
+    _panel_gdpr_active = false;
+    ShowCoins();
+}
+
+void GuiInGameOptions::Start() {
+    // The coins can still change between creation and the first frame (the pause lands mid-frame).
+    ShowCoins();
+}
+
+void GuiInGameOptions::OnDestroy() {
+    if (listening_)
+        if (KeloAds* ads = KeloAds::GetInstance()) ads->RemoveListener(this);
+    listening_ = false;
+}
+
+void GuiInGameOptions::ShowRole() {
+    SetActive(_btn_back, !_inGame);
+    SetActive(_btn_mainmenu, _inGame);
+    SetActive(_btn_resume, _inGame);
+    SetActive(_btn_restart, _inGame);
+    for (auto& go : _inGameOnly) SetActive(go, _inGame);
+    for (auto& go : _optionsOnly) SetActive(go, !_inGame);
+}
+
+void GuiInGameOptions::ShowCoins() {
+    if (!_inGame) return;
+    Game* game = Game::Find();
+    if (_labelRaceCoins && game) _labelRaceCoins->setText("+" + MoneyText::N0(game->getEarnedCoins()));
+    if (_labelBalance)
+        if (Market::Store* store = Market::Store::Instance())
+            _labelBalance->setText(MoneyText::N0(store->FindCoin() ? store->FindCoin()->Stock() : 0.f));
+}
+
+void GuiInGameOptions::MarkScheme() {
+    BtnController* buttons[3] = {_btn_input1.get(), _btn_input2.get(), _btn_input3.get()};
+    for (BtnController* b : buttons)
+        if (b) b->changeSprite(false);
+    const sInputMode mode = Configuration::Instance()->getInputMode();
+    for (int i = 0; i < 3; ++i)
+        if (buttons[i] && mode.turnMode == kTurn[i] && mode.accelerateMode == kAccelerate[i])
+            buttons[i]->changeSprite(true);
+}
+
+void GuiInGameOptions::Update() {
+    // The pause key of the race (P, or Start on a pad) also lets go of the pause.
+    if (_inGame && !_panel_gdpr_active &&
+        (engine::Input::GetKeyDown(engine::KeyCode::P) ||
+         engine::Input::GetButtonDown(engine::ControllerButton::Start))) {
+        Resume();
+        return;
+    }
+    MenuScreen::Update();
+}
+
+void GuiInGameOptions::Back() {
+    if (_inGame) {
+        Resume();
+    } else if (_panel_gdpr_active) {
+        HideGDPR();
+    } else {
+        goMenuNoIngame();
+    }
+}
+
+void GuiInGameOptions::SetPressed(GameObject* button) {
+    if (pressed_.get() == button) return;
+    if (GameObject* old = pressed_.get()) old->transform().setLocalScale(pressedScale_);
+    pressed_.reset();
+    if (!button || !button->GetComponent<engine::BoxCollider>()) return;
+    pressed_ = button;
+    pressedScale_ = button->transform().localScale();
+    button->transform().setLocalScale(pressedScale_ * kPressedGrowth);
+}
+
+void GuiInGameOptions::OnTouchBegan(GameObject* hit, engine::Vector2) { SetPressed(hit); }
+
+void GuiInGameOptions::OnTouchMoved(GameObject* hit, engine::Vector2) {
+    // Sliding off the button lets go of the press look (the touch then ends elsewhere).
+    if (pressed_ && hit != pressed_.get()) SetPressed(nullptr);
+}
+
+void GuiInGameOptions::OnTouchEnded(GameObject* hit, engine::Vector2) {
+    SetPressed(nullptr);
+    if (!hit) return;
+    const std::string& name = hit->name();
+    KeloAds* ads = KeloAds::GetInstance();
+
+    static constexpr const char* kSchemes[3] = {"btn_inputmode1", "btn_inputmode2", "btn_inputmode3"};
+    for (int i = 0; i < 3; ++i)
+        if (name == kSchemes[i]) {
+            setInputMode(kTurn[i], kAccelerate[i]);
+            return;
+        }
+
+    if (name == "btn_resume") {
+        if (ads) ads->EnterGame();
+        Resume();
+    } else if (name == "btn_cruz") {
+        if (_inGame) Resume();
+        else goMenuNoIngame();
+    } else if (name == "btn_back") {
+        goMenuNoIngame();
+    } else if (name == "btn_restart" || name == "btn_mainmenu") {
+        // One lose notice at a time: a second press before the first is answered would book the
+        // race's coins twice.
+        if (losePending_) return;
+        losePending_ = true;
+        _restartPressed = name == "btn_restart";
+        if (ads) {
+            if (_restartPressed) ads->EnterGame();
+            ads->OnLose();
+        } else {
+            // A race scene started on its own has no facade to answer; go on as if no ad showed.
+            engine::Log::Warning("GuiInGameOptions: no KeloAds facade, going on without the lose notice");
+            OnAdClose(Placements::Lose, false);
+        }
+    } else if (name == "btn_sound") {
+        changeSound();
+    } else if (name == "btn_music") {
+        changeMusic();
+    } else if (name == "btn_gdpr_show") {
+        ShowGDPR();
+    } else if (name == "btn_gdpr_no") {
+        HideGDPR();
+    } else if (name == "btn_gdpr_revoke") {
+        RevokeGDPR();
+    } else if (name == "btn_privacy_policy") {
+        ShowPrivacyPolicy();
+    }
+}
+
+void GuiInGameOptions::Resume() {
+    if (Game* game = Game::Find()) game->setGameState(eGameState::begin);
+    if (!gameObject().destroyQueued()) engine::Destroy(&gameObject());
+}
+
+void GuiInGameOptions::goMenuNoIngame() { LoadScene("SceneMainMenu"); }
+
+void GuiInGameOptions::changeSound() {
+    Configuration* config = Configuration::Instance();
+    config->changeSound();
+    const bool on = config->getSound();
+    if (_btn_sound) _btn_sound->changeSprite(on);
+    engine::AudioListener::setVolume(on ? 1.f : 0.f);
+}
+
+void GuiInGameOptions::changeMusic() {
+    Configuration* config = Configuration::Instance();
+    config->changeMusic();
+    const bool on = config->getMusic();
+    if (_btn_music) _btn_music->changeSprite(on);
+    if (GameObject* music = GameObject::Find("MusicSource"))
+        if (auto* source = music->GetComponent<engine::AudioSource>()) source->volume = on ? 1.f : 0.f;
+}
+
+void GuiInGameOptions::setInputMode(eInputMode turn, eInputMode acceleration) {
+    Configuration* config = Configuration::Instance();
+    config->setTurnMode(turn);
+    config->setAccelerationMode(acceleration);
+    MarkScheme();
+}
+
+void GuiInGameOptions::ShowGDPR() {
+    if (_panel_gdpr_active) return;
+    SetActive(_panel_gdpr, true);
+    _panel_gdpr_active = true;
+    // Keys and pad move over the consent panel's two buttons until it closes.
+    navButtons = _gdprNavButtons;
+    navIndex = 0;
+}
+
+void GuiInGameOptions::HideGDPR() {
+    SetActive(_panel_gdpr, false);
+    _panel_gdpr_active = false;
+    navButtons = mainNavButtons_;
+    navIndex = 0;
+}
+
+void GuiInGameOptions::RevokeGDPR() {
+    Logger::Write(kClass, "RevokeGDPR()");
+    if (PrivacyManager* privacy = PrivacyManager::Instance())
+        privacy->RevokeConsent();
+    else
+        engine::Log::Error("GuiInGameOptions: no PrivacyManager, consent not revoked");
+}
+
+void GuiInGameOptions::ShowPrivacyPolicy() {
+    if (PrivacyManager* privacy = PrivacyManager::Instance())
+        privacy->OnPrivacyButtonClick();
+    else
+        engine::Log::Error("GuiInGameOptions: no PrivacyManager, privacy policy not opened");
+}
+
+void GuiInGameOptions::OnAdClose(Placements placement, bool) {
+    if (placement != Placements::Lose) return;
+    losePending_ = false;
+    if (_restartPressed)
+        RestartCallback();
+    else
+        ExitIngameCallback();
+}
+
+void GuiInGameOptions::RestartCallback() {
+    Game* game = Game::Find();
+    if (!game) return;
+    game->SavePlayerGameInfo();
+    game->init();
+}
+
+void GuiInGameOptions::ExitIngameCallback() {
+    if (Game* game = Game::Find()) {
+        game->SavePlayerGameInfo();
+        game->setMusic(false);
+    }
+    engine::Time::setTimeScale(1);
+    LoadScene("SceneCarSelection");
+}
