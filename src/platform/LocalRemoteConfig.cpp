@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -29,7 +32,13 @@ std::int64_t ToMillis(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
+// Times in the state file are read back between 1970 and what the clock holds (about 292 years on,
+// in nanoseconds), so neither the conversion nor the age of a fetch (now - then) can overflow, however
+// damaged or hand-edited the file is.
 Clock::time_point FromMillis(std::int64_t ms) {
+    constexpr std::int64_t limit =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count() - 1;
+    ms = std::clamp<std::int64_t>(ms, 0, limit);
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(ms)));
 }
 
@@ -75,8 +84,24 @@ template <class T> T Read(const Json& root, const char* key, T fallback) {
     if (it == root.end()) return fallback;
     if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<std::string>() : fallback;
     else if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<bool>() : fallback;
-    else return it->is_number() ? it->template get<T>() : fallback;
+    else if constexpr (std::is_floating_point_v<T>) return it->is_number() ? it->template get<T>() : fallback;
+    else {
+        // Whole numbers only, and only those the type holds: a float or an out-of-range number in a
+        // damaged file would otherwise convert with undefined results.
+        if (it->is_number_unsigned()) {
+            const auto v = it->template get<std::uint64_t>();
+            return v <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? static_cast<T>(v) : fallback;
+        }
+        if (it->is_number_integer()) {
+            const auto v = it->template get<std::int64_t>();
+            return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max() ? static_cast<T>(v) : fallback;
+        }
+        return fallback;
+    }
 }
+
+// A time in seconds from the settings file, kept where the clock arithmetic stays sound.
+double Seconds(double value, double lo, double hi) { return std::isfinite(value) ? std::clamp(value, lo, hi) : lo; }
 
 LastFetchStatus StatusFromName(const std::string& name) {
     for (auto s : {LastFetchStatus::Success, LastFetchStatus::Failure, LastFetchStatus::Pending})
@@ -122,6 +147,10 @@ void LocalRemoteConfig::LoadSettings(const fs::path& file) {
         settings_.connectTimeoutSeconds =
             Read<double>(root, "connect_timeout_seconds", settings_.connectTimeoutSeconds);
         settings_.throttleSeconds = Read<double>(root, "throttle_seconds", settings_.throttleSeconds);
+        // No limit of 0 (it means none to the web requests) and nothing that overflows the clock.
+        settings_.timeoutSeconds = Seconds(settings_.timeoutSeconds, 0.1, 600);
+        settings_.connectTimeoutSeconds = Seconds(settings_.connectTimeoutSeconds, 0.1, 600);
+        settings_.throttleSeconds = Seconds(settings_.throttleSeconds, 0, 30 * 24 * 3600.0);
         if (auto name = Read<std::string>(root, "state_file", ""); !name.empty()) settings_.stateFile = name;
     }
     stateFile_ = engine::DataPaths::SettingsDir() / settings_.stateFile;
@@ -260,14 +289,12 @@ void LocalRemoteConfig::OnResponse(long status, bool ok, const std::string& body
         Fail(FetchFailureReason::Error, status ? "HTTP " + std::to_string(status) : error);
         return;
     }
-    Json root = Json::parse(body, nullptr, false);
-    if (!root.is_object()) {
+    std::map<std::string, std::string> values;
+    if (!ReadAnswer(body, values)) {
         Fail(FetchFailureReason::Error, "the answer is not a JSON object");
         return;
     }
-    fetched_.clear();
-    for (auto it = root.begin(); it != root.end(); ++it)
-        if (auto text = ValueText(*it)) fetched_[it.key()] = *text;
+    fetched_ = std::move(values);
     hasFetch_ = true;
     fetchedPending_ = true;
     fetchedFrom_ = url;
@@ -277,6 +304,15 @@ void LocalRemoteConfig::OnResponse(long status, bool ok, const std::string& body
     SaveState();
     engine::Log::Info("RemoteConfig: fetched " + std::to_string(fetched_.size()) + " values from " + url);
     Finish(TaskOutcome::Completed);
+}
+
+bool LocalRemoteConfig::ReadAnswer(std::string_view body, std::map<std::string, std::string>& values) {
+    Json root = Json::parse(body, nullptr, false);
+    if (!root.is_object()) return false;
+    values.clear();
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (auto text = ValueText(*it)) values[it.key()] = *text;
+    return true;
 }
 
 void LocalRemoteConfig::Fail(FetchFailureReason reason, std::string why) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -42,6 +43,9 @@ public:
     LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
 
     static std::filesystem::path DefaultSettingsPath();
+    // The server's answer as key -> text, as the class comment describes (nulls left out); false when
+    // the body is not one JSON object.
+    static bool ReadAnswer(std::string_view body, std::map<std::string, std::string>& values);
     // The command line's fetch URL for providers created later (empty: use the settings file).
     static void SetUrlOverride(std::string url);
     static const std::string& UrlOverride();

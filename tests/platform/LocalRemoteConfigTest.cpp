@@ -321,6 +321,38 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsKeptAsideAndTheDefaultsServe) {
     EXPECT_TRUE(asideKept);
 }
 
+// Found by fuzzing the state reader: times the clock cannot hold, floats where whole milliseconds
+// belong. They read as the start of 1970 or the clock's end, never as an overflow, and the rest of the
+// file still serves.
+TEST_F(LocalRemoteConfigTest, StateFileTimesOutOfRangeAreHeldWithinTheClock) {
+    const auto settings = env.WriteSettings(server.Url("/config"));
+    const struct {
+        const char* times;
+        bool fetchTimeAtEpoch;
+    } cases[] = {
+        {R"("fetch_time_ms": 1766777484000000, "throttled_until_ms": 0)", false},
+        {R"("fetch_time_ms": 1e300, "throttled_until_ms": -9223372036854775808)", true},
+        {R"("fetch_time_ms": 18446744073709551615, "throttled_until_ms": 2.5)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        {
+            LocalRemoteConfig probe(settings);
+            engine::AtomicFile::EnsureDir(probe.StateFile().parent_path());
+            iotest::WriteBytes(probe.StateFile(), std::string(R"({"active": {"k": "v"}, "has_fetch": true, )") + c.times +
+                                                      R"(, "last_fetch_status": "Success", "fetched_from": "elsewhere"})");
+        }
+        LocalRemoteConfig rc(settings);
+        EXPECT_EQ(rc.GetValue("k").StringValue(), "v");
+        const auto fetchTime = rc.Info().fetchTime;
+        if (c.fetchTimeAtEpoch) EXPECT_EQ(fetchTime.time_since_epoch().count(), 0);
+        else EXPECT_GT(fetchTime, LocalRemoteConfig::Clock::now());
+        EXPECT_EQ(rc.Info().throttledEndTime.time_since_epoch().count(), 0);
+        // The next fetch goes to the server as usual.
+        EXPECT_EQ(FetchNow(rc), TaskOutcome::Completed);
+    }
+}
+
 TEST_F(LocalRemoteConfigTest, DependencyCheckReportsTheConfiguredStatus) {
     LocalRemoteConfig rc(env.WriteSettings(""));
     for (auto status : {platform::DependencyStatus::Available, platform::DependencyStatus::UnavailableUpdating}) {
