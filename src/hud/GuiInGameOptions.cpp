@@ -50,6 +50,10 @@ void GuiInGameOptions::Awake() {
     _inGame = GameObject::Find("Game") != nullptr;
     ShowRole();
     MarkScheme();
+    // Keys and pad start on the way out of the panel: resume in the race, back in the options.
+    const GameObject* start = _inGame ? _btn_resume.get() : _btn_back.get();
+    for (size_t i = 0; i < navButtons.size(); ++i)
+        if (start && navButtons[i].get() == start) navIndex = static_cast<int>(i);
 
     PrivacyManager* privacy = PrivacyManager::Instance();
     const bool consentAccepted = privacy && privacy->IsConsentAccepted();
@@ -238,7 +242,10 @@ void GuiInGameOptions::HideGDPR() {
     SetActive(_panel_gdpr, false);
     _panel_gdpr_active = false;
     navButtons = mainNavButtons_;
+    // The focus goes back to the button that opened the consent panel.
     navIndex = 0;
+    for (size_t i = 0; i < navButtons.size(); ++i)
+        if (_btn_gdpr && navButtons[i].get() == _btn_gdpr.get()) navIndex = static_cast<int>(i);
 }
 
 void GuiInGameOptions::RevokeGDPR() {

@@ -256,19 +256,24 @@ TEST_F(PausePanelTest, PausePanelShowsTheCoinsTheRaceWouldBook) {
 }
 
 TEST_F(PausePanelTest, KeysWalkTheButtonsAndEnterPressesTheFocusedOne) {
-    ASSERT_NE(Pause(), nullptr);
     SetScheme(eInputMode::turnTouchButton, eInputMode::accelerateTouchButton);
+    ASSERT_NE(Pause(), nullptr);
     Frame();
     GameObject* highlight = driver.Find("Highlight");
-    ASSERT_NE(highlight, nullptr);
-    EXPECT_TRUE(Shown(highlight)) << "the first button takes the focus";
-    driver.Key(KeyCode::Return); // "btn_inputmode1"
-    EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnAccelerometer);
-    // Down walks the card: schemes 2 and 3, sound.
-    for (int i = 0; i < 3; ++i) driver.Key(KeyCode::DownArrow);
+    ASSERT_TRUE(Shown(highlight));
+    EXPECT_NEAR(highlight->transform().position().x, driver.Find("btn_resume")->transform().position().x, 1e-4f)
+        << "the focus starts on resume";
+    // Up walks the card backwards: music, sound.
+    driver.Key(KeyCode::UpArrow);
+    driver.Key(KeyCode::UpArrow);
     const bool sound = Configuration::Instance()->getSound();
     driver.Key(KeyCode::Return);
     EXPECT_NE(Configuration::Instance()->getSound(), sound);
+    // Then the schemes from the right: 3, 2, 1.
+    for (int i = 0; i < 3; ++i) driver.Key(KeyCode::UpArrow);
+    driver.Key(KeyCode::Return);
+    EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnAccelerometer);
+    EXPECT_EQ(game->getGameState(), eGameState::pause);
     // Pad B is the back key: resume.
     input->InjectControllerButton(engine::ControllerButton::B, true);
     Frame();
@@ -425,10 +430,13 @@ TEST_F(OptionsPanelTest, KeysWalkOnlyTheConsentPanelWhileItIsOpen) {
     EXPECT_NEAR(highlight->transform().position().y, keep.y, 1e-4f);
     driver.Key(KeyCode::Return);
     EXPECT_FALSE(panel->gdprShown());
-    // Back on the card, Enter works its buttons again: the first is scheme 1.
-    Configuration::Instance()->setTurnMode(eInputMode::turnTouchArea);
+    EXPECT_EQ(PrivacyManager::Instance()->GetPrivacyConsentStatus(), PrivacyConsentStatus::GDPR_accepted);
+    // Back on the card, the focus is on the button that opened the panel, and Enter opens it again.
+    const engine::Vector3 opener = driver.Find("btn_gdpr_show")->transform().position();
+    EXPECT_NEAR(highlight->transform().position().x, opener.x, 1e-4f);
+    EXPECT_NEAR(highlight->transform().position().y, opener.y, 1e-4f);
     driver.Key(KeyCode::Return);
-    EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnAccelerometer);
+    EXPECT_TRUE(panel->gdprShown());
 }
 
 TEST_F(OptionsPanelTest, SwitchesWorkInTheOptionsRoleToo) {

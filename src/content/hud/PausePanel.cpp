@@ -191,8 +191,8 @@ GameObject* ConsentPanel(engine::Transform* parent, const hudkit::Layout& l, Gam
     l.Place(blocker, 0, 0, 0.1f);
     blocker->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
     MeshBuilder b;
-    hs::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.55f), 0.02f);
-    hs::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, kCardFill, 0.01f);
+    hs::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    hs::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, Color(kCardFill.r, kCardFill.g, kCardFill.b, 1), 0.01f);
     hs::AddRoundedFrame(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, 0.06f, kAccent, 0.005f);
     // A shield with a tick: the consent mark.
     hs::AddPolygon(b, {{-0.55f, 2.35f}, {0.55f, 2.35f}, {0.55f, 1.75f}, {0, 1.3f}, {-0.55f, 1.75f}}, kAccentCool, 0.004f);
@@ -242,7 +242,7 @@ engine::GameObject* BuildPausePanel() {
     hs::AddRect(cardB, {0, kCardH / 2 - 1.42f}, {kCardW - 0.9f, 0.05f}, Alpha(kAccent, 0.8f), 0.005f);
     // Section rules.
     hs::AddRect(cardB, {0.9f, kSchemeY + kSchemeH / 2 + 0.33f}, {kCardW - 2.6f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
-    hs::AddRect(cardB, {0.75f, kToggleY + 0.8f}, {kCardW - 2.9f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
+    hs::AddRect(cardB, {0.55f, kToggleY + 0.8f}, {kCardW - 1.9f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
     mk::Art(&card->transform(), "plate", cardB, 5);
     hudkit::Text(&card->transform(), "section_controls", "CONTROLS", 0.26f, kSection, TextAnchor::MiddleLeft,
                  {-kCardW / 2 + 0.5f, kSchemeY + kSchemeH / 2 + 0.33f}, 8);
