@@ -1,49 +1,114 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class Collider;
+class GameObject;
+} // namespace engine
 class HUD;
 
 // A driver for demos, soak runs and benchmarks. It only presses the HUD's controls (or tilts the
-// device in tilt steering), as a player would: it accelerates, picks the lane with the most time
-// before reaching what is ahead (rays forward from the player car along every lane), steers towards
-// it, brakes when boxed in and sounds the horn at a car close ahead. It can still crash.
-// HUD adds it to the in-game panel while `enabled` is set (the --autopilot switch).
+// device in tilt steering), as a player would, and sees the road through rays cast along it: a row of
+// them across the road, starting a little behind the car (its mirrors) and reaching well ahead.
+// From what they hit it keeps the cars it can see, with their speed and drift across lanes, and then
+//  - picks the lane with the most time before it would have to brake, changing only into a lane that
+//    is free alongside, one lane at a time, and turning back when a lane closes under it;
+//  - keeps its speed to what it can stop in before the car ahead in any lane it covers;
+//  - passes a neighbour with its wheels towards the far side of its own lane;
+//  - in two-way races uses the oncoming half only when it is empty far ahead;
+//  - sounds the horn at a slow car close ahead when it stays behind it.
+// It can still crash: it cannot know when a car beside it decides to change lanes.
+// HUD adds it to the in-game panel while `enabled` is set (the --autopilot switch). That copy also
+// leaves a second one on an object of its own ("Autopilot") that answers the revive offer, which
+// outlives the in-game panel: it taps the coin button when it is enabled, else "no", by a touch at the
+// button's point on the "GUI Camera"'s screen.
 class Autopilot : public engine::Component {
 public:
     static inline bool enabled = false;
+    static constexpr const char* kReviveWatcherName = "Autopilot";
 
     // This frame's controls, added to `hud`'s flags. Called by HUD during `play`.
     void Drive(HUD& hud);
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Tuning.
-    float lookAhead = 90.f;        // metres of road looked at per lane
-    float hornDistance = 22.f;     // a car this close ahead in our lane gets the horn
+    float lookAhead = 240.f;       // metres of road looked at ahead
+    float lookBehind = 25.f;       // metres behind the car the rays start (the mirrors)
+    float hornDistance = 22.f;     // a slow car this close ahead in our lane gets the horn
     float hornCooldown = 2.f;      // seconds between horn presses
-    float brakeTimeToReach = 0.9f; // brake when the car ahead is this close in seconds and no lane is better
-    float steerDeadBand = 0.25f;   // metres around the lane centre where the wheel is left alone
+    float brakeMargin = 5.f;       // metres kept to the car ahead once matched to its speed...
+    float headway = 0.25f;         // ...plus this many seconds of our speed
+    float reactionTime = 0.35f;    // seconds counted before the brakes bite
+    float changeTime = 1.1f;       // seconds a lane change takes, side gap counted over it
+    float oncomingMinTime = 3.5f;  // seconds clear ahead before entering an oncoming lane
+    float steerDeadBand = 0.25f;   // metres around the target line where the wheel is left alone
+    float passOffset = 0.5f;       // metres towards the far side of the lane when passing a neighbour
     float tiltForFullLock = 0.34f; // device x tilt that gives a full steering axis
+    float reviveTapDelay = 1.2f;   // seconds a player takes to read the revive offer
     // What the rays may hit; everything but the GUI layer and IgnoreRaycast unless set.
     std::uint32_t obstacleMask = 0;
 
     // Last decision, for tests and logs.
     int currentLane = -1;
     int targetLane = -1;
-    float clearAhead = 0; // seconds before reaching what is ahead in the current lane
+    float clearAhead = 0; // seconds before we would have to brake in the current lane
+    bool braking = false;
+    bool coasting = false;
+    int carsSeen = 0;
+    int reviveTaps = 0; // taps on the revive panel so far
+
+    // Seconds before braking is needed for a car `gap` metres ahead closing at `closing` m/s, when
+    // the brakes take `decel` m/s². Negative once it is too late; large when not closing.
+    static float TimeBeforeBraking(float gap, float closing, float decel, float margin, float reaction);
 
 private:
-    // Seconds before reaching the first car ahead in lane `lane` (capped), and its distance.
-    float TimeToReach(int lane, float laneWidth, const engine::Vector3& carPos, float carSpeed, float& distance,
-                      bool& isCar);
+    // A car seen by the rays this frame.
+    struct Seen {
+        const engine::Collider* collider = nullptr;
+        float x = 0, z = 0, halfLength = 0, halfWidth = 0;
+        float vz = 0, vx = 0;
+        bool traffic = false; // a traffic car (not crashed), as opposed to a loose body
+        bool threatened = false; // something is inside its braking reach: it is about to brake hard
+    };
+    // What a lane holds as seen from the player car.
+    struct LaneView {
+        float gap = 1e9f;     // metres from our nose to the nearest car ahead
+        float closing = 0;    // how fast we close on it
+        float timeFree = 1e9f; // seconds before braking for it
+        bool blocked = false; // something alongside, or too close to move in now
+        float rearTime = 1e9f; // seconds before a faster car behind reaches our tail
+        bool alongside = false;
+    };
+
+    void Look(const engine::Vector3& carPos, float width, int rays);
+    // Marks the traffic cars that have something within their own braking reach.
+    void MarkThreatened();
+    LaneView View(int lane, float laneWidth, const engine::Vector3& pos, float vz, float halfLength,
+                  float halfWidth, float decel) const;
+    void AnswerRevive();
+    void LogCrash(const engine::Vector3& pos, const engine::Vector3& velocity, float laneWidth) const;
 
     float hornTimer_ = 0;
     bool tilted_ = false;
     engine::Transform* carRoot_ = nullptr;
     std::vector<engine::RaycastHit> hits_; // reused by every ray
+    static constexpr int kMaxSeen = 48;
+    std::array<Seen, kMaxSeen> seen_{};
+    std::array<Seen, kMaxSeen> previous_{};
+    int previousCount_ = 0;
+    float lastHealth_ = -1;
+    engine::Vector3 lastPos_{0}, lastVelocity_{0}; // last frame's, for the crash log
+    int lastTarget_ = -1;
+    bool lastBraking_ = false, lastCoasting_ = false;
+    float revivePanelTime_ = -1; // how long the revive offer has been up (watcher copy only)
+    float nextTapTime_ = 0;
 };
