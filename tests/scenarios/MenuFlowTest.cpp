@@ -1,6 +1,6 @@
 // The menu screens as the player meets them: real scenes, touches through the GUI camera at the
 // buttons' screen positions, keys for back, and a picture of every screen.
-#include "RaceScene.h"
+#include "ScreenScene.h"
 #include "engine/input/Input.h"
 #include "hud/MoneyText.h"
 #include "engine/render/Camera.h"
@@ -23,40 +23,7 @@ namespace {
 
 using engine::GameObject;
 
-class MenuFlow : public racetest::RaceScene {
-protected:
-    MenuFlow() { input = engine::InputSystem::Current(); }
-
-    const std::string& Scene() { return engine.scenes().activeSceneName(); }
-    void Open(const char* scene) {
-        engine.LoadSceneNow(scene);
-        Frames(2);
-    }
-    engine::Vector2 At(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        EXPECT_NE(go, nullptr) << name << " in " << Scene();
-        engine::Camera* cam = GuiRay::FindGuiCamera();
-        EXPECT_NE(cam, nullptr);
-        if (!go || !cam) return {-1, -1};
-        const engine::Vector3 p = cam->WorldToScreenPoint(go->transform().position());
-        return {p.x, p.y};
-    }
-    // Down and up on a button, then frames for the scene change (at the end of the frame of the tap).
-    void Tap(const char* name, int settle = 2) {
-        input->InjectTouch(1, engine::TouchPhase::Began, At(name));
-        Frames(1);
-        input->InjectTouchUp(1);
-        Frames(settle);
-    }
-    void Key(engine::KeyCode key, int settle = 2) {
-        input->InjectKey(key, true);
-        Frames(1);
-        input->InjectKey(key, false);
-        Frames(settle);
-    }
-
-    engine::InputSystem* input = nullptr;
-};
+class MenuFlow : public racetest::ScreenScene {};
 
 TEST_F(MenuFlow, SetUpScreensLeadIntoTheRaceAndTheInputScreenOnlyOnce) {
     engine::PlayerPrefs::SetInt("InputSelection", 0);
