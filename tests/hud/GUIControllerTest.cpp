@@ -11,6 +11,9 @@ using hudtest::HudStage;
 
 class GUIControllerTest : public HudStage {
 protected:
+    // A video on offer, so the revive offer has something to offer and stays open (with neither a video
+    // nor the coins it declines itself as it opens).
+    GUIControllerTest() { EditorPlatform::Test().rewardedAvailable = true; }
     int ExitGameCalls() const {
         return static_cast<int>(std::count(platform->calls.begin(), platform->calls.end(), "ExitGame"));
     }

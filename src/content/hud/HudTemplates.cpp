@@ -6,6 +6,7 @@
 #include "content/hud/InGamePanel.h"
 #include "content/hud/PausePanel.h"
 #include "content/hud/PlaceholderPanels.h"
+#include "content/hud/RevivePanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -52,7 +53,7 @@ void RegisterHudTemplates(GUIController& gui) {
     engine::Templates& templates = engine::Engine::Current().templates();
     templates.Register("GuiInGame", [] { return BuildInGamePanel(); });
     templates.Register("GuiInGameOptions", [] { return BuildPausePanel(); });
-    templates.Register("GuiRevive", [] { return BuildRevivePlaceholder(); });
+    templates.Register("GuiRevive", [] { return BuildRevivePanel(); });
     templates.Register("GuiEndGame", [] { return BuildEndGamePlaceholder(); });
     gui.GuiInGameType = templates.Get("GuiInGame");
     gui.GuiInGameOptionsType = templates.Get("GuiInGameOptions");
