@@ -1,5 +1,6 @@
 #include "content/hud/HudTemplates.h"
 
+#include "content/hud/EndGamePanel.h"
 #include "content/hud/HudKit.h"
 #include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
@@ -54,7 +55,7 @@ void RegisterHudTemplates(GUIController& gui) {
     templates.Register("GuiInGame", [] { return BuildInGamePanel(); });
     templates.Register("GuiInGameOptions", [] { return BuildPausePanel(); });
     templates.Register("GuiRevive", [] { return BuildRevivePanel(); });
-    templates.Register("GuiEndGame", [] { return BuildEndGamePlaceholder(); });
+    templates.Register("GuiEndGame", [] { return BuildEndGamePanel(); });
     gui.GuiInGameType = templates.Get("GuiInGame");
     gui.GuiInGameOptionsType = templates.Get("GuiInGameOptions");
     gui.GuiReviveType = templates.Get("GuiRevive");

@@ -1,0 +1,70 @@
+#include "hud/LabelsGuiEndGame.h"
+
+#include "engine/render/TextMesh.h"
+#include "hud/MoneyText.h"
+#include "race/Configuration.h"
+#include "race/Game.h"
+
+#include <string>
+
+namespace {
+
+void Set(const engine::Ref<engine::TextMesh>& label, const std::string& text) {
+    if (engine::TextMesh* t = label.get()) t->setText(text);
+}
+
+} // namespace
+
+void LabelsGuiEndGame::Awake() {
+    if (Game* game = Game::Find()) Fill(*game);
+}
+
+void LabelsGuiEndGame::Fill(Game& game) {
+    Configuration* config = Configuration::Instance();
+    _gameMode = config->getGameMode();
+    // The money column repeats the race's own sums in float, so a row shows what the score got.
+    const float c = game.getCoeficienteMoney();
+
+    if (_gameMode == eGameMode::Race) {
+        Set(LabelCheckPoint, "Win Race");
+        Set(LabelGameOver, game._playerWinRace ? "You Win" : "You Lose");
+        if (engine::TextMesh* t = LabelGameOver.get()) t->color = game._playerWinRace ? titleWinColor : titleLoseColor;
+        Set(InfoLabelCheckpoints, "");
+        if (game._playerWinRace) {
+            const int carType = static_cast<int>(config->getPlayerCarType());
+            const float win = static_cast<float>(game.ScoreWinRace + game.ScoreWinRace * carType);
+            Set(MoneyLabelCheckpoints, MoneyText::N0(c * win));
+        } else {
+            Set(MoneyLabelCheckpoints, "0");
+        }
+    } else {
+        Set(LabelCheckPoint, "CheckPoints");
+        Set(LabelGameOver, "Game Over");
+        if (engine::TextMesh* t = LabelGameOver.get()) t->color = titleGameOverColor;
+        Set(InfoLabelCheckpoints, MoneyText::N0(game._checkPointCount));
+        Set(MoneyLabelCheckpoints,
+            MoneyText::N0(c * static_cast<float>(game._checkPointCount) * static_cast<float>(game.ScoreCheckpoint)));
+    }
+
+    Set(LabelScore, "score " + MoneyText::N0(game._score));
+    _totalScore = game.getEarnedCoins();
+    ShowTotal();
+    Set(InfoLabelDistance, MoneyText::N1(game._distance / 1000.f) + " Km");
+    Set(InfoLabelOppositeDistance, MoneyText::N1(game._oppositeDistance / 1000.f) + " Km");
+    Set(InfoLabelHighSpeedTime, MoneyText::N1(game._totalHighSpeedTime) + "s");
+    Set(InfoLabelOverTakes, MoneyText::N0(game._cantOverTakes));
+    Set(MoneyLabelDistance, MoneyText::N0(c * game._distance * static_cast<float>(game.ScoreDistance)));
+    Set(MoneyLabelOppositeDistance,
+        MoneyText::N0(c * game._oppositeDistance * static_cast<float>(game.ScoreOppositeDistance)));
+    Set(MoneyLabelHighSpeedTime,
+        MoneyText::N0(c * game._totalHighSpeedTime * static_cast<float>(game.ScoreHighSpeedTime)));
+    Set(MoneyLabelOverTakes,
+        MoneyText::N0(c * static_cast<float>(game._cantOverTakes) * static_cast<float>(game.ScoreOverTake)));
+}
+
+void LabelsGuiEndGame::doubleCoins() {
+    _totalScore = 2 * _totalScore;
+    ShowTotal();
+}
+
+void LabelsGuiEndGame::ShowTotal() { Set(LabelMoney, "total " + std::to_string(_totalScore)); }
