@@ -282,6 +282,26 @@ TEST_F(PausePanelTest, KeysWalkTheButtonsAndEnterPressesTheFocusedOne) {
     EXPECT_EQ(game->getGameState(), eGameState::begin);
 }
 
+TEST_F(PausePanelTest, PressLookShowsWhileTheRaceIsFrozenAndSlidingOffCancels) {
+    ASSERT_NE(Pause(), nullptr);
+    ASSERT_LT(engine::Time::timeScale(), 0.001f);
+    GameObject* restart = driver.Find("btn_restart");
+    const float rest = restart->transform().localScale().x;
+    input->InjectTouch(1, engine::TouchPhase::Began, driver.ScreenPointOf("btn_restart"));
+    Frame();
+    EXPECT_GT(restart->transform().localScale().x, rest * 1.03f) << "pressed at once, though time stands still";
+    // The finger slides onto the backdrop and lifts there: no restart, the button is back to rest.
+    input->InjectTouch(1, engine::TouchPhase::Moved, {20, 20});
+    Frame();
+    EXPECT_NEAR(restart->transform().localScale().x, rest, 1e-4f);
+    platform->calls.clear();
+    input->InjectTouchUp(1);
+    Frame();
+    EXPECT_NEAR(restart->transform().localScale().x, rest, 1e-4f);
+    EXPECT_EQ(game->getGameState(), eGameState::pause);
+    EXPECT_TRUE(platform->calls.empty()) << "no lose notice, no EnterGame";
+}
+
 TEST_F(PausePanelTest, TouchesOutsideTheButtonsDoNothing) {
     ASSERT_NE(Pause(), nullptr);
     const sInputMode before = Configuration::Instance()->getInputMode();
