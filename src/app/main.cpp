@@ -4,6 +4,7 @@
 #include "ads/AdsStartup.h"
 #include "ads/KeloAds.h"
 #include "content/ContentRegistry.h"
+#include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,7 @@ GameHooks MakeHooks() {
         {"ads-server", true, "scheme and host of the ads server (see tools/ads-server)"},
         {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
         {"give-coins", true, "development: add this many coins to the save file at start"},
+        {"debug-overlay", false, "development: show the debug overlay (log, frame rate, menu)"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
         TrackLoadedScenes(engine);
@@ -77,6 +79,7 @@ GameHooks MakeHooks() {
         if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
         ApplyRaceOptions(cl.Get("mode"), car);
         Autopilot::enabled = cl.autopilot;
+        if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},

@@ -1,4 +1,5 @@
 // The game's own report fields, from runs of the real binary.
+#include "engine/net/Image.h"
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace {
 
 std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
+    std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -48,6 +49,31 @@ TEST(GameReport, BadCoinGrantIsAnErrorAndGrantsNothing) {
         EXPECT_NE(ReadAll(dir / "log.txt").find("--give-coins"), std::string::npos) << bad;
         EXPECT_LT(r["coins"].get<long long>(), 1000) << bad;
     }
+}
+
+TEST(GameReport, DebugOverlaySwitchShowsItsButton) {
+    auto dir = FreshTempDir("debug-overlay");
+    // Pink pixels of the overlay's menu pill, top left.
+    auto pinkPixels = [&](bool overlay) {
+        const auto png = dir / (overlay ? "on.png" : "off.png");
+        std::vector<std::string> args = {"--headless", "--frames", "30", "--screenshot", png.string(),
+                                         "--data-dir", (dir / "data").string()};
+        if (overlay) args.push_back("--debug-overlay");
+        EXPECT_EQ(RunGame(args), 0);
+        engine::Image img = engine::Image::Decode(ReadAll(png));
+        if (!img.valid()) return -1;
+        int pink = 0;
+        for (int y = img.height / 6; y < img.height / 3; ++y)
+            for (int x = 0; x < img.width / 10; ++x) {
+                const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+                if (p[0] > 200 && p[1] < 140 && p[2] > 100) ++pink;
+            }
+        return pink;
+    };
+    const int off = pinkPixels(false);
+    if (off < 0) GTEST_SKIP() << "no picture (no OpenGL context)";
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(pinkPixels(true), 20);
 }
 
 } // namespace
