@@ -6,7 +6,6 @@
 #include "content/hud/HudStyle.h"
 #include "content/hud/InGamePanel.h"
 #include "content/hud/PausePanel.h"
-#include "content/hud/PlaceholderPanels.h"
 #include "content/hud/RevivePanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
