@@ -2,14 +2,15 @@
 # Endurance run: a long headless autopilot race with revives paid from a coin grant, against a
 # 5-minute run of the same set-up. Prints the figures the notes quote: error lines, revives,
 # crashes and the peak memory of both runs.
-#   bench/soak.sh [BINARY] [SECONDS] [MODE]
+#   bench/soak.sh [BINARY] [SECONDS] [MODE] [SEED]
 set -euo pipefail
 bin=${1:-build/release/tarnway}
 long=${2:-1800}
 mode=${3:-twoway}
+seed=${4:-3}
 out=$(mktemp -d)
 run() { # seconds name
-    "$bin" --headless --data-dir "$out/$2" --scene SceneInGame --mode "$mode" --autopilot --seed 3 \
+    "$bin" --headless --data-dir "$out/$2" --scene SceneInGame --mode "$mode" --autopilot --seed "$seed" \
         --give-coins 5000000 --seconds "$1" --report "$out/$2.json" >"$out/$2.log" 2>&1
 }
 run 300 short
