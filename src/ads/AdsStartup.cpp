@@ -1,10 +1,12 @@
 #include "ads/AdsStartup.h"
 
+#include "ads/AdsLaunchStandIn.h"
 #include "ads/AndroidPlatform.h"
 #include "ads/KeloAds.h"
 #include "ads/KeloAdsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "platform/MainThreadDispatcher.h"
 
 using Marlo::KeloAds::KeloAdsManager;
@@ -25,6 +27,16 @@ void CreateAdsObjects() {
         ads->SetPlatform(std::make_unique<AndroidPlatform>(
             [ads](const std::string& method, const std::string& args) { ads->CallbackListener(method, args); }));
     }
+}
+
+bool StartAdsLibrary() {
+    KeloAds* ads = KeloAds::GetInstance();
+    if (!ads) {
+        engine::Log::Error("Kelo-Ads no ads facade to start");
+        return false;
+    }
+    AdsLaunchStandIn::StartFor(*ads);
+    return true;
 }
 
 void SetAdsServerUrl(const std::string& url) { KeloAdsManager::SetAdsServerUrl(url); }

@@ -9,6 +9,12 @@
 // library through the facade (Initialize, then the consent step).
 void CreateAdsObjects();
 
+// Starts the ads library as the launch scene would (AdsLaunchStandIn on the facade's object): remote
+// configuration, settings start-up, consent and ad start-up, then the launch interstitial. For a run
+// that opens in any scene; call once after CreateAdsObjects and CreateConsentAndRemoteConfigObjects.
+// False (logged) when there is no facade.
+bool StartAdsLibrary();
+
 // `--ads-server URL`: the ads server's scheme and host for this run, over data/ads.json's (empty: back
 // to the file's).
 void SetAdsServerUrl(const std::string& url);

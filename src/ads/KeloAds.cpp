@@ -1,5 +1,6 @@
 #include "ads/KeloAds.h"
 
+#include "ads/AdsRunLog.h"
 #include "ads/EditorPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -222,6 +223,7 @@ void KeloAds::Notify(Placements placement, bool data) {
     // The listeners of the moment the walk starts; changes during it count from the next one. A copy
     // per walk, since a listener may itself cause another notification while it is called.
     std::vector<IKeloListener*> walk = kelo_listeners;
+    Marlo::KeloAds::AdsRunLog::ClosedReported(placement, data);
     for (IKeloListener* listener : walk) listener->OnAdClose(placement, data);
 }
 

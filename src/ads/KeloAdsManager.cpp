@@ -1,5 +1,7 @@
 #include "ads/KeloAdsManager.h"
 
+#include "ads/AdsRunLog.h"
+
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -301,6 +303,7 @@ std::shared_ptr<KeloAdsManager::ServerExchange> KeloAdsManager::SendServerReques
     }
     const std::string url = RequestUrl(sharedPrefs);
     engine::Log::Info("Connecting to Ads Server url: " + url);
+    AdsRunLog::ServerRequested();
     auto exchange = std::make_shared<ServerExchange>();
     engine::WebRequestOptions options;
     options.timeoutSeconds = config.requestTimeoutSeconds > 0 ? config.requestTimeoutSeconds : 4;
@@ -328,6 +331,7 @@ void KeloAdsManager::ReadServerAnswer(const SharedPrefs& sharedPrefs, const Serv
         return;
     }
     engine::Log::Info("Connecting to Ads Server: " + ForLog(r.text));
+    AdsRunLog::ServerAnswered(IsAcceptedAnswer(r.text));
     if (!IsAcceptedAnswer(r.text)) {
         engine::Log::Warning("Connecting to Ads Server: the answer was not accepted; the cached settings serve");
         return;
@@ -637,6 +641,7 @@ void KeloAdsManager::InitializeAdmob() {
                 m.SetupRewardAd();
                 m.SetupInterstitialRewardAd();
                 m.isFinishLoadAds = true;
+                AdsRunLog::AdNetworkStarted();
             });
         });
     });
@@ -818,6 +823,7 @@ engine::Routine KeloAdsManager::WaitToInitializeAds() {
         co_await engine::NextFrame();
     ShowAdsOnLaunch();
     adsOnLaunchShowed = 1;
+    AdsRunLog::LaunchDecided();
     loadedRoutine = false;
 }
 
@@ -878,6 +884,7 @@ void KeloAdsManager::ShowInterstitial(EventType eventType) {
     currentAdEvent = eventType;
     if (std::shared_ptr<platform::IFullScreenAd> ad = ShowableAd(AdFormat::Interstitial)) {
         showedInterstitial = true;
+        AdsRunLog::InterstitialShown(eventType);
         ad->Show();
         return; // reported when it closes
     }
