@@ -111,6 +111,13 @@ void GuiEndGame::Update() {
             OnTouchMoved(GuiRay::HitAny(touch.position, kRayDistance, Layer), touch.position);
         if (!gameObject().activeSelf() || gameObject().destroyQueued()) return;
     }
+    // The popup is one big button: Enter / A close it. Nothing else is focusable meanwhile, and the
+    // key that closed it must not also press the button that gets the focus next.
+    if (popupShown() && (engine::Input::GetKeyDown(engine::KeyCode::Return) ||
+                         engine::Input::GetButtonDown(engine::ControllerButton::A))) {
+        ClosePopup();
+        return;
+    }
     ReadKeys();
 }
 
@@ -185,6 +192,7 @@ void GuiEndGame::ConDelayOnLose() {
 }
 
 void GuiEndGame::ClosePopup() {
+    navIndex = 0; // the keys start again from the first button shown
     SetActive(_gameOverBox, true);
     SetActive(_Labels, true);
     ActivarBotones();

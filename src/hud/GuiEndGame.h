@@ -15,7 +15,7 @@ class LabelsGuiEndGame;
 // the race was won or lost, and shows the result table with an offer to double the coins by a
 // rewarded video. Its button bar (restart, garage) stays hidden until the facade reports the win or
 // lose placement closed. It acts on touch-down; keys and pads work it through MenuScreen's focus
-// (Enter / A presses, Escape / B is back).
+// (Enter / A presses, Escape / B is back; Enter / A also close the reward popup).
 class GuiEndGame : public MenuScreen, public IKeloListener {
 public:
     static constexpr float cLoseNoticeDelay = 0.5f;

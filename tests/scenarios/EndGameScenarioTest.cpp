@@ -4,6 +4,7 @@
 #include "RaceScene.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -17,6 +18,7 @@
 #include "race/RaceTestSupport.h"
 
 #include <SDL2/SDL_video.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +240,23 @@ TEST_F(EndGameScene, ALostRaceShowsTheLossAndNoWinMoney) {
     EXPECT_TRUE(Shown(Screen()->_Botonera));
 }
 
+TEST_F(EndGameScene, OfflineTheNoticesCloseAtOnceAndTheButtonsStillShow) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        StartRace(eGameMode::Race);
+        reports.reports.clear();
+        engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable);
+        FinishRace(win);
+        Settle();
+        EXPECT_EQ(ReportsOf(win ? Placements::Win : Placements::Lose), 1);
+        ASSERT_FALSE(reports.reports.empty());
+        EXPECT_FALSE(reports.reports.back().result) << "no interstitial offline";
+        EXPECT_TRUE(Shown(Screen()->_Botonera));
+        engine::Application::ClearInternetReachabilityOverride();
+        KeloAds::GetInstance()->RemoveListener(&reports);
+    }
+}
+
 TEST_F(EndGameScene, WithoutARewardedVideoTheOfferIsHiddenAndTheTableCentred) {
     StartRace();
     TimeRunsOut();
@@ -403,6 +422,19 @@ TEST_F(EndGameScene, KeysAndPadWorkTheScreen) {
 
 // --- Pictures ---
 
+// The colour of screen pixel `p` (origin bottom-left) of a written picture.
+engine::Color PixelOf(const std::string& path, engine::Vector2 p) {
+    int w = 0, h = 0, comp = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 3);
+    if (!data) return engine::Color(-1, -1, -1, 1);
+    const int x = std::clamp(static_cast<int>(p.x), 0, w - 1);
+    const int y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+    const engine::Color c = engine::Color::Rgb(data[i], data[i + 1], data[i + 2]);
+    stbi_image_free(data);
+    return c;
+}
+
 engine::Window* ShotWindow() {
     static std::unique_ptr<engine::Window> window = [] {
         auto w = std::make_unique<engine::Window>();
@@ -476,7 +508,33 @@ TEST_F(EndGameScene, PicturesOfTheScreen) {
         Key(engine::KeyCode::RightArrow); // the focus glow shows in the picture
         Frames(30);
         renderer->RenderFrame();
-        EXPECT_TRUE(renderer->Screenshot(std::string("/tmp/") + s.file + ".png"));
+        const std::string path = std::string("/tmp/") + s.file + ".png";
+        ASSERT_TRUE(renderer->Screenshot(path));
+
+        // The buttons are drawn where the touch rays find them: the plate just under each caption.
+        auto plateAt = [&](const char* name, Vector3 offset = Vector3(0, -0.36f, 0)) {
+            GameObject* go = Part(name);
+            EXPECT_NE(go, nullptr) << name;
+            if (!go) return engine::Color(-1, -1, -1, 1);
+            const Vector3 centre = go->GetComponent<engine::BoxCollider>()->worldCenter();
+            const Vector3 p = GuiRay::FindGuiCamera()->WorldToScreenPoint(centre + offset);
+            EXPECT_EQ(GuiRay::HitAny({p.x, p.y}, 10.f, Screen()->Layer), go) << name;
+            return PixelOf(path, {p.x, p.y});
+        };
+        if (s.popup) {
+            const engine::Color face = plateAt("popup-reward", Vector3(-3.f, 0, 0)); // beside the coin and number
+            EXPECT_LT(face.r + face.g + face.b, 0.6f);
+            continue;
+        }
+        const engine::Color restart = plateAt("btn_restart");
+        EXPECT_GT(restart.r, 0.8f) << "amber";
+        EXPECT_GT(restart.g, 0.5f);
+        EXPECT_LT(restart.b, 0.4f);
+        if (s.video) {
+            const engine::Color offer = plateAt("btn_AdsReward");
+            EXPECT_GT(offer.g, 0.6f) << "green";
+            EXPECT_LT(offer.r, 0.4f);
+        }
     }
     SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
     engine::Screen::SetSize(1280, 720);

@@ -57,7 +57,7 @@ constexpr float kAdsY = -2.72f;
 constexpr float kBarY = -4.25f;
 const Vector2 kBarButton(4.1f, 1.0f);
 
-const Color kCard(0.05f, 0.07f, 0.12f, 0.94f);
+const Color kCard(0.05f, 0.07f, 0.12f, 0.97f);
 const Color kCoin = kAccent;
 const Color kCoinDark(0.78f, 0.46f, 0.05f, 1.f);
 const Color kButtonText = Color::Rgb(24, 18, 8);
@@ -210,36 +210,38 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
     }
 }
 
-GameObject* BuildPopup(Transform* parent, const Layout& l, GuiEndGame& screen, GameObject*& touchArea) {
+GameObject* BuildPopup(Transform* parent, const Layout& l, GuiEndGame& screen) {
     GameObject* popup = Group(parent, "Popup_Reward", l, 0, 0.2f, kPopupZ);
     Transform* t = &popup->transform();
     const Vector2 size(7.2f, 4.9f);
     // The whole card takes the touch that closes it.
     GameObject* card = GameObject::Create("popup-reward", t);
     card->AddComponent<engine::BoxCollider>()->setSize({size.x, size.y, menukit::kButtonDepth});
-    touchArea = card;
     MeshBuilder b;
     hs::AddRoundedRect(b, {0, -0.08f}, size, 0.34f, Color(0, 0, 0, 0.4f), 0.01f);
     hs::AddRoundedRect(b, {0, 0}, size, 0.34f, kCard);
     hs::AddRoundedFrame(b, {0, 0}, size, 0.34f, 0.06f, Color(kGas.r, kGas.g, kGas.b, 0.85f), -0.001f);
-    // A glow of rays behind the coin.
-    for (int i = 0; i < 12; ++i) {
-        const float a = (30.f * i) * engine::math::Deg2Rad, da = 7.f * engine::math::Deg2Rad;
-        const Vector2 c(0, 0.72f);
-        hs::AddPolygon(b, {c, c + 1.25f * Vector2(std::cos(a - da), std::sin(a - da)),
-                           c + 1.25f * Vector2(std::cos(a + da), std::sin(a + da))},
-                       Color(kAccent.r, kAccent.g, kAccent.b, 0.16f), -0.002f);
+    // A halo and thin rays behind the coin.
+    const Vector2 coinAt(0, 0.62f);
+    hs::AddDisc(b, coinAt, 0.9f, Color(kAccent.r, kAccent.g, kAccent.b, 0.10f), -0.002f, 40);
+    hs::AddDisc(b, coinAt, 0.75f, Color(kAccent.r, kAccent.g, kAccent.b, 0.14f), -0.0025f, 40);
+    for (int i = 0; i < 16; ++i) {
+        const float a = (22.5f * i + 11.25f) * engine::math::Deg2Rad, da = 3.5f * engine::math::Deg2Rad;
+        hs::AddPolygon(b, {coinAt + 0.55f * Vector2(std::cos(a), std::sin(a)),
+                           coinAt + 0.95f * Vector2(std::cos(a - da), std::sin(a - da)),
+                           coinAt + 0.95f * Vector2(std::cos(a + da), std::sin(a + da))},
+                       Color(kAccent.r, kAccent.g, kAccent.b, 0.45f), -0.0028f);
     }
-    AddCoin(b, {0, 0.72f}, 0.5f, -0.003f);
+    AddCoin(b, coinAt, 0.5f, -0.003f);
     // "Tap to continue" pill.
     hs::AddRoundedRect(b, {0, -1.78f}, {3.6f, 0.6f}, 0.3f, kGas, -0.002f);
     hudkit::MeshChild(&card->transform(), "plate", b, kOrderPopup);
     hudkit::ShadowedText(&card->transform(), "title", "COINS DOUBLED!", 0.5f, kGas, TextAnchor::MiddleCenter,
-                         {0, 1.83f}, kOrderPopup + 2);
+                         {0, 1.92f}, kOrderPopup + 2);
     screen.Text_Popup_Reward = hudkit::ShadowedText(&card->transform(), "Text_Popup_Reward", "0", 0.86f, kAccent,
-                                                    TextAnchor::MiddleCenter, {0, -0.28f}, kOrderPopup + 2);
+                                                    TextAnchor::MiddleCenter, {0, -0.38f}, kOrderPopup + 2);
     hudkit::Text(&card->transform(), "caption", "more coins for your garage", 0.26f, kCaption,
-                 TextAnchor::MiddleCenter, {0, -0.94f}, kOrderPopup + 4, false);
+                 TextAnchor::MiddleCenter, {0, -1.02f}, kOrderPopup + 4, false);
     hudkit::Text(&card->transform(), "continue", "TAP TO CONTINUE", 0.26f, kButtonText, TextAnchor::MiddleCenter,
                  {0, -1.78f}, kOrderPopup + 4);
     return popup;
@@ -324,11 +326,10 @@ engine::GameObject* BuildEndGamePanel() {
         screen->_Botonera = bar;
     }
 
-    GameObject* popupCard = nullptr;
-    screen->_Popup_Reward = BuildPopup(rt, l, *screen, popupCard);
+    screen->_Popup_Reward = BuildPopup(rt, l, *screen);
 
-    // Keys and pads: the offer first, then the bar; the popup alone while it shows.
-    for (GameObject* b : {screen->_btn_adsReward.get(), restart, garage, popupCard}) screen->navButtons.emplace_back(b);
+    // Keys and pads: the offer first, then the bar (Enter / A close the popup while it shows).
+    for (GameObject* b : {screen->_btn_adsReward.get(), restart, garage}) screen->navButtons.emplace_back(b);
     screen->highlight = menukit::Highlight();
 
     root->SetLayerRecursively(kGuiLayer);
