@@ -3,6 +3,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -47,13 +49,37 @@ Json Section(const Json& config, const std::string& package, const char* key) {
     return merged;
 }
 
+} // namespace
+
+std::string ConfigText(const Json& object, const char* key, const std::string& fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+long long ConfigInt(const Json& object, const char* key, long long fallback, long long lo, long long hi) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (it->is_number_unsigned()) return it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ? hi : it->get<long long>();
+    if (it->is_number_integer()) return std::clamp(it->get<long long>(), lo, hi);
+    if (it->is_number_float()) {
+        const double v = it->get<double>();
+        return std::isfinite(v) ? std::llround(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi))) : fallback;
+    }
+    return fallback;
+}
+
+namespace {
+
 void Append(std::string& out, const std::string& token) { out += "#" + Clean(token); }
 
+// A whole number in the int range the game reads, or nothing: a value out of range would only be
+// turned away by the game's parser and end its pass.
 std::string Number(const Json& v) {
     if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    if (v.is_number()) return std::to_string(std::llround(v.get<double>()));
-    return {};
+    const long long n = ConfigInt(Json{{"v", v}}, "v", LLONG_MIN, INT_MIN, INT_MAX);
+    return n == LLONG_MIN ? std::string() : std::to_string(n);
 }
 
 unsigned Hex(const Json& v, unsigned fallback) {
@@ -74,7 +100,7 @@ std::string BuildAnswer(const Json& config, const AnswerRequest& request) {
     // The country first, where the game's first pass finds it at once.
     if (request.askCountry) {
         Append(out, "IPCOUNTRY");
-        Append(out, config.value("country", std::string("US")));
+        Append(out, ConfigText(config, "country", "US"));
     }
 
     const Json props = Section(config, request.package, "props");
@@ -120,8 +146,8 @@ std::string BuildAnswer(const Json& config, const AnswerRequest& request) {
         Append(out, "crosspromotion");
         Append(out, std::to_string(games.size()));
         for (const Json& g : games) {
-            Append(out, Expand(g.value("link", std::string()), request));
-            Append(out, Expand(g.value("picture", std::string()), request));
+            Append(out, Expand(ConfigText(g, "link", ""), request));
+            Append(out, Expand(ConfigText(g, "picture", ""), request));
         }
     }
     return out;
@@ -132,9 +158,9 @@ std::map<std::string, std::string> MakePictures(const Json& config) {
     auto list = config.find("pictures");
     if (list == config.end() || !list->is_array()) return pictures;
     for (const Json& p : *list) {
-        const std::string name = p.value("name", std::string());
+        const std::string name = ConfigText(p, "name", "");
         if (name.empty()) continue;
-        const int size = std::clamp(p.value("size", 256), 16, 1024);
+        const int size = static_cast<int>(ConfigInt(p, "size", 256, 16, 1024));
         const unsigned color = Hex(p.value("color", Json()), 0x3070d0), accent = Hex(p.value("accent", Json()), 0xffffff);
         std::vector<unsigned char> rgba(static_cast<size_t>(size) * size * 4);
         const float c = (size - 1) / 2.f, radius = size * 0.3f, edge = size * 0.06f;

@@ -6,6 +6,11 @@
 
 namespace adsserver {
 
+// Config reads that never throw: the text or whole number at `key` of `object`, else `fallback` (a
+// config edited by hand may hold any kind anywhere). Numbers are clamped to lo..hi.
+std::string ConfigText(const nlohmann::json& object, const char* key, const std::string& fallback);
+long long ConfigInt(const nlohmann::json& object, const char* key, long long fallback, long long lo, long long hi);
+
 // One settings request as the game sends it.
 struct AnswerRequest {
     std::string package;
@@ -17,7 +22,7 @@ struct AnswerRequest {
 // "props" entry as SETPROP, "string_props" as SETSTRINGPROP, the network "lists", the one-time
 // "draws", "reward_hours" and the "cross_promotion" games. A package's own "packages" entry overrides
 // the shared values. "$now" in a text becomes the UTC time, "$base" the server's own address. A "#"
-// inside a value would split it, so it is left out.
+// inside a value would split it, so it is left out; entries of the wrong kind are left out too.
 std::string BuildAnswer(const nlohmann::json& config, const AnswerRequest& request);
 
 // The "pictures" of the config as PNG files (name to bytes): a tile in the game's colour with an

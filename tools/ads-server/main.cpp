@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
         std::cout << adsserver::BuildAnswer(*loaded, {printPackage, true, "http://127.0.0.1"}) << "\n";
         return 0;
     }
-    if (host.empty()) host = loaded->value("host", std::string("127.0.0.1"));
-    if (port <= 0) port = loaded->value("port", 8257);
+    if (host.empty()) host = adsserver::ConfigText(*loaded, "host", "127.0.0.1");
+    if (port <= 0) port = static_cast<int>(adsserver::ConfigInt(*loaded, "port", 8257, 1, 65535));
 
     std::mutex mutex;
     Json config = *loaded;

@@ -1,0 +1,204 @@
+// The ads library end to end, through the real binary: settings from a loopback ads server, the
+// launch interstitial from the local ad network, and the Win and Lose placements reported closed after
+// a won and a lost race. The report's "ads" section tells what the facade reported to its listeners;
+// stderr carries the library's own lines.
+//
+// The server answers as tools/ads-server does, from its shipped config: the tool's answer builder is
+// compiled into this test, since the test programs cannot depend on the tool (it is built with the
+// benchmarks only).
+#include "support/RunGame.h"
+
+#include "../../tools/ads-server/AnswerBuilder.cpp"
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The ads server on a loopback port, answering the settings request from tools/ads-server's config.
+class LoopbackAdsServer {
+public:
+    LoopbackAdsServer() {
+        config_ = Json::parse(ReadAll(std::filesystem::path(TARNWAY_SOURCE_DIR) / "tools/ads-server/ads-server.json"));
+        server_.set_tcp_nodelay(true);
+        server_.Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+            adsserver::AnswerRequest request;
+            request.package = req.get_param_value("package");
+            request.askCountry = req.get_param_value("getcountry") == "Y";
+            request.base = "http://127.0.0.1:" + std::to_string(port_);
+            {
+                std::lock_guard lock(mutex_);
+                queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
+            }
+            res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LoopbackAdsServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // How each settings request named the country, in order.
+    std::vector<std::string> Queries() {
+        std::lock_guard lock(mutex_);
+        return queries_;
+    }
+
+private:
+    Json config_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> queries_;
+};
+
+struct GameRun {
+    int exitCode = -1;
+    Json report;
+    std::string log;
+
+    const Json& ads() const { return report["ads"]; }
+    // The placements the facade reported closed, in order, as "Load=true" and the like.
+    std::vector<std::string> Closed() const {
+        std::vector<std::string> out;
+        if (!ads().is_object()) return out;
+        for (const Json& c : ads()["closed"])
+            out.push_back(c["placement"].get<std::string>() + "=" + (c["result"].get<bool>() ? "true" : "false"));
+        return out;
+    }
+    int Reported(const std::string& placement) const {
+        int n = 0;
+        for (const std::string& c : Closed()) n += c.rfind(placement + "=", 0) == 0;
+        return n;
+    }
+};
+
+class AdsEndToEndTest : public ::testing::Test {
+protected:
+    // One start of the game on the shared data folder (starts count across runs, as on a phone).
+    GameRun Start(const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--ads-server", server.Url(), "--data-dir", (dir / "data").string(),
+                                         "--report", (dir / (name + ".json")).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        GameRun run;
+        run.exitCode = RunGame(args, dir / (name + ".log"));
+        run.log = ReadAll(dir / (name + ".log"));
+        const std::string text = ReadAll(dir / (name + ".json"));
+        run.report = Json::parse(text, nullptr, false);
+        return run;
+    }
+
+    // What every run against the server must show: settings fetched and accepted, the ad network up,
+    // one launch decision, no error line.
+    static void ExpectSettingsAndAdStartUp(const GameRun& run) {
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        ASSERT_TRUE(run.report.is_object()) << "no report";
+        ASSERT_TRUE(run.ads().is_object()) << "the run report has no \"ads\" section (AdsReport)";
+        EXPECT_EQ(run.report["log_errors"], 0) << run.log;
+        EXPECT_EQ(run.ads()["server"], (Json{{"requested", true}, {"answered", true}, {"accepted", true}}));
+        EXPECT_NE(run.log.find("Connecting to Ads Server -> Connection succeeded"), std::string::npos);
+        EXPECT_TRUE(run.ads()["ad_network_started"].get<bool>()) << run.log;
+        EXPECT_EQ(run.ads()["launch_decisions"], 1);
+        EXPECT_EQ(run.ads()["closed"][0]["placement"], "Load") << "the launch is the first moment reported";
+    }
+
+    std::filesystem::path dir = FreshTempDir("ads-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    LoopbackAdsServer server;
+};
+
+// A config edited by hand may hold any kind anywhere: the server leaves such entries out and still
+// answers (it used to throw, which killed --print-answer and the start-up, and failed every request).
+TEST(LocalAdsServerAnswer, EntriesOfTheWrongKindAreLeftOut) {
+    const Json config = Json::parse(R"({
+        "country": 7,
+        "props": {"enable_ads": 1, "ad_repeat_win": "two", "ad_repeat_play": 1e300, "first_rate": 2.6,
+                  "huge": 18446744073709551615},
+        "string_props": {"feedback_subject": "Hi", "server_time": 5},
+        "lists": {"dip": ["admob", 3], "drp": "rewardedadmob"},
+        "cross_promotion": ["not a game", {"link": "L1", "picture": 9}, {"link": "L2", "picture": "I2"}],
+        "pictures": ["tk7.png", {"name": "a.png", "size": "big"}, {"name": "b.png", "size": 1e9}, {"size": 16}]
+    })");
+    const std::string answer = adsserver::BuildAnswer(config, {"com.tarnway.game", true, "http://127.0.0.1:1"});
+    EXPECT_EQ(answer,
+              "257#IPCOUNTRY#US#SETPROP#ad_repeat_play#2147483647#SETPROP#enable_ads#1#SETPROP#first_rate#3"
+              "#SETPROP#huge#2147483647#SETSTRINGPROP#feedback_subject#Hi#dip#2#admob##crosspromotion#3###L1##L2#I2");
+    const auto pictures = adsserver::MakePictures(config);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures.count("a.png"), 1u);
+    EXPECT_EQ(pictures.at("b.png").compare(1, 3, "PNG"), 0) << "a 1024-pixel tile, the largest made";
+}
+
+// The shipped config keeps the first start free of ads ("show_interstitial_on_first" 0) and shows one
+// at every later start ("ad_enabled_onlaunch" 1). Menu frames are quick headless: half an hour of game
+// time gives the settings request a few seconds of real time to answer.
+TEST_F(AdsEndToEndTest, TheSecondStartShowsTheLaunchInterstitialFromTheLocalNetwork) {
+    const GameRun first = Start("first", {"--scene", "SceneMainMenu", "--seconds", "1800"});
+    ExpectSettingsAndAdStartUp(first);
+    EXPECT_EQ(first.Closed().front(), "Load=false");
+    EXPECT_TRUE(first.ads()["interstitials_shown"].empty());
+    EXPECT_EQ(first.ads()["launch_count"], 1);
+
+    const GameRun second = Start("second", {"--scene", "SceneMainMenu", "--seconds", "1800"});
+    ExpectSettingsAndAdStartUp(second);
+    EXPECT_EQ(second.Closed().front(), "Load=true") << "an interstitial was shown and closed";
+    EXPECT_EQ(second.ads()["interstitials_shown"], (Json{{"ON_LOADED", 1}}));
+    EXPECT_EQ(second.ads()["launch_count"], 2);
+    EXPECT_NE(second.log.find("KeloAds - onAdLoadClosedResult() data: True"), std::string::npos);
+
+    // The country the first answer named is sent back from then on.
+    EXPECT_EQ(server.Queries(), (std::vector<std::string>{"getcountry=Y", "countrycode=US"}));
+}
+
+// Race-mode races driven by the autopilot until the end screen has told the ads library the outcome.
+TEST_F(AdsEndToEndTest, AWonAndALostRaceReportWinAndLoseClosed) {
+    // Car and seed pairs that won / lost with this build's driving and traffic come first; the others
+    // follow should that change, so this stays a test of the ads and not of who wins.
+    const struct {
+        int car, seed;
+    } races[] = {{1, 2}, {0, 6}, {0, 4}, {7, 1}, {2, 3}, {3, 2}, {1, 5}, {6, 2}};
+    bool won = false, lost = false;
+    for (const auto& race : races) {
+        if (won && lost) break;
+        const std::string name = "race-car" + std::to_string(race.car) + "-seed" + std::to_string(race.seed);
+        SCOPED_TRACE(name);
+        const GameRun run = Start(name, {"--scene", "SceneInGame", "--mode", "race", "--autopilot", "--car",
+                                         std::to_string(race.car), "--seed", std::to_string(race.seed), "--seconds", "140"});
+        ExpectSettingsAndAdStartUp(run);
+        const Json& r = run.report["race"];
+        ASSERT_TRUE(r.is_object());
+        ASSERT_EQ(r["state"], "end") << "the race did not end within the run";
+        const bool playerWon = r["player_won"].get<bool>();
+        if ((playerWon && won) || (!playerWon && lost)) continue;
+        // The race's own placement once, after the launch's; one race, so not the other.
+        EXPECT_EQ(run.Reported(playerWon ? "Win" : "Lose"), 1) << run.ads().dump();
+        EXPECT_EQ(run.Reported(playerWon ? "Lose" : "Win"), 0) << run.ads().dump();
+        EXPECT_EQ(run.ads()[playerWon ? "count_on_win" : "count_on_die"], 1);
+        if (!playerWon) {
+            EXPECT_NE(run.log.find("KeloAds - onAdLoseClosedResult() data: "), std::string::npos);
+        }
+        (playerWon ? won : lost) = true;
+    }
+    EXPECT_TRUE(won) << "no race was won";
+    EXPECT_TRUE(lost) << "no race was lost";
+}
+
+} // namespace
