@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using engine::GameObject;
@@ -97,7 +99,7 @@ int RenderTheme(const Shot& shot, bool night, const std::string& path) {
 TEST(ThemeRender, EveryThemeByDayAndNightStaysInsideTheTriangleBudget) {
     if (!ShotWindow()) GTEST_SKIP() << "no GL context";
     const char* keep = std::getenv("TARNWAY_SHOT_DIR");
-    const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / "tarnway-theme-shots";
+    const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / ("tarnway-theme-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const Shot shots[] = {
         {eRoadType::TokyoCity, eRoadType::TokyoCity, "Tokyo", 60},
