@@ -181,10 +181,7 @@ void GuiEndGame::CoinsRewards() {
     rewardUsed_ = true;
     if (Game* game = _game.get()) _CoinsRewards = game->getEarnedCoins();
     SetActive(_btn_adsReward, false);
-    KeloAds* ads = KeloAds::GetInstance();
-    if (!ads) return;
-    rewardPending_ = true;
-    ads->ShowRewarded();
+    if (KeloAds* ads = KeloAds::GetInstance()) ads->ShowRewarded();
 }
 
 void GuiEndGame::ConDelayOnLose() {
@@ -204,13 +201,13 @@ void GuiEndGame::OnAdClose(Placements placement, bool result) {
     case Placements::Win:
     case Placements::Lose: ActivarBotones(); break;
     case Placements::AdRewarded:
-        // Only the video this screen asked for pays, and only once.
-        if (!rewardPending_) return;
-        rewardPending_ = false;
         if (!result) {
             ClosePopup();
             return;
         }
+        // One reward per screen, however many reports arrive.
+        if (rewardPaid_) return;
+        rewardPaid_ = true;
         if (Market::Store* store = Market::Store::Instance())
             store->Give(store->FindCoin(), static_cast<float>(_CoinsRewards));
         else

@@ -68,7 +68,7 @@ private:
     static void SetActive(const engine::Ref<engine::GameObject>& go, bool active);
 
     bool listening_ = false;
-    // A rewarded video was asked for and its result has not come yet; at most one per screen.
-    bool rewardPending_ = false;
+    // The offer was taken / its coins were paid: each at most once per screen.
     bool rewardUsed_ = false;
+    bool rewardPaid_ = false;
 };

@@ -137,23 +137,64 @@ TEST_F(EndGamePanel, ReactsOnlyToItsOwnPlacements) {
     GuiEndGame* screen = Open();
     Frames(40); // the lose notice closes at once on the editor platform
     ASSERT_TRUE(screen->_Botonera->activeSelf());
-    screen->_Botonera->SetActive(false);
     struct Case {
         Placements placement;
         bool result;
         bool showsBar;
-    } cases[] = {{Placements::Load, true, false},           {Placements::Exit, true, false},
-                 {Placements::AdInterstitial, true, false}, {Placements::AdRewarded, true, false},
-                 {Placements::AdRewarded, false, false},    {Placements::Win, false, true},
-                 {Placements::Lose, true, true}};
+    } cases[] = {{Placements::Load, true, false},      {Placements::Exit, true, false},
+                 {Placements::AdInterstitial, true, false}, {Placements::Win, false, true},
+                 {Placements::Lose, true, true},      {Placements::AdRewarded, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.placement));
         screen->_Botonera->SetActive(false);
         screen->OnAdClose(c.placement, c.result);
         EXPECT_EQ(screen->_Botonera->activeSelf(), c.showsBar);
-        EXPECT_FALSE(screen->_Popup_Reward->activeSelf()) << "a video it did not ask for pays nothing";
-        EXPECT_EQ(screen->labels()->totalScore(), 0);
+        EXPECT_FALSE(screen->_Popup_Reward->activeSelf());
+        EXPECT_FLOAT_EQ(store->Coins(), 0.f);
     }
+}
+
+TEST_F(EndGamePanel, TheVideosRewardIsPaidOncePerScreen) {
+    game->_score = 12345; // 1234 coins at 0.1
+    GuiEndGame* screen = Open();
+    ASSERT_FLOAT_EQ(store->Coins(), 1234.f);
+    screen->OnAdClose(Placements::AdRewarded, true);
+    EXPECT_FLOAT_EQ(store->Coins(), 2468.f);
+    EXPECT_TRUE(screen->_Popup_Reward->activeSelf());
+    EXPECT_EQ(Text(screen->Text_Popup_Reward), "1234");
+    EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2468");
+    EXPECT_FALSE(screen->_Labels->activeSelf());
+    EXPECT_FALSE(screen->_gameOverBox->activeSelf());
+    EXPECT_FALSE(screen->_Botonera->activeSelf());
+    screen->OnAdClose(Placements::AdRewarded, true); // a repeated report
+    EXPECT_FLOAT_EQ(store->Coins(), 2468.f);
+    EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2468");
+    screen->ClosePopup();
+    EXPECT_FALSE(screen->_Popup_Reward->activeSelf());
+    EXPECT_TRUE(screen->_Labels->activeSelf());
+    EXPECT_TRUE(screen->_gameOverBox->activeSelf());
+    EXPECT_TRUE(screen->_Botonera->activeSelf());
+}
+
+TEST_F(EndGamePanel, TheTouchedObjectIsKeptUntilTheFingerMovesOff) {
+    GuiEndGame* screen = Open();
+    Frames(40);
+    engine::GameObject* restart = nullptr;
+    for (auto* collider : screen->gameObject().GetComponentsInChildren<engine::BoxCollider>())
+        if (collider->gameObject().name() == "btn_restart") restart = &collider->gameObject();
+    ASSERT_NE(restart, nullptr);
+    const engine::Vector3 at = guiCamera->WorldToScreenPoint(restart->transform().position());
+    input->InjectTouch(1, engine::TouchPhase::Began, {at.x, at.y});
+    Frame();
+    EXPECT_EQ(screen->_ObjectPressed.get(), &restart->transform().parent()->gameObject());
+    input->InjectTouch(1, engine::TouchPhase::Moved, {at.x + 4, at.y});
+    Frame();
+    EXPECT_NE(screen->_ObjectPressed.get(), nullptr) << "still on the same button";
+    input->InjectTouch(1, engine::TouchPhase::Moved, {5, 5});
+    Frame();
+    EXPECT_EQ(screen->_ObjectPressed.get(), nullptr);
+    input->InjectTouchUp(1);
+    Frame();
 }
 
 TEST_F(EndGamePanel, LeavesTheListenersWhenItGoes) {
