@@ -23,6 +23,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// `key` of `object`, or null when it has none (a const json's [] may not be asked for a missing key).
+const Json& Member(const Json& object, const char* key) {
+    static const Json none;
+    auto it = object.find(key);
+    return it != object.end() ? *it : none;
+}
+
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream ss;
@@ -76,12 +83,12 @@ struct GameRun {
     Json report;
     std::string log;
 
-    const Json& ads() const { return report["ads"]; }
+    const Json& ads() const { return Member(report, "ads"); }
     // The placements the facade reported closed, in order, as "Load=true" and the like.
     std::vector<std::string> Closed() const {
         std::vector<std::string> out;
         if (!ads().is_object()) return out;
-        for (const Json& c : ads()["closed"])
+        for (const Json& c : Member(ads(), "closed"))
             out.push_back(c["placement"].get<std::string>() + "=" + (c["result"].get<bool>() ? "true" : "false"));
         return out;
     }
@@ -112,13 +119,16 @@ protected:
     static void ExpectSettingsAndAdStartUp(const GameRun& run) {
         ASSERT_EQ(run.exitCode, 0) << run.log;
         ASSERT_TRUE(run.report.is_object()) << "no report";
-        ASSERT_TRUE(run.ads().is_object()) << "the run report has no \"ads\" section (AdsReport)";
+        ASSERT_TRUE(run.ads().is_object()) << "the run report has no \"ads\" section: the start-up must add AdsReport() "
+                                              "(ads/AdsReport.h) to the report and start the library with StartAdsLibrary()";
         EXPECT_EQ(run.report["log_errors"], 0) << run.log;
         EXPECT_EQ(run.ads()["server"], (Json{{"requested", true}, {"answered", true}, {"accepted", true}}));
         EXPECT_NE(run.log.find("Connecting to Ads Server -> Connection succeeded"), std::string::npos);
         EXPECT_TRUE(run.ads()["ad_network_started"].get<bool>()) << run.log;
         EXPECT_EQ(run.ads()["launch_decisions"], 1);
-        EXPECT_EQ(run.ads()["closed"][0]["placement"], "Load") << "the launch is the first moment reported";
+        const std::vector<std::string> closed = run.Closed();
+        ASSERT_FALSE(closed.empty()) << "nothing was reported closed";
+        EXPECT_EQ(closed.front().rfind("Load=", 0), 0u) << "the launch is the first moment reported";
     }
 
     std::filesystem::path dir = FreshTempDir("ads-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -153,12 +163,14 @@ TEST(LocalAdsServerAnswer, EntriesOfTheWrongKindAreLeftOut) {
 TEST_F(AdsEndToEndTest, TheSecondStartShowsTheLaunchInterstitialFromTheLocalNetwork) {
     const GameRun first = Start("first", {"--scene", "SceneMainMenu", "--seconds", "1800"});
     ExpectSettingsAndAdStartUp(first);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(first.Closed().front(), "Load=false");
     EXPECT_TRUE(first.ads()["interstitials_shown"].empty());
     EXPECT_EQ(first.ads()["launch_count"], 1);
 
     const GameRun second = Start("second", {"--scene", "SceneMainMenu", "--seconds", "1800"});
     ExpectSettingsAndAdStartUp(second);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(second.Closed().front(), "Load=true") << "an interstitial was shown and closed";
     EXPECT_EQ(second.ads()["interstitials_shown"], (Json{{"ON_LOADED", 1}}));
     EXPECT_EQ(second.ads()["launch_count"], 2);
@@ -183,7 +195,8 @@ TEST_F(AdsEndToEndTest, AWonAndALostRaceReportWinAndLoseClosed) {
         const GameRun run = Start(name, {"--scene", "SceneInGame", "--mode", "race", "--autopilot", "--car",
                                          std::to_string(race.car), "--seed", std::to_string(race.seed), "--seconds", "140"});
         ExpectSettingsAndAdStartUp(run);
-        const Json& r = run.report["race"];
+        if (HasFatalFailure()) return;
+        const Json& r = Member(run.report, "race");
         ASSERT_TRUE(r.is_object());
         ASSERT_EQ(r["state"], "end") << "the race did not end within the run";
         const bool playerWon = r["player_won"].get<bool>();
