@@ -20,10 +20,13 @@
 #include <SDL2/SDL_video.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using engine::GameObject;
 using engine::Vector3;
@@ -277,22 +280,24 @@ protected:
     void TearDown() override {
         if (window) SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
     }
-    // Pixel (r + g + b) / 3 at a button's centre.
-    float Brightness(const std::vector<std::uint8_t>& rgba, int w, int h, const std::string& name) {
-        const Vector3 s =
-            GuiRay::FindGuiCamera()->WorldToScreenPoint(Button(name)->GetComponent<engine::BoxCollider>()->worldCenter());
-        // Just left of the centre: the face, clear of the labels.
-        const int x = std::clamp(static_cast<int>(s.x) - 4, 0, w - 1), y = std::clamp(h - 1 - static_cast<int>(s.y), 0, h - 1);
-        const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    // The picture's pixel at a world point of the GUI.
+    static const std::uint8_t* Pixel(const std::vector<std::uint8_t>& rgba, int w, int h, const Vector3& world) {
+        const Vector3 s = GuiRay::FindGuiCamera()->WorldToScreenPoint(world);
+        const int x = std::clamp(static_cast<int>(s.x), 0, w - 1);
+        const int y = std::clamp(h - 1 - static_cast<int>(s.y), 0, h - 1);
+        return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    }
+    Vector3 CentreOf(const std::string& name) const {
+        return Button(name)->GetComponent<engine::BoxCollider>()->worldCenter();
+    }
+    // (r + g + b) / 3 just left of a button's centre: the face, clear of the labels.
+    float Brightness(const std::vector<std::uint8_t>& rgba, int w, int h, const std::string& name) const {
+        const std::uint8_t* p = Pixel(rgba, w, h, CentreOf(name) + Vector3(-0.05f, 0, 0));
         return (p[0] + p[1] + p[2]) / 3.f;
     }
-    // A saturated face (amber, green) or a grey one at the button's left edge.
-    float Saturation(const std::vector<std::uint8_t>& rgba, int w, int h, const std::string& name) {
-        GameObject* b = Button(name);
-        const Vector3 c = b->GetComponent<engine::BoxCollider>()->worldCenter();
-        const Vector3 s = GuiRay::FindGuiCamera()->WorldToScreenPoint(c + Vector3(-2.2f, -0.9f, 0));
-        const int x = std::clamp(static_cast<int>(s.x), 0, w - 1), y = std::clamp(h - 1 - static_cast<int>(s.y), 0, h - 1);
-        const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    // Near a button's lower-left corner, clear of its icon: a saturated face (amber, green) or a grey one.
+    float Saturation(const std::vector<std::uint8_t>& rgba, int w, int h, const std::string& name) const {
+        const std::uint8_t* p = Pixel(rgba, w, h, CentreOf(name) + Vector3(-2.2f, -0.9f, 0));
         return static_cast<float>(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
     }
 

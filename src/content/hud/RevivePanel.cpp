@@ -140,8 +140,8 @@ void AddPlayIcon(MeshBuilder& b, Vector2 c, float size, float z) {
     const float r = size * 0.5f;
     hs::AddDisc(b, c, r, Color(1, 1, 1, 0.18f), z + 0.002f, 40);
     hs::AddRing(b, c, r * 0.86f, r, Color(1, 1, 1, 0.95f), z + 0.001f, 0, 360, 40);
-    hs::AddPolygon(b, {c + Vector2(-0.22f, 0.36f) * size, c + Vector2(0.36f, 0) * size, c + Vector2(-0.22f, -0.36f) * size},
-                   Color(1, 1, 1, 1), z);
+    const Vector2 tip = c + Vector2(0.36f, 0) * size;
+    hs::AddPolygon(b, {c + Vector2(-0.22f, 0.36f) * size, tip, c + Vector2(-0.22f, -0.36f) * size}, Color::White(), z);
 }
 
 // The glow the keyboard focus moves behind a button (a unit plate the screen stretches).

@@ -137,7 +137,9 @@ engine::GameObject* CreateDebugOverlay() {
     return root;
 }
 
-std::filesystem::path DebugOverlayDataPath() { return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "debug.json"; }
+std::filesystem::path DebugOverlayDataPath() {
+    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "debug.json";
+}
 
 bool DebugOverlayEnabledInData() { return DebugOverlayEnabledInData(DebugOverlayDataPath()); }
 
