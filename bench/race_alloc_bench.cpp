@@ -251,15 +251,29 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-// A fresh install in a temp folder with the race scene loaded and the autopilot driving.
+// A fresh install in a temp folder: settings and progress there while the race lives. Declared before
+// the engine, so it goes after the engine's objects have written their last save.
+struct DataFolder {
+    DataFolder() {
+        dir = std::filesystem::temp_directory_path() / ("tarnway-alloc-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::DataPaths::SetDataDirOverride(dir);
+        prefs = std::make_unique<engine::PreferenceStore>(dir / "prefs.json");
+        engine::PlayerPrefs::SetStore(prefs.get());
+    }
+    ~DataFolder() {
+        engine::PlayerPrefs::SetStore(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<engine::PreferenceStore> prefs;
+};
+
+// The race scene loaded and the autopilot driving.
 class AutopilotRace {
 public:
     AutopilotRace(bool twoWay, bool night) : engine(Options()) {
-        dir_ = std::filesystem::temp_directory_path() / ("tarnway-alloc-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::DataPaths::SetDataDirOverride(dir_);
-        prefs_ = std::make_unique<engine::PreferenceStore>(dir_ / "prefs.json");
-        engine::PlayerPrefs::SetStore(prefs_.get());
         engine::InputSystemOptions io;
         io.openControllers = false;
         engine.Add(std::make_unique<engine::InputSystem>(io));
@@ -277,14 +291,10 @@ public:
         game = Game::Find();
         for (int i = 0; i < 600 && game && game->getGameState() != eGameState::play; ++i) engine.Frame(kFrame);
     }
-    ~AutopilotRace() {
-        Autopilot::enabled = false;
-        engine::PlayerPrefs::SetStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~AutopilotRace() { Autopilot::enabled = false; }
     void Frame() { engine.Frame(kFrame); }
 
+    DataFolder folder_; // first: it outlives the engine
     engine::Engine engine;
     Game* game = nullptr;
 
@@ -294,8 +304,6 @@ private:
         o.headless = true;
         return o;
     }
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::PreferenceStore> prefs_;
 };
 
 // Arguments: two-way (0/1), night (0/1).
