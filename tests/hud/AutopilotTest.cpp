@@ -3,6 +3,7 @@
 // for traffic braking hard, keep out of a faster car's way, use the oncoming half only when it is
 // empty, and sound the horn when it stays behind a slow car. Real rays against real traffic cars.
 #include "HudTestSupport.h"
+#include "scenarios/RaceScene.h"
 
 #include "content/hud/HudStyle.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,7 @@
 #include "hud/Autopilot.h"
 #include "menus/EffectButton.h"
 #include "menus/GuiRay.h"
+#include "race/Common.h"
 #include "vehicles/IACarController.h"
 
 #include <string>
@@ -276,5 +278,51 @@ TEST_F(AutopilotTest, AnswersTheReviveOfferByTappingIt) {
         EXPECT_EQ(recorder->taps[0], payable ? "btn_reviveCoins_yes" : "btn_revive_no");
         engine::Destroy(panel);
         Frame();
+    }
+}
+
+// The same against the game's own revive offer in a real race: the race runs out of health with the
+// autopilot at the wheel, and it answers the offer that comes 3 s later.
+class AutopilotRevive : public racetest::RaceScene {
+protected:
+    AutopilotRevive() { Autopilot::enabled = true; }
+    ~AutopilotRevive() override { Autopilot::enabled = false; }
+    GUIController* Gui() const { return engine::GameObject::Find("GUI Camera")->GetComponent<GUIController>(); }
+};
+
+TEST_F(AutopilotRevive, PaysWithCoinsWhenItCanElseDeclines) {
+    struct Case {
+        const char* what;
+        float coins;
+        bool video;
+        bool revived;
+    };
+    const Case cases[] = {
+        {"coins enough", static_cast<float>(Common::revive_coins), false, true},
+        {"one coin short, a video on offer", static_cast<float>(Common::revive_coins - 1), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().SetCoins(c.coins);
+        EditorPlatform::Test().rewardedAvailable = c.video;
+        ASSERT_NE(Load(), nullptr);
+        ASSERT_GE(RunUntil(eGameState::play), 0);
+        Frames(30);
+        game->_healt = 0;
+        Frames(1);
+        ASSERT_EQ(game->getGameState(), eGameState::revive);
+        // The offer comes after 3 s; the answer a little after that, and only one.
+        Frames(static_cast<int>(GUIController::cRevivePanelDelay * 60) + 10);
+        ASSERT_TRUE(static_cast<bool>(Gui()->_guiRevive)) << "the offer is up, not answered yet";
+        Frames(120);
+        EXPECT_FALSE(static_cast<bool>(Gui()->_guiRevive));
+        if (c.revived) {
+            EXPECT_FLOAT_EQ(store().Coins(), 0.f);
+            EXPECT_GE(RunUntil(eGameState::play), 0) << "back in the race after the countdown";
+            EXPECT_FLOAT_EQ(game->_healt, game->MaxHealth);
+        } else {
+            EXPECT_EQ(game->getGameState(), eGameState::end);
+            EXPECT_TRUE(static_cast<bool>(Gui()->_guiEndGame)) << "declined: the end screen at once";
+        }
     }
 }
