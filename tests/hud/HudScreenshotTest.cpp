@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "hud/CountDown.h"
+#include "support/ShotWindow.h"
 
 #include <SDL2/SDL_video.h>
 #include <stb_image.h>
@@ -24,21 +25,7 @@ using hudtest::HudStage;
 
 namespace {
 
-engine::Window* ShotWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway hud shots";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = true;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 std::filesystem::path ShotDir() {
     const char* dir = std::getenv("TARNWAY_HUD_SHOTS");

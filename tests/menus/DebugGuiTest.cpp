@@ -14,6 +14,7 @@
 #include "scenarios/RaceScene.h"
 #include "startup/Debug.h"
 #include "support/LogCapture.h"
+#include "support/ShotWindow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -267,19 +268,9 @@ TEST_F(DebugGuiRace, OpeningTheMenuFreezesTheRaceAndClosingGivesBackItsClock) {
 // The overlay over a race with its menu open and the log shown, for a look by eye
 // ($TARNWAY_HUD_SHOTS or /tmp, debug_overlay.png).
 TEST_F(DebugGuiRace, PictureWithTheMenuOpen) {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway debug overlay";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
+    engine::Window* window = testsupport::ShotWindow();
     if (!window) GTEST_SKIP() << "no OpenGL context could be made";
-    auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window.get()));
+    auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
     if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
     ASSERT_NE(Load(), nullptr);
     ASSERT_GE(RunUntil(eGameState::play), 0);

@@ -16,6 +16,7 @@
 #include "hud/MoneyText.h"
 #include "menus/GuiRay.h"
 #include "race/RaceTestSupport.h"
+#include "support/ShotWindow.h"
 
 #include <SDL2/SDL_video.h>
 #include <stb_image.h>
@@ -435,21 +436,7 @@ engine::Color PixelOf(const std::string& path, engine::Vector2 p) {
     return c;
 }
 
-engine::Window* ShotWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway end screen shots";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = true;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 TEST_F(EndGameScene, PicturesOfTheScreen) {
     engine::Window* window = ShotWindow();

@@ -14,6 +14,7 @@
 #include "menus/GuiRay.h"
 #include "race/Common.h"
 #include "vehicles/CarController.h"
+#include "support/ShotWindow.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -219,21 +220,7 @@ TEST_F(Garage, TuneMyRideNeedsTwentyFiveUpgradeLevels) {
     EXPECT_TRUE(unlocked());
 }
 
-engine::Window* ShotWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway menu shots";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = true;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 TEST_F(MenuFlow, PictureOfEveryScreen) {
     engine::Window* window = ShotWindow();

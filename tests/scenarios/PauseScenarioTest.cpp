@@ -20,6 +20,7 @@
 #include "menus/GuiRay.h"
 #include "startup/PrivacyManager.h"
 #include "world/MusicController.h"
+#include "support/ShotWindow.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -229,21 +230,7 @@ TEST_F(PauseScenario, OptionsBackKeyClosesTheConsentPanelThenLeaves) {
 
 // --- Pictures -----------------------------------------------------------------------------------
 
-engine::Window* ShotWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway pause shots";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = true;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 std::string ShotPath(const std::string& name) {
     const char* dir = std::getenv("TARNWAY_PAUSE_SHOTS");

@@ -7,6 +7,7 @@
 #include "engine/render/Window.h"
 #include "scenarios/RaceScene.h"
 #include "vehicles/IACarController.h"
+#include "support/ShotWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,20 +20,7 @@ using racetest::kFrame;
 
 namespace {
 
-engine::Window* NightWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway traffic at night";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* NightWindow() { return testsupport::ShotWindow(); }
 
 class TrafficNightRender : public racetest::RaceScene {
 protected:

@@ -17,6 +17,7 @@
 #include "world/CameraController.h"
 #include "world/FogTable.h"
 #include "world/PrefabsList.h"
+#include "support/ShotWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-engine::Window* ShotWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway theme shots";
-        o.width = 960;
-        o.height = 540;
-        o.hidden = true;
-        o.vsync = false;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* ShotWindow() { return testsupport::ShotWindow(960, 540); }
 
 struct Shot {
     eRoadType first, second;
