@@ -152,6 +152,9 @@ void GuiRevive::goReviveYesVideo() {
 void GuiRevive::OnAdClose(Placements placement, bool result) {
     if (placement != Placements::AdRewarded || closed_) return;
     if (!result) {
+        // The video is over either way; a flag left set would keep the next race in this scene from
+        // pausing when the app goes to the background.
+        if (Game* game = Game::Find()) game->viendoVideo = false;
         goReviveNo();
         return;
     }

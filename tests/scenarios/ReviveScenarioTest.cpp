@@ -16,6 +16,7 @@
 #include "race/Common.h"
 #include "scenarios/RaceScene.h"
 #include "vehicles/IACarController.h"
+#include "support/ShotWindow.h"
 
 #include <SDL2/SDL_video.h>
 #include <nlohmann/json.hpp>
@@ -182,6 +183,7 @@ TEST_F(ReviveScenario, AVideoClosedWithoutItsRewardEndsTheRaceAtOnce) {
     EditorPlatform::Test().rewardEarned = false;
     Tap("btn_reviveVideo_yes");
     ExpectEndedAtOnce();
+    EXPECT_FALSE(game->viendoVideo) << "no video plays any more: the next race must pause in the background";
 }
 
 TEST_F(ReviveScenario, AnOfferThatCannotBePaidWhenItOpensDeclinesItselfAndTheEndScreenShowsAtOnce) {
@@ -248,21 +250,7 @@ TEST_F(ReviveScenario, KeysMoveTheFocusOverTheUsableButtonsAndEnterPressesIt) {
 
 // --- Pictures ---
 
-engine::Window* ShotWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        auto w = std::make_unique<engine::Window>();
-        engine::WindowOptions o;
-        o.title = "tarnway revive offer";
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = true;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 std::filesystem::path ShotDir() {
     const char* dir = std::getenv("TARNWAY_HUD_SHOTS");
