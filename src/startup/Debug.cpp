@@ -9,6 +9,11 @@ void Debug::Log(std::string_view message) {
     if (_active) {
         _log += "\n";
         _log += message;
+        // The overlay shows a screenful; older lines go so a long session does not keep growing.
+        if (_log.size() > kKeptChars) {
+            size_t cut = _log.find('\n', _log.size() - kKeptChars);
+            _log.erase(0, cut == std::string::npos ? _log.size() - kKeptChars : cut + 1);
+        }
     }
     engine::Log::Info(message);
 }

@@ -8,6 +8,9 @@
 // (ActivateLog) messages are also kept as text for the debug overlay.
 class Debug {
 public:
+    // The collected text keeps about this many of the newest characters (whole lines).
+    static constexpr size_t kKeptChars = 16 * 1024;
+
     static void ActivateLog() { _active = true; }
     static const std::string& getLog() { return _log; }
     static void Log(std::string_view message);

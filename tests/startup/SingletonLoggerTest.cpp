@@ -111,4 +111,15 @@ TEST_F(StartupTest, DebugCollectsTextOnlyWhenActive) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "before"));
 }
 
+TEST_F(StartupTest, DebugKeepsOnlyTheNewestWholeLinesOfALongSession) {
+    Debug::ActivateLog();
+    for (int i = 0; i < 5000; ++i) Debug::Log("line number " + std::to_string(i));
+    const std::string& text = Debug::getLog();
+    EXPECT_LE(text.size(), Debug::kKeptChars);
+    EXPECT_GT(text.size(), Debug::kKeptChars / 2);
+    EXPECT_EQ(text.rfind("line number 4999"), text.size() - std::string("line number 4999").size());
+    EXPECT_EQ(text.rfind("line number ", 0), 0u) << "the oldest kept line is whole";
+    EXPECT_EQ(text.find("line number 0\n"), std::string::npos);
+}
+
 } // namespace
