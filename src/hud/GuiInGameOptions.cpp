@@ -16,6 +16,7 @@
 #include "race/Game.h"
 #include "startup/Logger.h"
 #include "startup/PrivacyManager.h"
+#include "menus/ControlSchemes.h"
 
 #include <string>
 
@@ -100,15 +101,7 @@ void GuiInGameOptions::ShowCoins() {
             _labelBalance->setText(MoneyText::N0(store->FindCoin() ? store->FindCoin()->Stock() : 0.f));
 }
 
-void GuiInGameOptions::MarkScheme() {
-    BtnController* buttons[3] = {_btn_input1.get(), _btn_input2.get(), _btn_input3.get()};
-    for (BtnController* b : buttons)
-        if (b) b->changeSprite(false);
-    const sInputMode mode = Configuration::Instance()->getInputMode();
-    for (int i = 0; i < 3; ++i)
-        if (buttons[i] && mode.turnMode == kTurn[i] && mode.accelerateMode == kAccelerate[i])
-            buttons[i]->changeSprite(true);
-}
+void GuiInGameOptions::MarkScheme() { controlschemes::Mark({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()}); }
 
 void GuiInGameOptions::Update() {
     // The pause key of the race (P, or Start on a pad) also lets go of the pause.
@@ -154,12 +147,10 @@ void GuiInGameOptions::OnTouchEnded(GameObject* hit, engine::Vector2) {
     const std::string& name = hit->name();
     KeloAds* ads = KeloAds::GetInstance();
 
-    static constexpr const char* kSchemes[3] = {"btn_inputmode1", "btn_inputmode2", "btn_inputmode3"};
-    for (int i = 0; i < 3; ++i)
-        if (name == kSchemes[i]) {
-            setInputMode(kTurn[i], kAccelerate[i]);
-            return;
-        }
+    if (const int i = controlschemes::IndexOf(name); i >= 0) {
+        setInputMode(controlschemes::kTurn[i], controlschemes::kAccelerate[i]);
+        return;
+    }
 
     if (name == "btn_resume") {
         if (ads) ads->EnterGame();

@@ -19,12 +19,6 @@ class BtnController;
 // the `Lose` placement closed (an ad may show first).
 class GuiInGameOptions : public MenuScreen, public IKeloListener {
 public:
-    // Control schemes of "btn_inputmode1".."btn_inputmode3": turn and acceleration mode.
-    static constexpr eInputMode kTurn[3] = {eInputMode::turnAccelerometer, eInputMode::turnTouchButton,
-                                            eInputMode::turnTouchArea};
-    static constexpr eInputMode kAccelerate[3] = {eInputMode::accelerateTouchArea, eInputMode::accelerateTouchButton,
-                                                  eInputMode::accelerateAutomatic};
-
     // Back to the race through `begin` (the countdown runs again), then the panel goes.
     void Resume();
     // Options role: to the main menu.

@@ -14,12 +14,6 @@ public:
     // Shows the on-marker of the stored scheme only (none for a pair outside the table).
     void MarkScheme();
 
-    // Turn and acceleration mode of input buttons 1..3.
-    static constexpr eInputMode kTurn[3] = {eInputMode::turnAccelerometer, eInputMode::turnTouchButton,
-                                            eInputMode::turnTouchArea};
-    static constexpr eInputMode kAccelerate[3] = {eInputMode::accelerateTouchArea, eInputMode::accelerateTouchButton,
-                                                  eInputMode::accelerateAutomatic};
-
     engine::Ref<engine::GameObject> _btn_back, _btn_play;
     engine::Ref<BtnController> _btn_input1, _btn_input2, _btn_input3;
 };

@@ -12,6 +12,7 @@
 #include "hud/GuiInGameOptions.h"
 #include "menus/BtnController.h"
 #include "menus/ButtonEffect.h"
+#include "menus/ControlSchemes.h"
 
 #include <cmath>
 
@@ -289,15 +290,11 @@ engine::GameObject* BuildPausePanel() {
     GameObject* cruz = CloseButton(bt, l, {kCardW / 2 - 0.68f, headY});
 
     // Control schemes.
-    static constexpr const char* kSchemeNames[3] = {"btn_inputmode1", "btn_inputmode2", "btn_inputmode3"};
-    static constexpr const char* kSchemeLabels[3] = {"TILT", "BUTTONS", "TOUCH"};
-    static constexpr const char* kSchemeLines[3] = {"Tilt to steer, touch to go", "Arrows and pedals",
-                                                    "Touch sides, auto gas"};
     GameObject* schemes[3];
     BtnController* schemeOn[3];
     for (int i = 0; i < 3; ++i) {
-        schemes[i] = mk::Button(bt, l, kSchemeNames[i], kSchemeLabels[i], {(i - 1) * kSchemeGap, kSchemeY},
-                                {kSchemeW, kSchemeH}, mk::Style::Card);
+        schemes[i] = mk::Button(bt, l, controlschemes::kButtonNames[i], controlschemes::kLabels[i],
+                                {(i - 1) * kSchemeGap, kSchemeY}, {kSchemeW, kSchemeH}, mk::Style::Card);
         if (engine::Transform* text = schemes[i]->transform().Find("label")) {
             text->setLocalPosition({0, -0.62f, -0.02f});
             if (auto* mesh = text->gameObject().GetComponent<engine::TextMesh>()) mesh->setCharacterSize(0.38f);
@@ -309,7 +306,7 @@ engine::GameObject* BuildPausePanel() {
         GameObject* art = mk::Art(&schemes[i]->transform(), "picture", pic, 13);
         art->transform().setLocalPosition({0, 0.42f, -0.01f});
         art->transform().setLocalScale({0.62f, 0.62f, 1});
-        hudkit::Text(&schemes[i]->transform(), "line", kSchemeLines[i], 0.2f, kCaption, TextAnchor::MiddleCenter,
+        hudkit::Text(&schemes[i]->transform(), "line", controlschemes::kCaptions[i], 0.2f, kCaption, TextAnchor::MiddleCenter,
                      {0, -1.0f}, 14, false);
         schemeOn[i] = schemes[i]->AddComponent<BtnController>();
         schemeOn[i]->_btnOn = SchemeMarker(schemes[i]);

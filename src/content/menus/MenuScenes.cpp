@@ -17,6 +17,7 @@
 #include "menus/GuiMainMenu.h"
 #include "menus/GuiModeSelection.h"
 #include "menus/GuiTimeSelection.h"
+#include "menus/ControlSchemes.h"
 
 #include <algorithm>
 
@@ -226,9 +227,9 @@ void BuildInputSelection() {
     mk::Title(t, l, "CONTROLS", "Pick how you steer and accelerate");
     GameObject* back = mk::BackButton(t, l);
     const float w = std::min(4.6f, (l.halfW * 2 - 1.4f) / 3 - 0.3f), gap = w + 0.3f;
-    const char* names[3] = {"btn_inputmode1", "btn_inputmode2", "btn_inputmode3"};
-    const char* labels[3] = {"TILT", "BUTTONS", "TOUCH"};
-    const char* lines[3] = {"Tilt to steer, touch to go", "Arrows and pedals", "Touch sides, auto gas"};
+    const auto& names = controlschemes::kButtonNames;
+    const auto& labels = controlschemes::kLabels;
+    const auto& lines = controlschemes::kCaptions;
     BtnController* controllers[3];
     GameObject* buttons[3];
     for (int i = 0; i < 3; ++i) {
