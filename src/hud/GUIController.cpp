@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "hud/CountDown.h"
 #include "race/Configuration.h"
 
 using engine::GameObject;
@@ -24,6 +25,10 @@ void GUIController::changeGui(eGameState state) {
         Invoke("llamarExitGame", cExitGameDelay);
         break;
     case eGameState::pause:
+        // The app can be sent away mid-countdown: its digit must not stand over the pause panel
+        // (resume runs the countdown again from the start).
+        if (GameObject* go = GameObject::Find("CountDown"))
+            if (auto* countDown = go->GetComponent<CountDown>()) countDown->setCount(-1);
         DestroyPanel(_guiRevive);
         Create(_guiInGameOptions, GuiInGameOptionsType);
         engine::AudioListener::setVolume(0);

@@ -2,7 +2,7 @@
 // a tap on the HUD's pause button, the panel's buttons tapped through the GUI camera, the ads facade
 // on the desktop platform answering every lose notice with the `Lose` report. Pictures of the panel
 // over the race and of the options scene are written to $TARNWAY_PAUSE_SHOTS (default /tmp).
-#include "RaceScene.h"
+#include "ScreenScene.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -36,32 +36,8 @@ namespace {
 using engine::GameObject;
 using engine::KeyCode;
 
-class PauseScenario : public racetest::RaceScene {
+class PauseScenario : public racetest::ScreenScene {
 protected:
-    PauseScenario() { input = engine::InputSystem::Current(); }
-
-    const std::string& Scene() { return engine.scenes().activeSceneName(); }
-    engine::Vector2 At(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        EXPECT_NE(go, nullptr) << name << " in " << Scene();
-        engine::Camera* cam = GuiRay::FindGuiCamera();
-        if (!go || !cam) return {-1, -1};
-        const engine::Vector3 p = cam->WorldToScreenPoint(go->transform().position());
-        return {p.x, p.y};
-    }
-    // Down and up on a named button, then `settle` frames (a scene change lands at the end of a frame).
-    void Tap(const char* name, int settle = 2) {
-        input->InjectTouch(1, engine::TouchPhase::Began, At(name));
-        Frames(1);
-        input->InjectTouchUp(1);
-        Frames(settle);
-    }
-    void Key(KeyCode key, int settle = 2) {
-        input->InjectKey(key, true);
-        Frames(1);
-        input->InjectKey(key, false);
-        Frames(settle);
-    }
     GUIController* Gui() {
         GameObject* cam = GameObject::Find("GUI Camera");
         return cam ? cam->GetComponent<GUIController>() : nullptr;
@@ -91,7 +67,6 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    engine::InputSystem* input = nullptr;
 };
 
 TEST_F(PauseScenario, MainMenuBooksTheUnfinishedRaceBeforeTheGarageOpens) {
@@ -171,6 +146,21 @@ TEST_F(PauseScenario, ResumeAndTheBackKeyGoBackThroughTheCountdown) {
         EXPECT_GE(frames, 0) << how;
         EXPECT_EQ(engine::Time::timeScale(), 1.f) << how;
     }
+}
+
+TEST_F(PauseScenario, GoingToTheBackgroundDuringTheCountdownHidesItsDigitUnderThePanel) {
+    ASSERT_NE(Load(), nullptr);
+    ASSERT_EQ(game->getGameState(), eGameState::begin);
+    Frames(2);
+    ASSERT_TRUE(Shown("3"));
+    engine.SetApplicationPaused(true);
+    Frames(2);
+    engine.SetApplicationPaused(false);
+    ASSERT_EQ(game->getGameState(), eGameState::pause);
+    ASSERT_NE(PausePanel(), nullptr);
+    for (const char* digit : {"3", "2", "1", "GO"}) EXPECT_FALSE(Shown(digit)) << digit;
+    Tap("btn_resume");
+    EXPECT_TRUE(Shown("3")) << "the countdown starts over";
 }
 
 TEST_F(PauseScenario, SoundAndMusicSwitchesInTheRace) {
