@@ -114,4 +114,5 @@ engine::Routine AdsLaunchStandIn::Continue() {
         Trace("OpenApp Interstitial FALSE");
         ads->ShowBanner();
     }
+    ads->RemoveCompleteListener();
 }

@@ -29,13 +29,14 @@ void CreateAdsObjects() {
     }
 }
 
-bool StartAdsLibrary() {
+bool StartAdsLibrary(bool atLaunch) {
     KeloAds* ads = KeloAds::GetInstance();
     if (!ads) {
         engine::Log::Error("Kelo-Ads no ads facade to start");
         return false;
     }
-    AdsLaunchStandIn::StartFor(*ads);
+    if (atLaunch) AdsLaunchStandIn::StartFor(*ads);
+    else ads->Initialize();
     return true;
 }
 

@@ -9,11 +9,14 @@
 // library through the facade (Initialize, then the consent step).
 void CreateAdsObjects();
 
-// Starts the ads library as the launch scene would (AdsLaunchStandIn on the facade's object): remote
-// configuration, settings start-up, consent and ad start-up, then the launch interstitial. For a run
-// that opens in any scene; call once after CreateAdsObjects and CreateConsentAndRemoteConfigObjects.
-// False (logged) when there is no facade.
-bool StartAdsLibrary();
+// Starts the ads library. `atLaunch`: the run opens where the game opens, so the launch scene's part
+// runs (AdsLaunchStandIn on the facade's object: remote configuration, settings start-up, consent and
+// the ad network's start, the launch interstitial). Otherwise the run opens in a scene of its choosing
+// and skips the launch scene, as it will once that scene exists: only the settings start-up runs (the
+// ads server's settings still take effect; no ad network, so no banner or card over the scene).
+// Call once after CreateAdsObjects and CreateConsentAndRemoteConfigObjects. False (logged) when there
+// is no facade.
+bool StartAdsLibrary(bool atLaunch = true);
 
 // `--ads-server URL`: the ads server's scheme and host for this run, over data/ads.json's (empty: back
 // to the file's).

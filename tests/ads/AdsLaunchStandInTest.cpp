@@ -73,7 +73,7 @@ protected:
 
     // The long-lived objects as the start-up makes them, with the remote configuration at `url`, then
     // the library started; runs until the launch has been reported.
-    void StartWithRemoteConfig(const std::string& url) {
+    void StartWithRemoteConfig(const std::string& url, bool atLaunch = true) {
         provider = std::make_shared<platform::LocalRemoteConfig>(env.WriteSettings(url));
         FirebaseRemoteConfigManager::SetDefaultProvider(provider);
         engine::GameObject::Create("Logger")->AddComponent<Logger>();
@@ -91,11 +91,11 @@ protected:
         ads->SetPlatform(std::make_unique<ProvidersProbe>(
             [this](const std::string& method, const std::string& args) { ads->CallbackListener(method, args); }));
         ads->AddListener(&screen);
-        ASSERT_TRUE(StartAdsLibrary());
+        ASSERT_TRUE(StartAdsLibrary(atLaunch));
         ASSERT_TRUE(env.RunUntil([&] {
             network->WaitIdle();
-            return !screen.reports.empty() && !ProvidersProbe::calls.empty();
-        })) << "the launch was never reported";
+            return atLaunch ? !screen.reports.empty() && !ProvidersProbe::calls.empty() : ads->LoadingComplete();
+        })) << "the start-up never got through";
     }
 
     // The server goes last: the engine's web requests close their kept-alive connection first.
@@ -171,6 +171,19 @@ TEST_F(AdsLaunchStandInTest, TheLaunchDecisionIsReportedOnceTheAdNetworkHasStart
     EXPECT_TRUE(StartAdsLibrary());
     EXPECT_EQ(ads->gameObject().GetComponents<AdsLaunchStandIn>().size(), 1u);
     EXPECT_EQ(ads->gameObject().GetComponent<AdsLaunchStandIn>(), first);
+}
+
+// A run that opens in a scene of its choosing skips the launch scene: the settings start-up only, no
+// consent step, no ad network (so nothing over the scene), no launch decision.
+TEST_F(AdsLaunchStandInTest, WithoutTheLaunchOnlyTheSettingsStartUpRuns) {
+    StartWithRemoteConfig("", false);
+    env.Frames(180); // three seconds more: time enough for the launch scene's part, were it running
+    EXPECT_EQ(ads->gameObject().GetComponent<AdsLaunchStandIn>(), nullptr);
+    EXPECT_TRUE(screen.reports.empty());
+    EXPECT_FALSE(manager->isFinishLoadAds);
+    EXPECT_EQ(manager->banner(), nullptr);
+    EXPECT_TRUE(ProvidersProbe::calls.empty());
+    EXPECT_EQ(AdsRunLog::Get().launchDecisions, 0);
 }
 
 } // namespace

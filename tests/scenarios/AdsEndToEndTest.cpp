@@ -114,9 +114,10 @@ protected:
         return run;
     }
 
-    // What every run against the server must show: settings fetched and accepted, the ad network up,
-    // one launch decision, no error line.
-    static void ExpectSettingsAndAdStartUp(const GameRun& run) {
+    // What every run against the server must show: settings fetched and accepted, no error line; and,
+    // for a run that opens at the launch, the ad network up and one launch decision, reported first (a
+    // run opened in a chosen scene skips the launch scene, and with it the consent step and the ads).
+    static void ExpectSettingsAndAdStartUp(const GameRun& run, bool atLaunch) {
         ASSERT_EQ(run.exitCode, 0) << run.log;
         ASSERT_TRUE(run.report.is_object()) << "no report";
         ASSERT_TRUE(run.ads().is_object()) << "the run report has no \"ads\" section: the start-up must add AdsReport() "
@@ -124,11 +125,12 @@ protected:
         EXPECT_EQ(run.report["log_errors"], 0) << run.log;
         EXPECT_EQ(run.ads()["server"], (Json{{"requested", true}, {"answered", true}, {"accepted", true}}));
         EXPECT_NE(run.log.find("Connecting to Ads Server -> Connection succeeded"), std::string::npos);
-        EXPECT_TRUE(run.ads()["ad_network_started"].get<bool>()) << run.log;
-        EXPECT_EQ(run.ads()["launch_decisions"], 1);
+        EXPECT_EQ(run.ads()["ad_network_started"], atLaunch) << run.log;
+        EXPECT_EQ(run.ads()["launch_decisions"], atLaunch ? 1 : 0);
         const std::vector<std::string> closed = run.Closed();
         ASSERT_FALSE(closed.empty()) << "nothing was reported closed";
-        EXPECT_EQ(closed.front().rfind("Load=", 0), 0u) << "the launch is the first moment reported";
+        if (atLaunch) EXPECT_EQ(closed.front().rfind("Load=", 0), 0u) << "the launch is the first moment reported";
+        else EXPECT_EQ(run.Reported("Load"), 0);
     }
 
     std::filesystem::path dir = FreshTempDir("ads-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -158,18 +160,18 @@ TEST(LocalAdsServerAnswer, EntriesOfTheWrongKindAreLeftOut) {
 }
 
 // The shipped config keeps the first start free of ads ("show_interstitial_on_first" 0) and shows one
-// at every later start ("ad_enabled_onlaunch" 1). Menu frames are quick headless: half an hour of game
-// time gives the settings request a few seconds of real time to answer.
+// at every later start ("ad_enabled_onlaunch" 1). The runs open where the game opens. Menu frames are
+// quick headless: half an hour of game time gives the settings request a few seconds of real time.
 TEST_F(AdsEndToEndTest, TheSecondStartShowsTheLaunchInterstitialFromTheLocalNetwork) {
-    const GameRun first = Start("first", {"--scene", "SceneMainMenu", "--seconds", "1800"});
-    ExpectSettingsAndAdStartUp(first);
+    const GameRun first = Start("first", {"--seconds", "1800"});
+    ExpectSettingsAndAdStartUp(first, true);
     if (HasFatalFailure()) return;
     EXPECT_EQ(first.Closed().front(), "Load=false");
     EXPECT_TRUE(first.ads()["interstitials_shown"].empty());
     EXPECT_EQ(first.ads()["launch_count"], 1);
 
-    const GameRun second = Start("second", {"--scene", "SceneMainMenu", "--seconds", "1800"});
-    ExpectSettingsAndAdStartUp(second);
+    const GameRun second = Start("second", {"--seconds", "1800"});
+    ExpectSettingsAndAdStartUp(second, true);
     if (HasFatalFailure()) return;
     EXPECT_EQ(second.Closed().front(), "Load=true") << "an interstitial was shown and closed";
     EXPECT_EQ(second.ads()["interstitials_shown"], (Json{{"ON_LOADED", 1}}));
@@ -194,14 +196,14 @@ TEST_F(AdsEndToEndTest, AWonAndALostRaceReportWinAndLoseClosed) {
         SCOPED_TRACE(name);
         const GameRun run = Start(name, {"--scene", "SceneInGame", "--mode", "race", "--autopilot", "--car",
                                          std::to_string(race.car), "--seed", std::to_string(race.seed), "--seconds", "140"});
-        ExpectSettingsAndAdStartUp(run);
+        ExpectSettingsAndAdStartUp(run, false);
         if (HasFatalFailure()) return;
         const Json& r = Member(run.report, "race");
         ASSERT_TRUE(r.is_object());
         ASSERT_EQ(r["state"], "end") << "the race did not end within the run";
         const bool playerWon = r["player_won"].get<bool>();
         if ((playerWon && won) || (!playerWon && lost)) continue;
-        // The race's own placement once, after the launch's; one race, so not the other.
+        // The race's own placement once; one race, so not the other.
         EXPECT_EQ(run.Reported(playerWon ? "Win" : "Lose"), 1) << run.ads().dump();
         EXPECT_EQ(run.Reported(playerWon ? "Lose" : "Win"), 0) << run.ads().dump();
         EXPECT_EQ(run.ads()[playerWon ? "count_on_win" : "count_on_die"], 1);
