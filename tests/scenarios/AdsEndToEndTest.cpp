@@ -161,16 +161,18 @@ TEST(LocalAdsServerAnswer, EntriesOfTheWrongKindAreLeftOut) {
 
 // The shipped config keeps the first start free of ads ("show_interstitial_on_first" 0) and shows one
 // at every later start ("ad_enabled_onlaunch" 1). The runs open where the game opens. Menu frames are
-// quick headless: half an hour of game time gives the settings request a few seconds of real time.
+// quick headless and the library's waits count game time, so the runs take short steps: a minute of
+// game time in 120000 frames gives the settings request and the ad network's thread (the launch waits
+// 30 s of game time for an interstitial) a good second of real time each.
 TEST_F(AdsEndToEndTest, TheSecondStartShowsTheLaunchInterstitialFromTheLocalNetwork) {
-    const GameRun first = Start("first", {"--seconds", "1800"});
+    const GameRun first = Start("first", {"--dt", "0.0005", "--seconds", "60"});
     ExpectSettingsAndAdStartUp(first, true);
     if (HasFatalFailure()) return;
     EXPECT_EQ(first.Closed().front(), "Load=false");
     EXPECT_TRUE(first.ads()["interstitials_shown"].empty());
     EXPECT_EQ(first.ads()["launch_count"], 1);
 
-    const GameRun second = Start("second", {"--seconds", "1800"});
+    const GameRun second = Start("second", {"--dt", "0.0005", "--seconds", "60"});
     ExpectSettingsAndAdStartUp(second, true);
     if (HasFatalFailure()) return;
     EXPECT_EQ(second.Closed().front(), "Load=true") << "an interstitial was shown and closed";
