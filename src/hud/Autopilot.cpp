@@ -368,8 +368,9 @@ void Autopilot::LogCrash(const Vector3& pos, const Vector3& velocity, float lane
 // ------------------------------------------------------------------------------------------- revive offer
 
 void Autopilot::Update() {
-    // Only the copy on its own object answers panels; the panel's copy drives.
-    if (gameObject().name() != kReviveWatcherName) return;
+    // Only the copy on its own object answers panels; the panel's copy drives. Switched off, the
+    // player answers.
+    if (!enabled || gameObject().name() != kReviveWatcherName) return;
     AnswerRevive();
 }
 
