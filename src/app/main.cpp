@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/SceneHistory.h"
+#include "ads/AdsReport.h"
 #include "ads/AdsStartup.h"
-#include "ads/KeloAds.h"
 #include "content/ContentRegistry.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
@@ -73,8 +73,9 @@ GameHooks MakeHooks() {
         if (cl.Has("remote-config")) UseRemoteConfigUrl(cl.Get("remote-config"));
         CreateAdsObjects();
         if (cl.Has("ads-server")) SetAdsServerUrl(cl.Get("ads-server"));
-        // Until the launch scene exists, the ads library starts here as that scene would start it.
-        if (KeloAds* ads = KeloAds::GetInstance()) ads->Initialize();
+        // Until the launch scene exists, the ads library starts here as that scene would start it; a run
+        // opened in a scene of its choosing skips the launch's part (consent, ad network, launch ad).
+        StartAdsLibrary(/*atLaunch=*/cl.scene.empty());
         int car = -1;
         if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
         ApplyRaceOptions(cl.Get("mode"), car);
@@ -83,6 +84,7 @@ GameHooks MakeHooks() {
     };
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
+        {"ads", [] { return AdsReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
         {"coins",
          []() -> nlohmann::ordered_json {

@@ -3,12 +3,10 @@
 // a won and a lost race. The report's "ads" section tells what the facade reported to its listeners;
 // stderr carries the library's own lines.
 //
-// The server answers as tools/ads-server does, from its shipped config: the tool's answer builder is
-// compiled into this test, since the test programs cannot depend on the tool (it is built with the
-// benchmarks only).
+// The server answers as tools/ads-server does, from its shipped config, through the tool's own answer
+// builder.
+#include "AnswerBuilder.h"
 #include "support/RunGame.h"
-
-#include "../../tools/ads-server/AnswerBuilder.cpp"
 
 #include <httplib.h>
 #include <gtest/gtest.h>

@@ -56,7 +56,8 @@ TEST(GameReport, DebugOverlaySwitchShowsItsButton) {
     // Pink pixels of the overlay's menu pill, top left.
     auto pinkPixels = [&](bool overlay) {
         const auto png = dir / (overlay ? "on.png" : "off.png");
-        std::vector<std::string> args = {"--headless", "--frames", "30", "--screenshot", png.string(),
+        // A chosen scene: the launch's ad card would cover the pill on a default start.
+        std::vector<std::string> args = {"--headless", "--scene", "SceneMainMenu", "--frames", "30", "--screenshot", png.string(),
                                          "--data-dir", (dir / "data").string()};
         if (overlay) args.push_back("--debug-overlay");
         EXPECT_EQ(RunGame(args), 0);
