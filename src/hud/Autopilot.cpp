@@ -150,7 +150,7 @@ void Autopilot::MarkThreatened() {
 }
 
 Autopilot::LaneView Autopilot::View(int lane, float laneWidth, const Vector3& pos, float vz, float halfLength,
-                                    float halfWidth, float decel) const {
+                                    float decel) const {
     LaneView view;
     const float lo = laneWidth * static_cast<float>(lane);
     const float hi = lo + laneWidth;
@@ -229,7 +229,7 @@ void Autopilot::Drive(HUD& hud) {
 
         std::array<LaneView, kMaxLanes> views;
         for (int lane = 0; lane < lanes; ++lane)
-            views[static_cast<size_t>(lane)] = View(lane, laneWidth, pos, velocity.z, halfLength, halfWidth, decel);
+            views[static_cast<size_t>(lane)] = View(lane, laneWidth, pos, velocity.z, halfLength, decel);
 
         currentLane = std::clamp(static_cast<int>(std::floor(pos.x / laneWidth)), 0, lanes - 1);
         if (targetLane < 0 || targetLane >= lanes) targetLane = currentLane;

@@ -93,7 +93,7 @@ private:
     // Marks the traffic cars that have something within their own braking reach.
     void MarkThreatened();
     LaneView View(int lane, float laneWidth, const engine::Vector3& pos, float vz, float halfLength,
-                  float halfWidth, float decel) const;
+                  float decel) const;
     void AnswerRevive();
     void LogCrash(const engine::Vector3& pos, const engine::Vector3& velocity, float laneWidth) const;
 
