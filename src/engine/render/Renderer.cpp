@@ -51,6 +51,8 @@ struct Renderer::ProgramSlot {
         cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirCount = -1, dirDirection = -1, dirColor = -1,
         lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
+    unsigned lightPass = 0;  // the lights of `lightMask` are current for this pass
+    std::uint32_t lightMask = 0;
     float additiveValue = -1;
 
     void Locate() {
@@ -387,6 +389,7 @@ void Renderer::Collect(Camera& camera) {
                 item.material = m;
                 item.mesh = mesh;
                 item.subMesh = s;
+                item.lights = m->lit() ? LightsReaching(b) : 0;
                 item.queue = m->renderQueue();
                 (m->blended() ? blended_ : opaque_).push_back(item);
                 any = true;
@@ -422,16 +425,42 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program) {
                 glUniform3fv(p.dirColor, f.dirCount, &f.dirColor[0][0]);
             }
         }
-        if (p.lightCount >= 0) {
-            glUniform1i(p.lightCount, f.lightCount);
-            if (f.lightCount > 0) {
-                glUniform4fv(p.lightPosRange, f.lightCount, &f.lightPosRange[0][0]);
-                glUniform3fv(p.lightColor, f.lightCount, &f.lightColor[0][0]);
-                glUniform4fv(p.lightSpot, f.lightCount, &f.lightSpot[0][0]);
-            }
-        }
     }
     return p;
+}
+
+std::uint32_t Renderer::LightsReaching(const Bounds& b) const {
+    const CameraFrame& f = *frame_;
+    std::uint32_t mask = 0;
+    for (int i = 0; i < f.lightCount; ++i) {
+        const Vector4& pr = f.lightPosRange[i];
+        if (b.SqrDistance(Vector3(pr)) < pr.w * pr.w) mask |= 1u << i;
+    }
+    return mask;
+}
+
+void Renderer::UploadLights(ProgramSlot& p, std::uint32_t mask) {
+    if (p.lightCount < 0 || (p.lightPass == cameraPass_ && p.lightMask == mask)) return;
+    p.lightPass = cameraPass_;
+    p.lightMask = mask;
+    const CameraFrame& f = *frame_;
+    // Only the lights that reach this draw: each one costs every pixel of it on a software renderer.
+    Vector4 posRange[kMaxLights], spot[kMaxLights];
+    Vector3 color[kMaxLights];
+    int n = 0;
+    for (int i = 0; i < f.lightCount; ++i) {
+        if (!(mask & (1u << i))) continue;
+        posRange[n] = f.lightPosRange[i];
+        color[n] = f.lightColor[i];
+        spot[n] = f.lightSpot[i];
+        ++n;
+    }
+    glUniform1i(p.lightCount, n);
+    if (n > 0) {
+        glUniform4fv(p.lightPosRange, n, &posRange[0][0]);
+        glUniform3fv(p.lightColor, n, &color[0][0]);
+        glUniform4fv(p.lightSpot, n, &spot[0][0]);
+    }
 }
 
 void Renderer::SetBlend(Blend blend) {
@@ -497,8 +526,9 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
     Mesh& mesh = *item.mesh;
     const Material& m = *item.material;
     if (!mesh.UploadIfNeeded()) return;
-    const Program program = m.lit() ? Program::Lit : Program::Unlit;
+    const Program program = !m.lit() ? Program::Unlit : item.lights ? Program::Lit : Program::LitDirectional;
     ProgramSlot& p = UseProgram(program);
+    UploadLights(p, item.lights);
 
     Blend blend = Blend::Off;
     if (m.shader == ShaderKind::Additive)

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+struct Bounds;
 class Camera;
 class Drawable;
 class Material;
@@ -76,6 +77,7 @@ private:
         int kind = 0;
         int sequence = 0;
         float depth = 0;
+        std::uint32_t lights = 0; // bit i: the camera's light i reaches the drawable's bounds
     };
     struct QuadVertex {
         float position[3];
@@ -106,6 +108,9 @@ private:
     void AppendQuads(const DrawItem& item);
     void PushQuad(const Vector3 corners[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color);
     ProgramSlot& UseProgram(Program program);
+    // The camera's lights whose reach touches `b`, as bits; and their upload to `p` when they changed.
+    std::uint32_t LightsReaching(const Bounds& b) const;
+    void UploadLights(ProgramSlot& p, std::uint32_t mask);
     void SetBlend(Blend blend);
     void SetDepthWrite(bool on);
     void SetCull(bool on, bool mirrored);

@@ -37,6 +37,8 @@ void main() {
 }
 )";
 
+// The lit body, built twice: with point and spot lights, and without (a software renderer pays for
+// the light loop on every pixel even when no light reaches the draw).
 const char* kLitFrag = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -51,10 +53,12 @@ uniform vec3 uFogColor;
 uniform int uDirCount;
 uniform vec3 uDirDirection[2]; // the way the light travels
 uniform vec3 uDirColor[2];     // colour times intensity
+#if POINT_LIGHTS
 uniform int uLightCount;
 uniform vec4 uLightPosRange[8]; // position, range
 uniform vec3 uLightColor[8];
 uniform vec4 uLightSpot[8];     // direction, cos of the half angle (below -1: point light)
+#endif
 layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION R"(
 void main() {
@@ -71,16 +75,22 @@ void main() {
         light += uDirColor[i] * max(dot(n, l), 0.0);
         highlight += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 32.0);
     }
+#if POINT_LIGHTS
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPosRange[i].xyz - vWorldPos;
-        float len = length(d);
+        float range = max(uLightPosRange[i].w, 0.0001);
+        float d2 = dot(d, d);
+        // Out of reach: skipped (whole blocks of pixels at once on a software renderer).
+        if (d2 >= range * range) continue;
+        float len = sqrt(d2);
         vec3 l = d / max(len, 0.0001);
-        float t = clamp(len / max(uLightPosRange[i].w, 0.0001), 0.0, 1.0);
+        float t = len / range;
         float atten = (1.0 - t * t) * (1.0 - t * t);
         float cosOuter = uLightSpot[i].w;
         if (cosOuter > -1.5) atten *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightSpot[i].xyz));
         light += uLightColor[i] * atten * max(dot(n, l), 0.0);
     }
+#endif
     vec3 rgb = albedo.rgb * light;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     rgb += uReflectColor.rgb * uReflectColor.a * (highlight + vec3(rim * 0.6));
@@ -163,11 +173,12 @@ void main() {
 
 const ShaderLibrary::Source kSources[] = {
     {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert},
-    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag},
+    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define POINT_LIGHTS 1\n"},
     {"unlit.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag},
     {"quad.vert", ShaderLibrary::Stage::Vertex, kQuadVert},
     {"sprite.frag", ShaderLibrary::Stage::Fragment, kSpriteFrag},
     {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag},
+    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define POINT_LIGHTS 0\n"},
 };
 
 } // namespace
@@ -178,7 +189,7 @@ const ShaderLibrary::Source* ShaderLibrary::Sources(int& count) {
 }
 
 const ShaderLibrary::Source& ShaderLibrary::VertexOf(Program p) {
-    return p == Program::Lit || p == Program::Unlit ? kSources[0] : kSources[3];
+    return p == Program::Lit || p == Program::LitDirectional || p == Program::Unlit ? kSources[0] : kSources[3];
 }
 
 const ShaderLibrary::Source& ShaderLibrary::FragmentOf(Program p) {
@@ -191,6 +202,8 @@ const ShaderLibrary::Source& ShaderLibrary::FragmentOf(Program p) {
         return kSources[4];
     case Program::Text:
         return kSources[5];
+    case Program::LitDirectional:
+        return kSources[6];
     }
     return kSources[1];
 }
@@ -205,6 +218,8 @@ const char* ShaderLibrary::NameOf(Program p) {
         return "sprite";
     case Program::Text:
         return "text";
+    case Program::LitDirectional:
+        return "lit_directional";
     }
     return "?";
 }
@@ -213,6 +228,8 @@ std::string ShaderLibrary::Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-std::string ShaderLibrary::Compose(const Source& source, bool gles) { return Header(gles) + source.body; }
+std::string ShaderLibrary::Compose(const Source& source, bool gles) {
+    return Header(gles) + source.defines + source.body;
+}
 
 } // namespace engine

@@ -14,9 +14,11 @@ public:
         const char* name; // file-like name, e.g. "lit.frag"
         Stage stage;
         const char* body;
+        const char* defines = ""; // put between the header and the body
     };
-    enum class Program { Lit, Unlit, Sprite, Text };
-    static constexpr int ProgramCount = 4;
+    // LitDirectional is Lit without point and spot lights, for draws no such light reaches.
+    enum class Program { Lit, Unlit, Sprite, Text, LitDirectional };
+    static constexpr int ProgramCount = 5;
 
     // Every distinct shader stage source.
     static const Source* Sources(int& count);
@@ -25,7 +27,7 @@ public:
     static const char* NameOf(Program program);
 
     static std::string Header(bool gles);
-    // Header + body.
+    // Header + defines + body.
     static std::string Compose(const Source& source, bool gles);
 };
 

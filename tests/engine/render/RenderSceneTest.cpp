@@ -248,6 +248,33 @@ TEST_F(RenderScene, PointLightLightsOnlyWithinItsRange) {
     EXPECT_LT(away.r, 5) << away;
 }
 
+TEST_F(RenderScene, EachDrawGetsTheLightsThatReachIt) {
+    // Two floors apart, each with its own lamp: each draw is lit by its own lamp only, whatever the
+    // lamps' order among the camera's lights.
+    RenderSettings::ambientLight = Color::Black();
+    Camera* cam = MakeCamera({0, 14, -0.01f}, {0, 0, 0});
+    MakeBox({-5, -0.5f, 0}, {6, 1, 6}, Color::White());
+    MakeBox({5, -0.5f, 0}, {6, 1, 6}, Color::White());
+    auto lamp = [](const char* name, Vector3 at, Color color) {
+        auto* go = GameObject::Create(name);
+        go->transform().setPosition(at);
+        auto* light = go->AddComponent<Light>(LightType::Point);
+        light->range = 3;
+        light->color = color;
+        light->intensity = 2;
+    };
+    lamp("blue", {5, 1, 0}, Color::Blue());
+    lamp("red", {-5, 1, 0}, Color::Red());
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    Rgb left = p.At(cam->WorldToScreenPoint({-5, 0, 0}));
+    Rgb right = p.At(cam->WorldToScreenPoint({5, 0, 0}));
+    EXPECT_GT(left.r, 150) << left;
+    EXPECT_LT(left.b, 5) << left;
+    EXPECT_GT(right.b, 150) << right;
+    EXPECT_LT(right.r, 5) << right;
+}
+
 TEST_F(RenderScene, TextLabelDrawsGlyphPixelsWithinItsBounds) {
     Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
     cam->orthographic = true;
