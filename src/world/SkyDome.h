@@ -18,7 +18,7 @@ public:
     bool followFog = true;                        // scene values
     engine::Color horizon = engine::Color::Rgb(12, 10, 30);
     engine::Color zenith = engine::Color::Rgb(70, 120, 190);
-    engine::Ref<engine::MeshRenderer> horizonDome; // coloured with the horizon
+    engine::Ref<engine::MeshRenderer> horizonDome; // coloured with the horizon (optional: the clear colour is)
     engine::Ref<engine::MeshRenderer> zenithDome;  // transparent towards the horizon, coloured with the zenith
     engine::Ref<engine::Camera> skyCamera;         // cleared with the horizon colour
 };

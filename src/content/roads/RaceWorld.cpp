@@ -100,12 +100,9 @@ GameObject* BuildSky(GameObject& mainCamera, bool night, const WorldTuning& t) {
     sky->horizon = night ? t.nightSky : Color::Rgb(200, 200, 200);
     sky->zenith = night ? Color::Rgb(4, 4, 14) : Color::Rgb(78, 128, 196);
 
-    static const auto horizonMesh = Dome(16, [](float) { return 1.f; });
+    // The horizon colour is the sky camera's clear colour; only the fade up to the zenith is drawn (a
+    // full-screen pass less on a software renderer).
     static const auto zenithMesh = Dome(16, [](float e) { return e <= 1 ? 0.f : std::min(1.f, (e - 1) / 17.f); });
-    GameObject* h = GameObject::Create("SkyHorizon", &dome->transform());
-    h->setLayer(kSkyLayer);
-    auto horizonMat = engine::Material::Create(engine::ShaderKind::Unlit, Color::White());
-    sky->horizonDome = h->AddComponent<engine::MeshRenderer>(horizonMesh, horizonMat);
     GameObject* z = GameObject::Create("SkyZenith", &dome->transform());
     z->setLayer(kSkyLayer);
     auto zenithMat = engine::Material::Create(engine::ShaderKind::UnlitTransparent, Color::White());
