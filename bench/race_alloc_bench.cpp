@@ -8,6 +8,7 @@
 // Where do they come from? In a build without NDEBUG, TARNWAY_ALLOC_TRACE=1 records the call stack
 // of every counted allocation and prints the most frequent ones with file:line at exit, e.g.
 //   TARNWAY_ALLOC_TRACE=1 build-driver/bench/race_alloc_bench --benchmark_filter='/1/0'
+#include "BenchRace.h"
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
 #include "engine/audio/AudioSystem.h"
@@ -249,62 +250,7 @@ void* Aligned(std::size_t size, std::align_val_t align) {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-
-// A fresh install in a temp folder: settings and progress there while the race lives. Declared before
-// the engine, so it goes after the engine's objects have written their last save.
-struct DataFolder {
-    DataFolder() {
-        dir = std::filesystem::temp_directory_path() / ("tarnway-alloc-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::DataPaths::SetDataDirOverride(dir);
-        prefs = std::make_unique<engine::PreferenceStore>(dir / "prefs.json");
-        engine::PlayerPrefs::SetStore(prefs.get());
-    }
-    ~DataFolder() {
-        engine::PlayerPrefs::SetStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-};
-
-// The race scene loaded and the autopilot driving.
-class AutopilotRace {
-public:
-    AutopilotRace(bool twoWay, bool night) : engine(Options()) {
-        engine::InputSystemOptions io;
-        io.openControllers = false;
-        engine.Add(std::make_unique<engine::InputSystem>(io));
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::AudioSystemOptions ao;
-        ao.headless = true;
-        engine.Add(std::make_unique<engine::AudioSystem>(ao));
-        RegisterGameContent(engine);
-        CreateLongLivedObjects();
-        engine::PlayerPrefs::SetInt("InputSelection", 1);
-        Autopilot::enabled = true;
-        Configuration::Instance()->setGameMode(twoWay ? eGameMode::TwoWay : eGameMode::OneWay);
-        engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");
-        engine.Frame(kFrame);
-        game = Game::Find();
-        for (int i = 0; i < 600 && game && game->getGameState() != eGameState::play; ++i) engine.Frame(kFrame);
-    }
-    ~AutopilotRace() { Autopilot::enabled = false; }
-    void Frame() { engine.Frame(kFrame); }
-
-    DataFolder folder_; // first: it outlives the engine
-    engine::Engine engine;
-    Game* game = nullptr;
-
-private:
-    static engine::EngineOptions Options() {
-        engine::EngineOptions o;
-        o.headless = true;
-        return o;
-    }
-};
+using benchrace::AutopilotRace;
 
 // Arguments: two-way (0/1), night (0/1).
 void BM_RaceFrameAllocations(benchmark::State& state) {

@@ -1,0 +1,82 @@
+#pragma once
+// A running race for benchmarks: the real race scene, headless, in a fresh install of its own, the game's
+// traffic and the autopilot at the wheel, run up to `play`.
+#include "content/ContentRegistry.h"
+#include "content/LongLivedObjects.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/DataPaths.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "hud/Autopilot.h"
+#include "race/Configuration.h"
+#include "race/Game.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace benchrace {
+
+constexpr float kFrame = 1.f / 60;
+
+// A fresh install in a temp folder: settings and progress there while the race lives. Declared before
+// the engine, so it goes after the engine's objects have written their last save.
+struct DataFolder {
+    DataFolder() {
+        dir = std::filesystem::temp_directory_path() / ("tarnway-bench-race-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::DataPaths::SetDataDirOverride(dir);
+        prefs = std::make_unique<engine::PreferenceStore>(dir / "prefs.json");
+        engine::PlayerPrefs::SetStore(prefs.get());
+    }
+    ~DataFolder() {
+        engine::PlayerPrefs::SetStore(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<engine::PreferenceStore> prefs;
+};
+
+// The race scene loaded and the autopilot driving.
+class AutopilotRace {
+public:
+    AutopilotRace(bool twoWay, bool night) : engine(Options()) {
+        engine::InputSystemOptions io;
+        io.openControllers = false;
+        engine.Add(std::make_unique<engine::InputSystem>(io));
+        engine.Add(std::make_unique<engine::PhysicsWorld>());
+        engine::AudioSystemOptions ao;
+        ao.headless = true;
+        engine.Add(std::make_unique<engine::AudioSystem>(ao));
+        RegisterGameContent(engine);
+        CreateLongLivedObjects();
+        engine::PlayerPrefs::SetInt("InputSelection", 1);
+        Autopilot::enabled = true;
+        Configuration::Instance()->setGameMode(twoWay ? eGameMode::TwoWay : eGameMode::OneWay);
+        engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");
+        engine.Frame(kFrame);
+        game = Game::Find();
+        for (int i = 0; i < 600 && game && game->getGameState() != eGameState::play; ++i) engine.Frame(kFrame);
+    }
+    ~AutopilotRace() { Autopilot::enabled = false; }
+    void Frame() { engine.Frame(kFrame); }
+
+    DataFolder folder_; // first: it outlives the engine
+    engine::Engine engine;
+    Game* game = nullptr;
+
+private:
+    static engine::EngineOptions Options() {
+        engine::EngineOptions o;
+        o.headless = true;
+        return o;
+    }
+};
+
+} // namespace benchrace
