@@ -10,6 +10,7 @@
 // (one command line; bench/render_themes.sh runs it and keeps the output).
 // Without a display SDL's offscreen driver is used (TARNWAY_BENCH_HIDDEN=1 draws into a hidden
 // window's offscreen target either way).
+#include "BenchRace.h"
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
 #include "engine/audio/AudioSystem.h"
@@ -70,24 +71,7 @@ engine::Window* BenchWindow() {
     return window.get();
 }
 
-// A fresh install in a temp folder: settings and progress there while the race lives. Declared before
-// the engine, so it goes after the engine's objects have written their last save.
-struct DataFolder {
-    DataFolder() {
-        dir = std::filesystem::temp_directory_path() / ("tarnway-render-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::DataPaths::SetDataDirOverride(dir);
-        prefs = std::make_unique<engine::PreferenceStore>(dir / "prefs.json");
-        engine::PlayerPrefs::SetStore(prefs.get());
-    }
-    ~DataFolder() {
-        engine::PlayerPrefs::SetStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-};
+using benchrace::DataFolder;
 
 class RenderedRace {
 public:
