@@ -386,6 +386,9 @@ void Renderer::Collect(Camera& camera) {
             for (int s = 0; s < mesh->subMeshCount(); ++s) {
                 Material* m = mats[std::min<size_t>(static_cast<size_t>(s), mats.size() - 1)].get();
                 if (!m || mesh->subMeshes()[static_cast<size_t>(s)].count == 0) continue;
+                // A blended draw at zero alpha adds nothing (a touch area's wash until it is held), but
+                // would still cost every pixel it covers.
+                if (m->blended() && m->color().a <= 0) continue;
                 item.material = m;
                 item.mesh = mesh;
                 item.subMesh = s;

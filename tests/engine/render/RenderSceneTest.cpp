@@ -199,6 +199,19 @@ TEST_F(RenderScene, AdditiveMaterialBrightensWhatIsBehind) {
     EXPECT_NEAR(c.b, 51 + 128, 4) << c;
 }
 
+TEST_F(RenderScene, BlendedDrawsAtZeroAlphaAreSkippedUntilTheyShow) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0.2f, 0.2f, 0.2f, 1));
+    engine::MeshRenderer* wash = MakeBox({0, 0, 0}, {2, 2, 0.1f}, Color(1, 1, 1, 0), ShaderKind::UnlitTransparent);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_EQ(renderer_->stats().drawCalls, 0);
+    EXPECT_NEAR(p.At(cam->WorldToScreenPoint({0, 0, 0})).r, 51, 3);
+    wash->material()->setColor(Color(1, 1, 1, 0.5f));
+    p = Shoot();
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_NEAR(p.At(cam->WorldToScreenPoint({0, 0, 0})).r, 153, 4);
+}
+
 TEST_F(RenderScene, FogTintsDistanceAndSkipsWhatItHidesCompletely) {
     RenderSettings::fog = true;
     RenderSettings::fogColor = kFog;
