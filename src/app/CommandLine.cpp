@@ -117,8 +117,10 @@ std::string CommandLineHelp(const std::vector<GameOption>& gameOptions) {
          "  --autopilot           let the test driver play\n"
          "  --log-level L         debug, info, warning, error or off\n"
          "  --help, --version\n";
-    for (const GameOption& g : gameOptions)
-        h << "  --" << g.name << (g.takesValue ? " VALUE" : "") << std::string(g.name.size() < 14 ? 14 - g.name.size() : 1, ' ')
-          << g.help << "\n";
+    for (const GameOption& g : gameOptions) {
+        // The help column starts where the engine options' does.
+        const std::string left = "--" + g.name + (g.takesValue ? " VALUE" : "");
+        h << "  " << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << g.help << "\n";
+    }
     return h.str();
 }
