@@ -28,7 +28,7 @@ void Component::DefineMethod(std::string name, std::function<void()> method) {
 }
 
 std::function<void()>* Component::FindMethod(std::string_view name) {
-    auto it = methods_.find(std::string(name));
+    auto it = methods_.find(name);
     return it == methods_.end() ? nullptr : &it->second;
 }
 
@@ -44,10 +44,10 @@ void Component::InvokeRepeating(std::string_view name, float delaySeconds, float
         Log::Error("Trying to Invoke method " + owner_->name() + "." + std::string(name) + " couldn't be called.");
         return;
     }
-    // Look the method up again at call time, so a later DefineMethod takes effect.
-    std::string key(name);
-    InvokeRepeating(name, delaySeconds, repeatSeconds, [this, key] {
-        if (auto* m = FindMethod(key); m && *m) (*m)();
+    // The map's entry, not a copy: a later DefineMethod of the name replaces what it holds (entries are
+    // never removed, so the pointer stays good), and the call needs no heap.
+    InvokeRepeating(name, delaySeconds, repeatSeconds, [method] {
+        if (*method) (*method)();
     });
 }
 

@@ -88,7 +88,12 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
-    std::unordered_map<std::string, std::function<void()>> methods_;
+    // Looked up by string_view without building a key (Invoke runs every frame in places).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::function<void()>, NameHash, std::equal_to<>> methods_;
 };
 
 } // namespace engine

@@ -48,7 +48,9 @@ void Scheduler::RunInvokes(double now) {
     for (auto& i : invokes_)
         if (i.state == InvokeState::Pending && i.owner && i.due <= now) dueBuffer_.push_back({i.due, i.id});
     if (dueBuffer_.empty()) return;
-    std::stable_sort(dueBuffer_.begin(), dueBuffer_.end(), [](const Due& a, const Due& b) { return a.due < b.due; });
+    // Same due time: in the order they were asked for (ids grow). A full order needs no scratch buffer.
+    std::sort(dueBuffer_.begin(), dueBuffer_.end(),
+              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
     for (const Due& d : dueBuffer_) {
         Invocation* call = FindInvocation(d.id);
         if (!call || call->state != InvokeState::Pending || !call->owner) continue; // cancelled by an earlier call
