@@ -9,7 +9,7 @@
 #include "hud/LabelsGuiEndGame.h"
 #include "market/Store.h"
 #include "menus/GuiRay.h"
-#include "platform/GameServicesOverlay.h"
+#include "platform/SystemOverlays.h"
 #include "race/Game.h"
 #include "startup/Logger.h"
 
@@ -98,8 +98,8 @@ bool GuiEndGame::popupShown() const {
 void GuiEndGame::ActivarBotones() { SetActive(_Botonera, true); }
 
 void GuiEndGame::Update() {
-    // The games service's own screens take all input while open.
-    if (platform::GameServicesOverlay::IsOpen()) return;
+    // An outside service's screen over the game takes the input.
+    if (platform::SystemOverlayHasInput()) return;
     if (engine::Input::backPressed()) {
         Back();
         return;

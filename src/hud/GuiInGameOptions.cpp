@@ -17,6 +17,7 @@
 #include "startup/Logger.h"
 #include "startup/PrivacyManager.h"
 #include "menus/ControlSchemes.h"
+#include "platform/SystemOverlays.h"
 
 #include <string>
 
@@ -104,6 +105,7 @@ void GuiInGameOptions::ShowCoins() {
 void GuiInGameOptions::MarkScheme() { controlschemes::Mark({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()}); }
 
 void GuiInGameOptions::Update() {
+    if (platform::SystemOverlayHasInput()) return;
     // The pause key of the race (P, or Start on a pad) also lets go of the pause.
     if (_inGame && !_panel_gdpr_active &&
         (engine::Input::GetKeyDown(engine::KeyCode::P) ||

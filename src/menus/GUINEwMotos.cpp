@@ -7,6 +7,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "menus/GuiRay.h"
 #include "race/Configuration.h"
+#include "platform/SystemOverlays.h"
 
 #include <string>
 
@@ -34,6 +35,7 @@ void GUINEwMotos::OnButton(const std::string& name) {
 }
 
 void GUINEwMotos::Update() {
+    if (platform::SystemOverlayHasInput()) return;
     if (engine::Input::backPressed()) {
         Back();
         return;

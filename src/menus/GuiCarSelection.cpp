@@ -19,6 +19,7 @@
 #include "services/GameServicesManager.h"
 #include "vehicles/CarController.h"
 #include "world/PrefabsList.h"
+#include "platform/SystemOverlays.h"
 
 #include <cmath>
 
@@ -194,6 +195,7 @@ void GuiCarSelection::Update() {
 }
 
 void GuiCarSelection::leerTouch() {
+    if (platform::SystemOverlayHasInput()) return;
     if (engine::Input::backPressed()) {
         if (engine::GameObject* confirm = engine::GameObject::Find("GUIConfirm(Clone)")) {
             engine::Destroy(confirm);

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "menus/GuiRay.h"
-#include "platform/GameServicesOverlay.h"
+#include "platform/SystemOverlays.h"
 #include "race/Configuration.h"
 
 namespace {
@@ -30,8 +30,8 @@ void MenuScreen::LoadScene(const char* name) {
 }
 
 void MenuScreen::Update() {
-    // The games service's own screens take all input while open.
-    if (platform::GameServicesOverlay::IsOpen()) return;
+    // An outside service's screen over the game takes the input.
+    if (platform::SystemOverlayHasInput()) return;
     if (engine::Input::backPressed()) {
         Back();
         return;

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
+#include "platform/SystemOverlays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,7 @@ void AdOverlay::Close() {
     if (closed_) return;
     closed_ = true;
     if (openOverlay.get() == this) openOverlay.reset();
+    NoteSystemOverlayClosed(*this);
     auto onClosed = std::move(options_.onClosed);
     options_.onClosed = nullptr;
     Destroy(&gameObject());

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
+#include "platform/SystemOverlays.h"
 
 #include <algorithm>
 #include <sstream>
@@ -256,6 +257,7 @@ void ConsentFormOverlay::Update() {
 
 void ConsentFormOverlay::Close() {
     if (openForm.get() == this) openForm.reset();
+    NoteSystemOverlayClosed(*this);
     Destroy(&gameObject());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
+#include "platform/SystemOverlays.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,7 +141,10 @@ void GameServicesOverlay::Update() {
     if (close) Close();
 }
 
-void GameServicesOverlay::Close() { Destroy(&gameObject()); }
+void GameServicesOverlay::Close() {
+    NoteSystemOverlayClosed(*this);
+    Destroy(&gameObject());
+}
 
 void GameServicesOverlay::OnDestroy() {
     if (openOverlay.get() == this) openOverlay.reset();

@@ -12,6 +12,7 @@
 #include "market/TicketCarUpgrade.h"
 #include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
+#include "platform/AdOverlay.h"
 #include "race/Common.h"
 #include "vehicles/CarController.h"
 #include "support/ShotWindow.h"
@@ -81,6 +82,25 @@ TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
     const bool sound = Configuration::Instance()->getSound();
     Tap("btn_sound");
     EXPECT_NE(Configuration::Instance()->getSound(), sound);
+}
+
+TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
+    Open("SceneMainMenu");
+    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr); // the first launch's popup, under the ad
+    platform::AdOverlay::Options ad;
+    ad.countdownSeconds = 0;
+    bool closed = false;
+    ad.onClosed = [&](bool) { closed = true; };
+    platform::AdOverlay::Open(ad);
+    Frames(2); // the countdown is over: the card may be closed
+    Key(engine::KeyCode::Escape);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(platform::AdOverlay::IsOpen());
+    EXPECT_NE(GameObject::Find("GUINewMotos"), nullptr) << "the popup under the ad stays";
+    EXPECT_EQ(Scene(), "SceneMainMenu");
+    Key(engine::KeyCode::Escape); // now the game's: closes the popup
+    EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr);
+    EXPECT_EQ(Scene(), "SceneMainMenu");
 }
 
 TEST_F(MenuFlow, KeysMoveTheFocusAndEnterPresses) {
