@@ -43,20 +43,30 @@ struct DataFolder {
     std::unique_ptr<engine::PreferenceStore> prefs;
 };
 
+// The subsystems of a headless run (no controllers, no sound device).
+inline void AddHeadlessSubsystems(engine::Engine& engine) {
+    engine::InputSystemOptions io;
+    io.openControllers = false;
+    engine.Add(std::make_unique<engine::InputSystem>(io));
+    engine.Add(std::make_unique<engine::PhysicsWorld>());
+    engine::AudioSystemOptions ao;
+    ao.headless = true;
+    engine.Add(std::make_unique<engine::AudioSystem>(ao));
+}
+
+// The game's scenes, templates and long-lived objects, with the controls screen already passed.
+inline void AddGame(engine::Engine& engine) {
+    RegisterGameContent(engine);
+    CreateLongLivedObjects();
+    engine::PlayerPrefs::SetInt("InputSelection", 1);
+}
+
 // The race scene loaded and the autopilot driving.
 class AutopilotRace {
 public:
     AutopilotRace(bool twoWay, bool night) : engine(Options()) {
-        engine::InputSystemOptions io;
-        io.openControllers = false;
-        engine.Add(std::make_unique<engine::InputSystem>(io));
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::AudioSystemOptions ao;
-        ao.headless = true;
-        engine.Add(std::make_unique<engine::AudioSystem>(ao));
-        RegisterGameContent(engine);
-        CreateLongLivedObjects();
-        engine::PlayerPrefs::SetInt("InputSelection", 1);
+        AddHeadlessSubsystems(engine);
+        AddGame(engine);
         Autopilot::enabled = true;
         Configuration::Instance()->setGameMode(twoWay ? eGameMode::TwoWay : eGameMode::OneWay);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");

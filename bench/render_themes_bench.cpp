@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+using benchrace::kFrame;
 
 // The circuits whose first run shows each theme.
 struct Theme {
@@ -76,18 +76,10 @@ using benchrace::DataFolder;
 class RenderedRace {
 public:
     RenderedRace(int circuit, bool night, engine::Window* window) {
-        engine::InputSystemOptions io;
-        io.openControllers = false;
-        engine.Add(std::make_unique<engine::InputSystem>(io));
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::AudioSystemOptions ao;
-        ao.headless = true;
-        engine.Add(std::make_unique<engine::AudioSystem>(ao));
+        benchrace::AddHeadlessSubsystems(engine);
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
         renderer->autoRender = false; // the countdown and the run-up are not measured: no need to draw them
-        RegisterGameContent(engine);
-        CreateLongLivedObjects();
-        engine::PlayerPrefs::SetInt("InputSelection", 1);
+        benchrace::AddGame(engine);
         Autopilot::enabled = true;
         Configuration::Instance()->setGameMode(eGameMode::OneWay);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");

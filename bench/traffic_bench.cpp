@@ -2,6 +2,7 @@
 // traffic cars kept on the road ahead of the player, each driving its lane on the fixed step and casting
 // its detection rays every frame. The slope over N is the cost of one active car.
 // Counters: active cars, allocations per frame (operator new calls; steady state should be 0).
+#include "BenchRace.h"
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
 #include "engine/audio/AudioSystem.h"
@@ -41,26 +42,13 @@ std::atomic<long long> gAllocations{0};
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+using benchrace::kFrame;
 
 class TwoWayRace {
 public:
     explicit TwoWayRace(int cars) : cars_(cars) {
-        dir_ = std::filesystem::temp_directory_path() / ("tarnway-traffic-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::DataPaths::SetDataDirOverride(dir_);
-        prefs_ = std::make_unique<engine::PreferenceStore>(dir_ / "prefs.json");
-        engine::PlayerPrefs::SetStore(prefs_.get());
-        engine::InputSystemOptions io;
-        io.openControllers = false;
-        engine.Add(std::make_unique<engine::InputSystem>(io));
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::AudioSystemOptions ao;
-        ao.headless = true;
-        engine.Add(std::make_unique<engine::AudioSystem>(ao));
-        RegisterGameContent(engine);
-        CreateLongLivedObjects();
-        engine::PlayerPrefs::SetInt("InputSelection", 1);
+        benchrace::AddHeadlessSubsystems(engine);
+        benchrace::AddGame(engine);
         Configuration::Instance()->setGameMode(eGameMode::TwoWay);
         engine.LoadSceneNow("SceneInGame");
         // No traffic but ours: the spawner stays where it was put.
@@ -69,12 +57,6 @@ public:
         game = Game::Find();
         for (int i = 0; i < 200 && game->getGameState() != eGameState::play; ++i) engine.Frame(kFrame);
     }
-    ~TwoWayRace() {
-        engine::PlayerPrefs::SetStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     // Full throttle on the player's car; the first `cars_` pool cars are kept spread over the road ahead
     // (a car that fell behind or crashed is put back in front).
     void Frame() {
@@ -96,13 +78,12 @@ public:
         engine.Frame(kFrame);
     }
 
+    benchrace::DataFolder folder_; // first: it outlives the engine
     engine::Engine engine;
     Game* game = nullptr;
 
 private:
     int cars_;
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::PreferenceStore> prefs_;
 };
 
 void BM_TwoWayRaceFrame(benchmark::State& state) {
