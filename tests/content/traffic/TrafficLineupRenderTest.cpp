@@ -18,6 +18,7 @@
 #include "race/RaceTestSupport.h"
 #include "vehicles/IACarController.h"
 #include "world/PrefabsList.h"
+#include "support/ShotWindow.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -38,20 +39,7 @@ namespace {
 constexpr int kW = 1600;
 constexpr int kH = 640;
 
-Window* LineupWindow() {
-    static std::unique_ptr<Window> window = [] {
-        auto w = std::make_unique<Window>();
-        WindowOptions o;
-        o.title = "traffic lineup";
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.vsync = false;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return window.get();
-}
+Window* LineupWindow() { return testsupport::ShotWindow(kW, kH); }
 
 struct Shot {
     int w = 0, h = 0;
