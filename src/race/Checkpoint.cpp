@@ -11,6 +11,13 @@
 #include "race/PlaceDetector.h"
 #include "startup/Debug.h"
 
+void Checkpoint::Awake() { home_ = transform().localPosition(); }
+
+void Checkpoint::OnEnable() {
+    passed_ = false;
+    if (transform().localPosition() != home_) transform().setLocalPosition(home_);
+}
+
 void Checkpoint::Start() {
     if (engine::GameObject* banner = _cuadros.get()) banner->SetActive(true);
     pd = gameObject().GetComponentInParent<PlaceDetector>();

@@ -16,6 +16,9 @@ class PlaceDetector;
 // 2000 m ahead so it is not passed twice; it goes with its segment.
 class Checkpoint : public engine::Component {
 public:
+    void Awake() override;
+    // A segment placed again (the road pool reuses them) brings its gate back, to be passed once more.
+    void OnEnable() override;
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -30,4 +33,5 @@ public:
 private:
     LabelsHud* Labels();
     bool passed_ = false; // a car with several colliders leaves the gate once
+    engine::Vector3 home_{0}; // local position before the jump ahead
 };

@@ -19,6 +19,7 @@
 #include "race/Game.h"
 #include "vehicles/IACarController.h"
 #include "world/CameraController.h"
+#include "world/ParticleDestroyer.h"
 #include "world/PrefabsList.h"
 
 #include <algorithm>
@@ -320,8 +321,23 @@ void CarController::ShiftGears() {
 
 void CarController::generateFlames() {
     if (_FlamesPrefab.valid()) {
-        for (engine::Transform* exhaust : {_exhaust1, _exhaust2})
-            if (exhaust) engine::Instantiate(_FlamesPrefab, exhaust->position(), math::Identity(), &transform());
+        engine::Transform* exhausts[2] = {_exhaust1, _exhaust2};
+        for (int i = 0; i < 2; ++i) {
+            if (!exhausts[i]) continue;
+            engine::GameObject* flame = flames_[i].get();
+            ParticleDestroyer* replay = flame && !flame->destroyQueued() ? flame->GetComponent<ParticleDestroyer>() : nullptr;
+            if (replay) {
+                // Each exhaust keeps its flame: placed as a new one would be, and played again.
+                flame->transform().SetPositionAndRotation(exhausts[i]->position(), math::Identity());
+                replay->Replay();
+                continue;
+            }
+            flame = engine::Instantiate(_FlamesPrefab, exhausts[i]->position(), math::Identity(), &transform());
+            if (!flame) continue;
+            flames_[i] = flame;
+            // Switched off when it has played, instead of removed.
+            if (auto* keeper = flame->GetComponent<ParticleDestroyer>()) keeper->keep = true;
+        }
     }
     if (_isPlayerCar && _game) _game->playBackfireSound();
 }

@@ -209,4 +209,6 @@ private:
 
     std::vector<engine::RaycastHit> hornHits_;  // reused by every horn ray
     RivalDriver rivalDriver_;
+    // The backfire flame of each exhaust, made at the first gear change and played again at the next ones.
+    engine::Ref<engine::GameObject> flames_[2];
 };

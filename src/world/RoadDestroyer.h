@@ -7,8 +7,9 @@ class GameObject;
 }
 class Game;
 
-// On every road segment: removes the segment once its limit point lies more than cDistanceBehind
-// metres behind the player's car.
+// On every road segment: takes the segment off the road once its limit point lies more than
+// cDistanceBehind metres behind the player's car: parked in the race's RoadPool when the pool placed it,
+// destroyed otherwise.
 class RoadDestroyer : public engine::Component {
 public:
     static constexpr float cDistanceBehind = 200.f;

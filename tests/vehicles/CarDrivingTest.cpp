@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "vehicles/SkidMark.h"
 
 #include <cmath>
@@ -32,10 +33,21 @@ protected:
         for (int i = 0; i < 3000 && Vz() < metresPerSecond; ++i) Drive(1, 1);
         ASSERT_GE(Vz(), metresPerSecond);
     }
-    int Flames() const {
+    // Flames on the car; lit ones only unless asked (a burnt-out flame is switched off until the next
+    // gear change plays it again).
+    int Flames(bool burntOutToo = false) const {
+        int n = 0;
+        for (engine::Transform* child : PlayerObject()->transform().children()) {
+            const GameObject& go = child->gameObject();
+            if (go.name() == "CarFlames" && !go.destroyQueued() && (burntOutToo || go.activeSelf())) ++n;
+        }
+        return n;
+    }
+    int FlameParticles() const {
         int n = 0;
         for (engine::Transform* child : PlayerObject()->transform().children())
-            if (child->gameObject().name() == "CarFlames" && !child->gameObject().destroyQueued()) ++n;
+            if (child->gameObject().name() == "CarFlames")
+                if (auto* ps = child->gameObject().GetComponentInChildren<engine::ParticleSystem>()) n += ps->particleCount();
         return n;
     }
     bool GameSoundPlaying() const { return game->GetComponent<engine::AudioSource>()->isPlaying(); }
@@ -143,8 +155,12 @@ TEST_F(CarDrivingTest, GearsClimbWithBackfiresAndTheRevsStayUnderTheRedline) {
     CarController* car = Car();
     int gear = car->engine.currentGear;
     int shifts = 0, flamesSeen = 0;
+    bool shifted = false;
     for (int i = 0; i < 900; ++i) {
         Drive(1, 1);
+        // Every gear change shoots flames, the first from new ones, the later ones replayed.
+        if (shifted) EXPECT_GT(FlameParticles(), 0) << "after shift " << shifts;
+        shifted = car->engine.currentGear != gear;
         if (car->engine.currentGear != gear) {
             EXPECT_EQ(car->engine.currentGear, gear + 1) << "one gear at a time";
             gear = car->engine.currentGear;
@@ -158,8 +174,10 @@ TEST_F(CarDrivingTest, GearsClimbWithBackfiresAndTheRevsStayUnderTheRedline) {
     }
     EXPECT_EQ(shifts, static_cast<int>(car->engine.gearRatios.size()) - 1);
     EXPECT_EQ(flamesSeen, 2) << "one flame per exhaust";
+    EXPECT_EQ(Flames(true), 2) << "each exhaust keeps its flame for the next gear change";
     Drive(60, 1);
-    EXPECT_EQ(Flames(), 0) << "each flame removes itself when burnt out";
+    EXPECT_EQ(Flames(), 0) << "each flame goes out when burnt out";
+    EXPECT_EQ(FlameParticles(), 0);
     const float pitch = std::min(std::abs(car->engine.RPM / car->engine.maxRPM()) + 0.25f, 2.f);
     EXPECT_FLOAT_EQ(car->GetComponent<engine::AudioSource>()->pitch, pitch);
 }

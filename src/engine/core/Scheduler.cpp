@@ -8,19 +8,48 @@
 
 namespace engine {
 
+Scheduler::Scheduler() {
+    // Room for a race's worth of pending calls, so scheduling one never grows the lists mid-race.
+    invokes_.reserve(256);
+    freeSlots_.reserve(256);
+    dueBuffer_.reserve(64);
+}
+
 Scheduler::~Scheduler() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
 }
 
+std::string_view Scheduler::Intern(std::string_view name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return *it;
+}
+
 void Scheduler::Invoke(Component& owner, std::string_view name, double due, float repeat, std::function<void()> fn) {
-    invokes_.push_back({Ref<Component>(&owner), &owner, std::string(name), due, repeat,
-                        std::make_shared<std::function<void()>>(std::move(fn)), nextInvokeId_++});
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(invokes_.size());
+        invokes_.emplace_back();
+    }
+    Invocation& i = invokes_[slot];
+    i.owner = Ref<Component>(&owner);
+    i.ownerKey = &owner;
+    i.name = Intern(name);
+    i.due = due;
+    i.repeat = repeat;
+    i.fn = std::move(fn);
+    i.id = nextInvokeId_++;
+    i.state = InvokeState::Pending;
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
     for (auto& i : invokes_)
-        if (i.ownerKey == &owner && (name.empty() || i.name == name)) i.state = InvokeState::Cancelled;
+        if (i.state != InvokeState::Free && i.ownerKey == &owner && (name.empty() || i.name == name))
+            i.state = InvokeState::Cancelled;
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
@@ -36,34 +65,48 @@ size_t Scheduler::PendingInvokes() const {
     }));
 }
 
-Scheduler::Invocation* Scheduler::FindInvocation(std::uint64_t id) {
-    // Ids grow with every call and removal keeps the order, so the list is sorted by id.
-    auto it = std::lower_bound(invokes_.begin(), invokes_.end(), id,
-                               [](const Invocation& i, std::uint64_t v) { return i.id < v; });
-    return it != invokes_.end() && it->id == id ? &*it : nullptr;
+void Scheduler::ReleaseFinished() {
+    for (size_t s = 0; s < invokes_.size(); ++s) {
+        Invocation& i = invokes_[s];
+        if (i.state == InvokeState::Free || (i.state == InvokeState::Pending && i.owner)) continue;
+        i.state = InvokeState::Free;
+        i.owner.reset();
+        i.ownerKey = nullptr;
+        i.fn = nullptr;
+        freeSlots_.push_back(static_cast<std::uint32_t>(s));
+    }
 }
 
 void Scheduler::RunInvokes(double now) {
     dueBuffer_.clear();
-    for (auto& i : invokes_)
-        if (i.state == InvokeState::Pending && i.owner && i.due <= now) dueBuffer_.push_back({i.due, i.id});
+    for (size_t s = 0; s < invokes_.size(); ++s) {
+        const Invocation& i = invokes_[s];
+        if (i.state == InvokeState::Pending && i.owner && i.due <= now)
+            dueBuffer_.push_back({i.due, i.id, static_cast<std::uint32_t>(s)});
+    }
     if (dueBuffer_.empty()) return;
     // Same due time: in the order they were asked for (ids grow). A full order needs no scratch buffer.
     std::sort(dueBuffer_.begin(), dueBuffer_.end(),
               [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
     for (const Due& d : dueBuffer_) {
-        Invocation* call = FindInvocation(d.id);
-        if (!call || call->state != InvokeState::Pending || !call->owner) continue; // cancelled by an earlier call
-        if (call->repeat > 0) {
-            double step = std::max(call->repeat, 1e-4f);
-            call->due += step * std::max(1.0, std::floor((now - call->due) / step) + 1);
-        } else {
-            call->state = InvokeState::Firing; // IsInvoking reads false inside its own call
+        {
+            // Slots are only freed after the pass, so a matching id is still this call.
+            Invocation& call = invokes_[d.slot];
+            if (call.id != d.id || call.state != InvokeState::Pending || !call.owner) continue; // cancelled meanwhile
+            if (call.repeat > 0) {
+                double step = std::max(call.repeat, 1e-4f);
+                call.due += step * std::max(1.0, std::floor((now - call.due) / step) + 1);
+            } else {
+                call.state = InvokeState::Firing; // IsInvoking reads false inside its own call
+            }
         }
-        std::shared_ptr<std::function<void()>> fn = call->fn; // `call` may move while fn runs
-        if (fn && *fn) (*fn)();
+        // Held outside the slot while it runs: the call may schedule others and move the slots.
+        std::function<void()> fn = std::move(invokes_[d.slot].fn);
+        if (fn) fn();
+        Invocation& after = invokes_[d.slot];
+        if (after.id == d.id && after.state == InvokeState::Pending) after.fn = std::move(fn); // repeats
     }
-    std::erase_if(invokes_, [](const Invocation& i) { return i.state != InvokeState::Pending || !i.owner; });
+    ReleaseFinished();
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
@@ -132,7 +175,7 @@ void Scheduler::RunRoutines(Routine::Pass pass) {
 }
 
 void Scheduler::Purge() {
-    std::erase_if(invokes_, [](const Invocation& i) { return i.state != InvokeState::Pending || !i.owner; });
+    ReleaseFinished();
     for (auto& r : routines_) {
         if (r.handle && !r.owner) {
             r.handle.destroy();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,7 @@ class Component;
 // their component. Work added while a pass runs waits for the next pass.
 class Scheduler {
 public:
+    Scheduler();
     ~Scheduler();
 
     void Invoke(Component& owner, std::string_view name, double due, float repeat, std::function<void()> fn);
@@ -36,23 +38,27 @@ public:
     void Purge();
 
 private:
-    enum class InvokeState { Pending, Firing, Cancelled };
+    enum class InvokeState { Free, Pending, Firing, Cancelled };
+    // One slot of the call list. Finished slots are handed out again, so steady scheduling never
+    // allocates: the name points into names_ and the function is moved in and out, never copied.
     struct Invocation {
         Ref<Component> owner;
-        const Component* ownerKey;
-        std::string name;
-        double due;
-        float repeat;
-        // Shared so a pass can hold on to it while the call adds or removes other calls.
-        std::shared_ptr<std::function<void()>> fn;
-        std::uint64_t id;
-        InvokeState state = InvokeState::Pending;
+        const Component* ownerKey = nullptr;
+        std::string_view name;
+        double due = 0;
+        float repeat = 0;
+        std::function<void()> fn;
+        std::uint64_t id = 0;
+        InvokeState state = InvokeState::Free;
     };
     struct Due {
         double due;
         std::uint64_t id;
+        std::uint32_t slot;
     };
-    Invocation* FindInvocation(std::uint64_t id);
+    // The stored copy of a call name (added the first time a name is scheduled).
+    std::string_view Intern(std::string_view name);
+    void ReleaseFinished();
     struct Running {
         Ref<Component> owner;
         const Component* ownerKey;
@@ -62,7 +68,14 @@ private:
     static bool OwnerRuns(const Running& r);
     void Drop(Running& r);
 
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    // Node-based: the views held by the slots stay valid as the set grows.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
     std::vector<Invocation> invokes_;
+    std::vector<std::uint32_t> freeSlots_;
     std::vector<Due> dueBuffer_;
     std::uint64_t nextInvokeId_ = 1;
     std::vector<Running> routines_;

@@ -10,6 +10,11 @@ namespace engine {
 World::World() {
     objects_.reserve(1024);
     behaviours_.reserve(4096);
+    destroyObjects_.reserve(64);
+    destroyComponents_.reserve(64);
+    flushComponents_.reserve(64);
+    flushRoots_.reserve(64);
+    flushDoomed_.reserve(256);
 }
 
 World::~World() {
@@ -89,6 +94,7 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
             Component& c = *object.components_[i];
             if (now) {
                 if (buildDepth_ == 0 || c.awoken_) Activate(c);
+                else pendingActivation_.push_back(&c); // built switched off, switched on inside a scope
             } else {
                 Deactivate(c);
                 scheduler_.StopAll(c);
@@ -182,24 +188,28 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FlushDestroyed() {
-    // Destroy calls made by OnDestroy handlers are carried out in the same flush.
+    // Destroy calls made by OnDestroy handlers are carried out in the same flush. The lists are members
+    // that keep their capacity, so a flush in the middle of a race allocates nothing.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(destroyComponents_);
-        for (Component* c : comps)
+        flushComponents_.clear();
+        flushComponents_.swap(destroyComponents_);
+        for (Component* c : flushComponents_)
             if (c->alive() && c->gameObject().alive()) DestroyComponentNow(*c);
-        std::vector<GameObject*> roots;
-        roots.swap(destroyObjects_);
-        std::vector<GameObject*> doomed;
-        for (GameObject* go : roots) {
+        flushComponents_.clear();
+        flushRoots_.clear();
+        flushRoots_.swap(destroyObjects_);
+        flushDoomed_.clear();
+        for (GameObject* go : flushRoots_) {
             if (!go->alive()) continue;
-            if (std::find(doomed.begin(), doomed.end(), go) != doomed.end()) continue;
-            CollectSubtree(*go, doomed);
+            if (std::find(flushDoomed_.begin(), flushDoomed_.end(), go) != flushDoomed_.end()) continue;
+            CollectSubtree(*go, flushDoomed_);
         }
+        flushRoots_.clear();
         // An object and its ancestor both queued: keep each once.
-        std::sort(doomed.begin(), doomed.end());
-        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-        ReleaseObjects(doomed);
+        std::sort(flushDoomed_.begin(), flushDoomed_.end());
+        flushDoomed_.erase(std::unique(flushDoomed_.begin(), flushDoomed_.end()), flushDoomed_.end());
+        ReleaseObjects(flushDoomed_);
+        flushDoomed_.clear();
     }
     if (compactBehaviours_) {
         std::erase(behaviours_, nullptr);

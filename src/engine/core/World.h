@@ -80,6 +80,10 @@ private:
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<GameObject*> scratch_;
+    // FlushDestroyed's working lists, kept between frames for their capacity.
+    std::vector<Component*> flushComponents_;
+    std::vector<GameObject*> flushRoots_;
+    std::vector<GameObject*> flushDoomed_;
     Scheduler scheduler_;
     int buildDepth_ = 0;
     bool compactBehaviours_ = false;

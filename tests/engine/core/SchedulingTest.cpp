@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,39 @@ TEST_F(SchedulingTest, InvokeFollowsTheScaledClockAndStopsWithItsObject) {
     Destroy(&host->gameObject());
     engine.RunFrames(10, 0.02f);
     // The host is gone: nothing ran and nothing crashed.
+}
+
+// Finished calls hand their slot to the next ones. A call that re-arms itself by name (the traffic's lane
+// change does) and a repeating call that schedules hundreds of others while it runs (the call list grows
+// under it) must each keep their own function, name and cancellation.
+TEST_F(SchedulingTest, CallsThatScheduleCallsWhileRunningKeepTheirOwnFunctionAndName) {
+    int rearmed = 0, tick = 0, burst = 0;
+    std::function<void()> rearm = [&] {
+        ++rearmed;
+        if (rearmed < 5) host->Invoke("cambiarCarrilAutomatico", 0.05f, rearm);
+    };
+    host->Invoke("cambiarCarrilAutomatico", 0.05f, rearm);
+    host->InvokeRepeating("Tick", 0.f, 0.1f, [&] {
+        ++tick;
+        for (int i = 0; i < 300; ++i) host->Invoke("Burst" + std::to_string(i % 7), 0.f, [&] { ++burst; });
+    });
+    host->Invoke("Cancelled", 0.2f, [&] { ADD_FAILURE() << "cancelled call ran"; });
+    engine.RunFrames(2, 0.02f);
+    host->CancelInvoke("Cancelled");
+    engine.RunFrames(28, 0.02f); // 0.6 s
+    EXPECT_EQ(rearmed, 5);
+    EXPECT_FALSE(host->IsInvoking("cambiarCarrilAutomatico"));
+    EXPECT_GE(tick, 6);
+    EXPECT_LE(tick, 7);
+    EXPECT_TRUE(host->IsInvoking("Tick"));
+    host->CancelInvoke("Tick");
+    engine.RunFrames(10, 0.02f);
+    EXPECT_EQ(burst, 300 * tick) << "every call of every tick ran once";
+    EXPECT_FALSE(host->IsInvoking());
+    // The freed slots serve new calls as before.
+    host->Invoke("Ping", 0.f);
+    engine.RunFrames(1, 0.02f);
+    EXPECT_EQ(host->calls.size(), 1u);
 }
 
 TEST_F(SchedulingTest, UnknownMethodIsLogged) {
