@@ -2,12 +2,12 @@
 // and two-way, with the game's own traffic spawner and the autopilot at the wheel. After the countdown
 // and 20 s of driving (pools filled, sounds started, the first segments placed), each iteration is one
 // 60 Hz frame; counters give operator new calls per frame, how many frames allocated at all, and the
-// traffic on the road. The steady race should allocate nothing per frame; what remains comes from
-// placing road segments (a template instantiated every few hundred metres) and is listed below.
+// traffic on the road. The steady race allocates nothing per frame: road segments come from the race's
+// RoadPool, delayed calls reuse their slots, the backfire flames are replayed (docs/perf.md section 3).
 //
 // Where do they come from? In a build without NDEBUG, TARNWAY_ALLOC_TRACE=1 records the call stack
 // of every counted allocation and prints the most frequent ones with file:line at exit, e.g.
-//   TARNWAY_ALLOC_TRACE=1 build-driver/bench/race_alloc_bench --benchmark_filter='/1/0'
+//   TARNWAY_ALLOC_TRACE=1 build-alloc/bench/race_alloc_bench --benchmark_filter='twoway:1/night:0'
 #include "BenchRace.h"
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
@@ -23,6 +23,7 @@
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "race/RaceStats.h"
+#include "world/RoadPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -261,6 +262,8 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
     }
     for (int i = 0; i < 1200; ++i) race.Frame(); // 20 s into the race
     const int segmentsBefore = RaceStats::Current().segmentsPlaced;
+    auto builtOnDemand = [] { return RoadPool::Instance() ? RoadPool::Instance()->builtOnDemand() : 0; };
+    const int builtBefore = builtOnDemand();
     long long frames = 0, framesAllocating = 0, worst = 0;
     const long long before = gAllocations.load();
     gCounting = true;
@@ -278,6 +281,8 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["worst_frame"] = static_cast<double>(worst);
     state.counters["segments"] = RaceStats::Current().segmentsPlaced - segmentsBefore;
+    // Segments the pool had to build (none when it was stocked for the circuit).
+    state.counters["segments_built"] = builtOnDemand() - builtBefore;
     state.counters["traffic"] = race.game->getIACarsActive();
     state.counters["in_play"] = race.game->getGameState() == eGameState::play ? 1 : 0;
 }

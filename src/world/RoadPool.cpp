@@ -7,7 +7,8 @@
 #include "world/PrefabsList.h"
 
 #include <algorithm>
-#include <array>
+#include <chrono>
+#include <cstdio>
 
 RoadPool* RoadPool::Instance() { return _instance.get(); }
 
@@ -103,6 +104,7 @@ int RoadPool::Fill(const PrefabsList& prefabs, int circuito, eRoadType startKind
     std::erase_if(copies_, [](const Copy& c) { return !c.object || c.object->destroyQueued(); });
     filled_ = true;
     filledCircuit_ = circuito;
+    const auto started = std::chrono::steady_clock::now();
     int built = 0;
     for (int k = 0; k < kRoadTypeCount; ++k) {
         const auto kind = static_cast<eRoadType>(k);
@@ -117,6 +119,13 @@ int RoadPool::Fill(const PrefabsList& prefabs, int circuito, eRoadType startKind
                 ++built;
             }
         }
+    }
+    if (built > 0) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char line[128];
+        std::snprintf(line, sizeof line, "RoadPool: %d segments of circuit %d ready in %.1f ms (%d in the pool)", built,
+                      circuito, ms, copyCount());
+        engine::Log::Info(line);
     }
     return built;
 }
