@@ -159,7 +159,9 @@ TEST_F(CarDrivingTest, GearsClimbWithBackfiresAndTheRevsStayUnderTheRedline) {
     for (int i = 0; i < 900; ++i) {
         Drive(1, 1);
         // Every gear change shoots flames, the first from new ones, the later ones replayed.
-        if (shifted) EXPECT_GT(FlameParticles(), 0) << "after shift " << shifts;
+        if (shifted) {
+            EXPECT_GT(FlameParticles(), 0) << "after shift " << shifts;
+        }
         shifted = car->engine.currentGear != gear;
         if (car->engine.currentGear != gear) {
             EXPECT_EQ(car->engine.currentGear, gear + 1) << "one gear at a time";

@@ -24,6 +24,7 @@ void Component::setEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 void Component::DefineMethod(std::string name, std::function<void()> method) {
+    Scheduler::Intern(name); // so the first Invoke of it allocates nothing
     methods_[std::move(name)] = std::move(method);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace engine {
 
@@ -21,8 +23,14 @@ Scheduler::~Scheduler() {
 }
 
 std::string_view Scheduler::Intern(std::string_view name) {
-    auto it = names_.find(name);
-    if (it == names_.end()) it = names_.emplace(name).first;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    // Node-based: the views handed out stay valid as the set grows.
+    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
     return *it;
 }
 

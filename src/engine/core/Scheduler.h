@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -37,6 +36,10 @@ public:
     // Drops everything of components that are gone (called at the end of the frame).
     void Purge();
 
+    // The process's stored copy of a call name, valid for the whole run; stored on first sight (the only
+    // time scheduling a name allocates). Component::DefineMethod stores its names up front.
+    static std::string_view Intern(std::string_view name);
+
 private:
     enum class InvokeState { Free, Pending, Firing, Cancelled };
     // One slot of the call list. Finished slots are handed out again, so steady scheduling never
@@ -56,8 +59,6 @@ private:
         std::uint64_t id;
         std::uint32_t slot;
     };
-    // The stored copy of a call name (added the first time a name is scheduled).
-    std::string_view Intern(std::string_view name);
     void ReleaseFinished();
     struct Running {
         Ref<Component> owner;
@@ -68,12 +69,6 @@ private:
     static bool OwnerRuns(const Running& r);
     void Drop(Running& r);
 
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    // Node-based: the views held by the slots stay valid as the set grows.
-    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
     std::vector<Invocation> invokes_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Due> dueBuffer_;
