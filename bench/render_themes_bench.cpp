@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +134,12 @@ int Frames() {
     return frames > 0 ? frames : 300;
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Arguments: theme index, night (0/1).
 void BM_RenderTheme(benchmark::State& state) {
     const Theme& theme = kThemes[state.range(0)];
@@ -149,6 +156,7 @@ void BM_RenderTheme(benchmark::State& state) {
     }
     double triangles = 0, drawCalls = 0;
     int maxTriangles = 0, frames = 0, offTheme = 0;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         race.Frame();
         const engine::RenderStats& s = race.renderer->stats();
@@ -158,6 +166,9 @@ void BM_RenderTheme(benchmark::State& state) {
         ++frames;
         if (!race.OnTheme()) ++offTheme;
     }
+    // CPU time of every thread (the renderer's own included) per frame: what a frame costs, less
+    // disturbed by other work on a shared machine than the wall clock.
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / std::max(1, frames);
     state.counters["tris"] = triangles / std::max(1, frames);
     state.counters["tris_max"] = maxTriangles;
     state.counters["draws"] = drawCalls / std::max(1, frames);

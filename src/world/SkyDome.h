@@ -8,9 +8,10 @@ class Camera;
 class MeshRenderer;
 } // namespace engine
 
-// The sky behind the race: a dome seen only by its own camera (drawn first, under the main camera's
-// picture). Its horizon takes the fog colour by day, so distant scenery melts into it, and fades up to
-// `zenith`; at night both are fixed. The dome keeps level whatever the camera's pitch.
+// The sky behind the race: a dome around the race camera, drawn at the far plane where no scenery is.
+// Its horizon (the camera's clear colour) takes the fog colour by day, so distant scenery melts into
+// it, and fades up to `zenith`; at night both are fixed. The dome keeps level whatever the camera's
+// pitch.
 class SkyDome : public engine::Component {
 public:
     void LateUpdate() override;
@@ -20,5 +21,5 @@ public:
     engine::Color zenith = engine::Color::Rgb(70, 120, 190);
     engine::Ref<engine::MeshRenderer> horizonDome; // coloured with the horizon (optional: the clear colour is)
     engine::Ref<engine::MeshRenderer> zenithDome;  // transparent towards the horizon, coloured with the zenith
-    engine::Ref<engine::Camera> skyCamera;         // cleared with the horizon colour
+    engine::Ref<engine::Camera> skyCamera;         // the camera it is drawn by, cleared with the horizon colour
 };

@@ -15,6 +15,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 #include "world/CameraController.h"
 #include "world/CarShadowController.h"
 #include "world/MusicController.h"
@@ -34,7 +35,7 @@ using engine::Vector3;
 
 constexpr int kSkyLayer = 9;
 constexpr int kOverlayLayer = 30;
-constexpr float kSkyRadius = 18.f; // inside the fog's start, so the fog never greys the sky
+constexpr float kSkyRadius = 18.f; // within any camera's clip range; drawn at the far plane whatever its size
 
 // A dome (and a skirt below the horizon) around the origin, faces turned inwards. `alpha` gives each
 // ring's vertex alpha from its elevation in degrees.
@@ -81,49 +82,82 @@ std::shared_ptr<engine::Mesh> Stars() {
     return b.Build("Stars");
 }
 
-GameObject* BuildSky(GameObject& mainCamera, bool night, const WorldTuning& t) {
-    engine::Layers::SetName(kSkyLayer, "Sky");
-    GameObject* skyCam = GameObject::Create("Sky Camera", &mainCamera.transform());
-    auto* cam = skyCam->AddComponent<engine::Camera>();
-    cam->depth = -10;
-    cam->cullingMask = engine::Layers::Mask(kSkyLayer);
-    cam->clearFlags = engine::CameraClearFlags::SolidColor;
-    cam->fieldOfView = t.fieldOfView;
-    cam->nearClipPlane = 0.1f;
-    cam->farClipPlane = kSkyRadius * 2;
+// A soft round glow for the sun and the moon.
+std::shared_ptr<engine::Texture> GlowTexture() {
+    constexpr int n = 64;
+    auto t = std::make_shared<engine::Texture>(n, n);
+    t->name = "SkyGlow";
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // A bright core and a wide halo, nothing at the rim.
+            const float a = (std::exp(-r * r * 40.f) * 0.9f + std::exp(-r * r * 5.f) * 0.45f) * engine::math::Clamp01((1 - r) * 4);
+            t->SetPixel(x, y, Color(1, 1, 1, engine::math::Clamp01(a)));
+        }
+    return t;
+}
 
-    GameObject* dome = GameObject::Create("SkyDome", &skyCam->transform());
+// A square facing the dome's centre, at direction `dir`.
+std::shared_ptr<engine::Mesh> Disc(const Vector3& dir, float radius, float size) {
+    const Vector3 c = glm::normalize(dir) * radius;
+    const Vector3 f = glm::normalize(dir);
+    const Vector3 u = glm::normalize(glm::cross(f, std::abs(f.y) > 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0)));
+    const Vector3 v = glm::cross(f, u);
+    const float h = size * 0.5f;
+    engine::Mesh quad;
+    quad.SetVertices({c - u * h - v * h, c - u * h + v * h, c + u * h + v * h, c + u * h - v * h});
+    quad.SetNormals({-f, -f, -f, -f});
+    quad.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    quad.SetColors(Color::White());
+    quad.SetTriangles({0, 1, 2, 0, 2, 3});
+    engine::MeshBuilder b;
+    b.Append(quad);
+    return b.Build("SkyDisc");
+}
+
+std::shared_ptr<engine::Material> SkyMaterial(engine::ShaderKind kind, const Color& color) {
+    auto m = engine::Material::Create(kind, color);
+    m->farPlane = true;
+    return m;
+}
+
+// The sky is drawn by the race camera itself, behind everything: cleared with the horizon colour,
+// then the fade up to the zenith, stars and the sun or moon where no scenery covers them.
+void BuildSky(engine::Camera& camera, bool night, const WorldTuning& t) {
+    engine::Layers::SetName(kSkyLayer, "Sky");
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+
+    GameObject* dome = GameObject::Create("SkyDome", &camera.transform());
     dome->setLayer(kSkyLayer);
     auto* sky = dome->AddComponent<SkyDome>();
-    sky->skyCamera = cam;
+    sky->skyCamera = &camera;
     sky->followFog = !night;
     sky->horizon = night ? t.nightSky : Color::Rgb(200, 200, 200);
     sky->zenith = night ? Color::Rgb(4, 4, 14) : Color::Rgb(78, 128, 196);
 
-    // The horizon colour is the sky camera's clear colour; only the fade up to the zenith is drawn (a
-    // full-screen pass less on a software renderer).
     static const auto zenithMesh = Dome(16, [](float e) { return e <= 1 ? 0.f : std::min(1.f, (e - 1) / 17.f); });
     GameObject* z = GameObject::Create("SkyZenith", &dome->transform());
     z->setLayer(kSkyLayer);
-    auto zenithMat = engine::Material::Create(engine::ShaderKind::UnlitTransparent, Color::White());
-    sky->zenithDome = z->AddComponent<engine::MeshRenderer>(zenithMesh, zenithMat);
+    sky->zenithDome = z->AddComponent<engine::MeshRenderer>(zenithMesh, SkyMaterial(engine::ShaderKind::UnlitTransparent, Color::White()));
+
+    if (night) {
+        static const auto stars = Stars();
+        GameObject* s = GameObject::Create("Stars", &dome->transform());
+        s->setLayer(kSkyLayer);
+        s->AddComponent<engine::MeshRenderer>(stars, SkyMaterial(engine::ShaderKind::Unlit, Color::White()));
+    }
 
     // Sun or moon where the directional light comes from.
     const WorldTuning::LightSpec& lamp = night ? t.moon : t.sun;
     const Vector3 from = -(engine::math::Euler(lamp.euler) * Vector3(0, 0, 1));
     GameObject* disc = GameObject::Create(night ? "Moon" : "SunDisc", &dome->transform());
     disc->setLayer(kSkyLayer);
-    disc->transform().setLocalPosition(glm::normalize(from) * (kSkyRadius * 0.9f));
-    auto* flare = disc->AddComponent<engine::LensFlare>();
-    flare->color = night ? Color(0.85f, 0.9f, 1.f) : Color(1.f, 0.92f, 0.75f);
-    flare->size = night ? 1.4f : 3.2f;
-    if (night) {
-        static const auto stars = Stars();
-        GameObject* s = GameObject::Create("Stars", &dome->transform());
-        s->setLayer(kSkyLayer);
-        s->AddComponent<engine::MeshRenderer>(stars, engine::Material::Create(engine::ShaderKind::Unlit, Color::White()));
-    }
-    return skyCam;
+    static const auto glow = GlowTexture();
+    auto glowMat = SkyMaterial(engine::ShaderKind::Additive, night ? Color(0.85f, 0.9f, 1.f) : Color(1.f, 0.92f, 0.75f));
+    glowMat->mainTexture = glow;
+    glowMat->twoSided = true;
+    disc->AddComponent<engine::MeshRenderer>(Disc(from, kSkyRadius * 0.9f, night ? 2.2f : 5.f), glowMat);
 }
 
 } // namespace
@@ -136,16 +170,13 @@ GameObject* BuildRaceCamera(bool night) {
     cam->fieldOfView = t.fieldOfView;
     cam->nearClipPlane = t.nearClipPlane;
     cam->farClipPlane = t.farClipPlane;
-    // The sky camera draws first and clears; this one keeps its picture.
-    cam->clearFlags = engine::CameraClearFlags::Depth;
-    cam->cullingMask = engine::Layers::AllMask & ~engine::Layers::Mask(hudstyle::kGuiLayer) & ~engine::Layers::Mask(kSkyLayer) &
-                       ~engine::Layers::Mask(kOverlayLayer);
+    cam->cullingMask = engine::Layers::AllMask & ~engine::Layers::Mask(hudstyle::kGuiLayer) & ~engine::Layers::Mask(kOverlayLayer);
     auto* cc = go->AddComponent<CameraController>();
     cc->Camaras = t.cameras;
     const Camara& view = t.cameras.size() > 1 ? t.cameras[1] : Camara{};
     go->transform().SetPositionAndRotation(Vector3(t.roadWidth * 0.5f, view.Altura, 50 - view.DesplazamientoZ),
                                            engine::math::Euler(view.Inclinacion, 0, 0));
-    BuildSky(*go, night, t);
+    BuildSky(*cam, night, t);
     return go;
 }
 

@@ -136,12 +136,14 @@ Library& Lib() {
         l.night[idx(Layer::Plain)] = l.day[idx(Layer::Plain)];
         l.day[idx(Layer::OfficeFacade)] = make(ShaderKind::Lit, Color::White(), "OfficeDay", l.office[0]);
         l.day[idx(Layer::OfficeFacade)]->SetColor("_ReflectColor", Color(0.6f, 0.7f, 0.8f, 0.35f));
+        l.day[idx(Layer::OfficeFacade)]->highlightsPerVertex = true;
         l.night[idx(Layer::OfficeFacade)] = make(ShaderKind::Unlit, Color::White(), "OfficeNight", l.office[1]);
         l.day[idx(Layer::HouseFacade)] = make(ShaderKind::Lit, Color::White(), "HouseDay", l.house[0]);
         l.night[idx(Layer::HouseFacade)] = make(ShaderKind::Unlit, Color::White(), "HouseNight", l.house[1]);
         // Windows carry a warm vertex colour; by day the material darkens it to glass.
         l.day[idx(Layer::Windows)] = make(ShaderKind::Lit, Color(0.28f, 0.33f, 0.42f), "WindowsDay");
         l.day[idx(Layer::Windows)]->SetColor("_ReflectColor", Color(0.7f, 0.8f, 0.9f, 0.4f));
+        l.day[idx(Layer::Windows)]->highlightsPerVertex = true;
         l.night[idx(Layer::Windows)] = make(ShaderKind::Unlit, Color::White(), "WindowsNight");
         l.day[idx(Layer::Neon)] = make(ShaderKind::Unlit, Color(0.92f, 0.92f, 0.92f), "NeonDay");
         l.night[idx(Layer::Neon)] = make(ShaderKind::Unlit, Color::White(), "NeonNight");

@@ -36,6 +36,14 @@ public:
     Vector2 mainTextureOffset{0, 0};
     // Draw back faces too (signs, foliage cards).
     bool twoSided = false;
+    // Sky: drawn after the camera's opaque objects and before its blended ones, at the far plane, so
+    // it shows only where nothing else is drawn (and no pixel is coloured twice). Not lit, no fog;
+    // blended and additive kinds blend over the camera's clear colour.
+    bool farPlane = false;
+    // Work out the "_ReflectColor" highlight and rim per vertex instead of per pixel: much cheaper on
+    // a software renderer, and enough for big flat faces (building fronts); shiny bodies keep theirs
+    // per pixel. Per pixel anyway while a point or spot light reaches the draw.
+    bool highlightsPerVertex = false;
 
     const Color& color() const { return color_; }
     void setColor(const Color& c) { color_ = c; }

@@ -49,7 +49,7 @@ struct Renderer::ProgramSlot {
     ShaderProgram program;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
         cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirCount = -1, dirDirection = -1, dirColor = -1,
-        lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1;
+        lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1, textured = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
     unsigned lightPass = 0;  // the lights of `lightMask` are current for this pass
     std::uint32_t lightMask = 0;
@@ -75,6 +75,7 @@ struct Renderer::ProgramSlot {
         lightColor = program.Uniform("uLightColor");
         lightSpot = program.Uniform("uLightSpot");
         additive = program.Uniform("uAdditive");
+        textured = program.Uniform("uTextured");
     }
 };
 
@@ -281,7 +282,9 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
     const auto& lights = Light::All();
     for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
         const Light& l = *lights[i];
-        if (l.intensity <= 0) continue;
+        // A black or switched-off lamp (a tail lamp while not braking) adds nothing, yet would cost
+        // every pixel of everything in its reach.
+        if (l.intensity <= 0 || std::max({l.color.r, l.color.g, l.color.b}) <= 0) continue;
         if (l.type == LightType::Directional) {
             if (f.dirCount < kMaxDirectional) {
                 f.dirDirection[f.dirCount] = math::Normalized(l.transform().forward());
@@ -351,6 +354,7 @@ void Renderer::DrawCamera(Camera& camera) {
 
     Collect(camera);
     DrawOpaque();
+    DrawBackground();
     DrawBlended();
 }
 
@@ -360,6 +364,7 @@ void Renderer::Collect(Camera& camera) {
     const std::uint32_t mask = camera.cullingMask;
     const float fullFogSq = std::isinf(f.fullFog) ? std::numeric_limits<float>::infinity() : f.fullFog * f.fullFog;
     opaque_.clear();
+    background_.clear();
     blended_.clear();
     const auto& all = Drawable::All();
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
@@ -394,7 +399,7 @@ void Renderer::Collect(Camera& camera) {
                 item.subMesh = s;
                 item.lights = m->lit() ? LightsReaching(b) : 0;
                 item.queue = m->renderQueue();
-                (m->blended() ? blended_ : opaque_).push_back(item);
+                (m->farPlane ? background_ : m->blended() ? blended_ : opaque_).push_back(item);
                 any = true;
             }
             if (any) ++stats_.drawn;
@@ -525,11 +530,25 @@ Texture* Renderer::DefaultTexture(int which) {
     return slot.get();
 }
 
+Renderer::Program Renderer::ProgramFor(const Material& m, bool pointLights) {
+    if (m.farPlane) return Program::Background;
+    if (!m.lit()) return Program::Unlit;
+    // Highlights and rim light depend on the view at each pixel; everything else of a lit material
+    // can come from the vertices.
+    if (m.reflectColor().a > 0) {
+        if (pointLights) return Program::Lit;
+        if (!m.highlightsPerVertex) return Program::LitDirectional;
+        return m.mainTexture ? Program::VertexLitReflectTextured : Program::VertexLitReflect;
+    }
+    if (pointLights) return Program::VertexLitPoint;
+    return m.mainTexture ? Program::VertexLitTextured : Program::VertexLit;
+}
+
 void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
     Mesh& mesh = *item.mesh;
     const Material& m = *item.material;
     if (!mesh.UploadIfNeeded()) return;
-    const Program program = !m.lit() ? Program::Unlit : item.lights ? Program::Lit : Program::LitDirectional;
+    const Program program = ProgramFor(m, item.lights != 0);
     ProgramSlot& p = UseProgram(program);
     UploadLights(p, item.lights);
 
@@ -562,6 +581,7 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
         glUniform4fv(p.uvTransform, 1, &st[0]);
         const float additive = m.shader == ShaderKind::Additive ? 1.f : 0.f;
         if (p.additive >= 0) glUniform1f(p.additive, additive);
+        if (p.textured >= 0) glUniform1i(p.textured, m.mainTexture ? 1 : 0);
         BindTexture(m.mainTexture.get());
     }
     if (boundVao_ != mesh.vao()) {
@@ -586,6 +606,15 @@ void Renderer::DrawOpaque() {
         return a.sequence < b.sequence;
     });
     for (const DrawItem& item : opaque_) DrawMeshItem(item, false);
+}
+
+void Renderer::DrawBackground() {
+    // Creation order within a queue: a star field made after its dome draws over it.
+    std::sort(background_.begin(), background_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.sequence < b.sequence;
+    });
+    for (const DrawItem& item : background_) DrawMeshItem(item, item.material->blended());
 }
 
 void Renderer::PushQuad(const Vector3 c[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color) {

@@ -30,9 +30,10 @@ struct RenderStats {
 };
 
 // The forward renderer. Each frame, for every enabled camera by depth (lowest first): clear as the
-// camera says, then opaque meshes, then everything blended (transparent and additive meshes, flares,
-// sprites, text, particles) back to front by render queue, sortingOrder and distance. Things outside
-// the view or beyond full fog are skipped. A shown window gets frames drawn into it and swapped; a
+// camera says, then opaque meshes, then far-plane (sky) meshes where nothing was drawn, then
+// everything blended (transparent and additive meshes, flares, sprites, text, particles) back to
+// front by render queue, sortingOrder and distance. Things outside the view or beyond full fog are
+// skipped. A shown window gets frames drawn into it and swapped; a
 // hidden one (headless screenshots, tests) draws into an offscreen target.
 // Without a window (headless) Render() does nothing; components keep their state.
 class Renderer : public Subsystem {
@@ -103,8 +104,10 @@ private:
     void SelectLights(const Vector3& cameraPosition);
     void Collect(Camera& camera);
     void DrawOpaque();
+    void DrawBackground();
     void DrawBlended();
     void DrawMeshItem(const DrawItem& item, bool blendedPass);
+    static Program ProgramFor(const Material& m, bool pointLights);
     void AppendQuads(const DrawItem& item);
     void PushQuad(const Vector3 corners[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color);
     ProgramSlot& UseProgram(Program program);
@@ -149,6 +152,7 @@ private:
     // Per-frame lists, reused so a steady frame allocates nothing.
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> background_;
     std::vector<DrawItem> blended_;
     std::vector<Command> commands_;
     std::vector<QuadVertex> quads_;

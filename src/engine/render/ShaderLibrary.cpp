@@ -4,6 +4,31 @@ namespace engine {
 namespace {
 
 // Fog amount 0..1 at a distance: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density.
+// Point and spot lights at a pixel: position p, unit normal n.
+#define POINT_LIGHT_FUNCTION                                                                          \
+    "uniform int uLightCount;\n"                                                                      \
+    "uniform vec4 uLightPosRange[8]; // position, range\n"                                            \
+    "uniform vec3 uLightColor[8];\n"                                                                  \
+    "uniform vec4 uLightSpot[8];     // direction, cos of the half angle (below -1: point light)\n"   \
+    "vec3 PointLights(vec3 p, vec3 n) {\n"                                                            \
+    "    vec3 light = vec3(0.0);\n"                                                                   \
+    "    for (int i = 0; i < uLightCount; ++i) {\n"                                                   \
+    "        vec3 d = uLightPosRange[i].xyz - p;\n"                                                   \
+    "        float range = max(uLightPosRange[i].w, 0.0001);\n"                                       \
+    "        float d2 = dot(d, d);\n"                                                                 \
+    "        // Out of reach: skipped (whole blocks of pixels at once on a software renderer).\n"     \
+    "        if (d2 >= range * range) continue;\n"                                                    \
+    "        float len = sqrt(d2);\n"                                                                 \
+    "        vec3 l = d / max(len, 0.0001);\n"                                                        \
+    "        float t = len / range;\n"                                                                \
+    "        float atten = (1.0 - t * t) * (1.0 - t * t);\n"                                          \
+    "        float cosOuter = uLightSpot[i].w;\n"                                                     \
+    "        if (cosOuter > -1.5) atten *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightSpot[i].xyz));\n" \
+    "        light += uLightColor[i] * atten * max(dot(n, l), 0.0);\n"                                \
+    "    }\n"                                                                                         \
+    "    return light;\n"                                                                             \
+    "}\n"
+
 #define FOG_FUNCTION                                                                                  \
     "uniform vec4 uFog;\n"                                                                            \
     "float FogAmount(float d) {\n"                                                                    \
@@ -14,86 +39,177 @@ namespace {
     "    return 1.0 - exp(-k * k);\n"                                                                 \
     "}\n"
 
-const char* kMeshVert = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform; // xy scale, zw offset
+// What every mesh vertex stage reads.
+#define MESH_VERTEX_INPUTS                                                                            \
+    "layout(location = 0) in vec3 aPosition;\n"                                                      \
+    "layout(location = 1) in vec3 aNormal;\n"                                                        \
+    "layout(location = 2) in vec4 aColor;\n"                                                         \
+    "layout(location = 3) in vec2 aUv;\n"                                                            \
+    "uniform mat4 uModel;\n"                                                                         \
+    "uniform mat3 uNormalMatrix;\n"                                                                  \
+    "uniform mat4 uViewProj;\n"                                                                      \
+    "uniform vec4 uUvTransform; // xy scale, zw offset\n"
+
+// The cheapest lit path, for lit materials without highlights and without point or spot lights
+// reaching the draw: colour times ambient and sun light is worked out per vertex (the same at every
+// pixel of a flat-shaded face), and the fragment stage only adds fog. Which side of a face the eye sees
+// is the same at all three corners of a flat face, so the vertex picks the front or back light.
+const char* kGouraudVert = MESH_VERTEX_INPUTS R"(
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDirection[2];
+uniform vec3 uDirColor[2];
+out vec4 vShade;
+out float vDist;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if REFLECT
+// Highlight and rim, per vertex: for big faces seen from afar (building fronts), where a
+// per-pixel highlight would cost a lot for little to see.
+uniform vec4 uReflectColor;
+out vec3 vAdd;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 toEye = uCameraPos - world.xyz;
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 light = uAmbient;
+    for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+    vec4 c = aColor * uColor;
+    vShade = vec4(c.rgb * light, c.a);
+    vDist = length(toEye);
+#if TEXTURED
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#if REFLECT
+    vec3 v = toEye / max(vDist, 0.0001);
+    vec3 highlight = vec3(0.0);
+    for (int i = 0; i < uDirCount; ++i) {
+        float h = max(dot(n, normalize(v - uDirDirection[i])), 0.0);
+        h *= h; h *= h; h *= h; h *= h; h *= h;
+        highlight += uDirColor[i] * h;
+    }
+    float r = 1.0 - max(dot(n, v), 0.0);
+    vAdd = uReflectColor.rgb * uReflectColor.a * (highlight + vec3(r * r * r * 0.6));
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kGouraudFrag = R"(
+in vec4 vShade;
+in float vDist;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if REFLECT
+in vec3 vAdd;
+#endif
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+)" FOG_FUNCTION R"(
+void main() {
+    vec4 c = vShade;
+#if TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+#if REFLECT
+    c.rgb += vAdd;
+#endif
+    fragColor = vec4(mix(c.rgb, uFogColor, FogAmount(vDist)), c.a);
+}
+)";
+
+const char* kMeshVert = MESH_VERTEX_INPUTS R"(
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#if VERTEX_LIGHT
+// Ambient and sun (or moon) diffuse light of the front and the back face: on flat-shaded faces it is
+// the same at every pixel, so the fragment stage need not work it out.
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDirection[2];
+uniform vec3 uDirColor[2];
+out vec3 vLightFront;
+out vec3 vLightBack;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#if VERTEX_LIGHT
+    vec3 n = normalize(vNormal);
+    vLightFront = uAmbient;
+    vLightBack = uAmbient;
+    for (int i = 0; i < uDirCount; ++i) {
+        float d = dot(n, -uDirDirection[i]);
+        vLightFront += uDirColor[i] * max(d, 0.0);
+        vLightBack += uDirColor[i] * max(-d, 0.0);
+    }
+#endif
     gl_Position = uViewProj * world;
+#if FAR_PLANE
+    gl_Position.z = gl_Position.w; // depth 1: behind everything drawn, in front of nothing
+#endif
 }
 )";
 
-// The lit body, built twice: with point and spot lights, and without (a software renderer pays for
-// the light loop on every pixel even when no light reaches the draw).
+// The per-pixel lit body. With HIGHLIGHTS, the reflect colour's highlight and rim follow the view at
+// each pixel; with POINT_LIGHTS, point and spot lights are added per pixel. Ambient and directional
+// diffuse light come from the vertex stage either way (a software renderer pays for every per-pixel
+// term on every pixel, whether it adds anything or not).
 const char* kLitFrag = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
+in vec3 vLightFront;
+in vec3 vLightBack;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec4 uReflectColor;
 uniform vec3 uCameraPos;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
+uniform int uTextured;
+#if HIGHLIGHTS
+uniform vec4 uReflectColor;
 uniform int uDirCount;
 uniform vec3 uDirDirection[2]; // the way the light travels
 uniform vec3 uDirColor[2];     // colour times intensity
-#if POINT_LIGHTS
-uniform int uLightCount;
-uniform vec4 uLightPosRange[8]; // position, range
-uniform vec3 uLightColor[8];
-uniform vec4 uLightSpot[8];     // direction, cos of the half angle (below -1: point light)
 #endif
 layout(location = 0) out vec4 fragColor;
-)" FOG_FUNCTION R"(
+)" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n" R"(
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * vColor * uColor;
+    vec4 albedo = vColor * uColor;
+    if (uTextured != 0) albedo *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = uCameraPos - vWorldPos;
     float dist = length(toEye);
-    vec3 v = toEye / max(dist, 0.0001);
-    vec3 light = uAmbient;
-    vec3 highlight = vec3(0.0);
-    for (int i = 0; i < uDirCount; ++i) {
-        vec3 l = -uDirDirection[i];
-        light += uDirColor[i] * max(dot(n, l), 0.0);
-        highlight += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 32.0);
-    }
+    vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
 #if POINT_LIGHTS
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 d = uLightPosRange[i].xyz - vWorldPos;
-        float range = max(uLightPosRange[i].w, 0.0001);
-        float d2 = dot(d, d);
-        // Out of reach: skipped (whole blocks of pixels at once on a software renderer).
-        if (d2 >= range * range) continue;
-        float len = sqrt(d2);
-        vec3 l = d / max(len, 0.0001);
-        float t = len / range;
-        float atten = (1.0 - t * t) * (1.0 - t * t);
-        float cosOuter = uLightSpot[i].w;
-        if (cosOuter > -1.5) atten *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightSpot[i].xyz));
-        light += uLightColor[i] * atten * max(dot(n, l), 0.0);
-    }
+    light += PointLights(vWorldPos, n);
 #endif
     vec3 rgb = albedo.rgb * light;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    rgb += uReflectColor.rgb * uReflectColor.a * (highlight + vec3(rim * 0.6));
+#if HIGHLIGHTS
+    vec3 v = toEye / max(dist, 0.0001);
+    vec3 highlight = vec3(0.0);
+    for (int i = 0; i < uDirCount; ++i) {
+        float h = max(dot(n, normalize(v - uDirDirection[i])), 0.0);
+        h *= h; h *= h; h *= h; h *= h; h *= h; // h^32, without a software pow
+        highlight += uDirColor[i] * h;
+    }
+    float r = 1.0 - max(dot(n, v), 0.0);
+    rgb += uReflectColor.rgb * uReflectColor.a * (highlight + vec3(r * r * r * 0.6));
+#endif
     rgb = mix(rgb, uFogColor, FogAmount(dist));
     fragColor = vec4(rgb, albedo.a);
 }
@@ -109,13 +225,29 @@ uniform vec4 uColor;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uAdditive; // 1: fade to nothing in fog instead of taking its colour
+uniform int uTextured;
 layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION R"(
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor * uColor;
+    vec4 c = vColor * uColor;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
     float f = FogAmount(length(uCameraPos - vWorldPos));
     if (uAdditive > 0.5) c.rgb *= 1.0 - f;
     else c.rgb = mix(c.rgb, uFogColor, f);
+    fragColor = c;
+}
+)";
+
+const char* kBackgroundFrag = R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uTextured;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uColor;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
     fragColor = c;
 }
 )";
@@ -172,13 +304,39 @@ void main() {
 )";
 
 const ShaderLibrary::Source kSources[] = {
-    {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert},
-    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define POINT_LIGHTS 1\n"},
+    {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 0\n"},
+    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n"},
     {"unlit.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag},
     {"quad.vert", ShaderLibrary::Stage::Vertex, kQuadVert},
     {"sprite.frag", ShaderLibrary::Stage::Fragment, kSpriteFrag},
     {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag},
-    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define POINT_LIGHTS 0\n"},
+    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n"},
+    {"mesh_vertex_lit.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 1\n#define FAR_PLANE 0\n"},
+    {"vertex_lit_point.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 0\n#define POINT_LIGHTS 1\n"},
+    {"mesh_far.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 1\n"},
+    {"background.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag},
+    {"gouraud.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 0\n#define REFLECT 0\n"},
+    {"gouraud.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 0\n#define REFLECT 0\n"},
+    {"gouraud_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 1\n#define REFLECT 0\n"},
+    {"gouraud_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 1\n#define REFLECT 0\n"},
+    {"gouraud_reflect.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 0\n#define REFLECT 1\n"},
+    {"gouraud_reflect.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 0\n#define REFLECT 1\n"},
+    {"gouraud_reflect_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 1\n#define REFLECT 1\n"},
+    {"gouraud_reflect_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 1\n#define REFLECT 1\n"},
+};
+
+// Which sources make each program: vertex and fragment index into kSources, and the name.
+struct ProgramSources {
+    int vertex, fragment;
+    const char* name;
+};
+constexpr ProgramSources kPrograms[ShaderLibrary::ProgramCount] = {
+    {7, 1, "lit"},          {0, 2, "unlit"},      {3, 4, "sprite"},
+    {3, 5, "text"},         {7, 6, "lit_directional"},
+    {11, 12, "vertex_lit"}, {13, 14, "vertex_lit_textured"},
+    {15, 16, "vertex_lit_reflect"}, {17, 18, "vertex_lit_reflect_textured"},
+    {7, 8, "vertex_lit_point"},
+    {9, 10, "background"},
 };
 
 } // namespace
@@ -188,41 +346,11 @@ const ShaderLibrary::Source* ShaderLibrary::Sources(int& count) {
     return kSources;
 }
 
-const ShaderLibrary::Source& ShaderLibrary::VertexOf(Program p) {
-    return p == Program::Lit || p == Program::LitDirectional || p == Program::Unlit ? kSources[0] : kSources[3];
-}
+const ShaderLibrary::Source& ShaderLibrary::VertexOf(Program p) { return kSources[kPrograms[static_cast<int>(p)].vertex]; }
 
-const ShaderLibrary::Source& ShaderLibrary::FragmentOf(Program p) {
-    switch (p) {
-    case Program::Lit:
-        return kSources[1];
-    case Program::Unlit:
-        return kSources[2];
-    case Program::Sprite:
-        return kSources[4];
-    case Program::Text:
-        return kSources[5];
-    case Program::LitDirectional:
-        return kSources[6];
-    }
-    return kSources[1];
-}
+const ShaderLibrary::Source& ShaderLibrary::FragmentOf(Program p) { return kSources[kPrograms[static_cast<int>(p)].fragment]; }
 
-const char* ShaderLibrary::NameOf(Program p) {
-    switch (p) {
-    case Program::Lit:
-        return "lit";
-    case Program::Unlit:
-        return "unlit";
-    case Program::Sprite:
-        return "sprite";
-    case Program::Text:
-        return "text";
-    case Program::LitDirectional:
-        return "lit_directional";
-    }
-    return "?";
-}
+const char* ShaderLibrary::NameOf(Program p) { return kPrograms[static_cast<int>(p)].name; }
 
 std::string ShaderLibrary::Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";

@@ -16,9 +16,24 @@ public:
         const char* body;
         const char* defines = ""; // put between the header and the body
     };
-    // LitDirectional is Lit without point and spot lights, for draws no such light reaches.
-    enum class Program { Lit, Unlit, Sprite, Text, LitDirectional };
-    static constexpr int ProgramCount = 5;
+    // Lit materials with highlights (a reflect colour) use Lit, or LitDirectional when no point or spot
+    // light reaches the draw; with highlights per vertex, VertexLitReflect(Textured). Those without:
+    // VertexLit / VertexLitTextured (all light per vertex) or VertexLitPoint (lamps per pixel).
+    // Background draws far-plane materials (the sky).
+    enum class Program {
+        Lit,
+        Unlit,
+        Sprite,
+        Text,
+        LitDirectional,
+        VertexLit,
+        VertexLitTextured,
+        VertexLitReflect,
+        VertexLitReflectTextured,
+        VertexLitPoint,
+        Background,
+    };
+    static constexpr int ProgramCount = 11;
 
     // Every distinct shader stage source.
     static const Source* Sources(int& count);

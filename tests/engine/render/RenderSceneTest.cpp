@@ -60,6 +60,74 @@ TEST_F(RenderScene, LightingShadesFacesByTheirAngleToTheSun) {
     EXPECT_NEAR(left.r, 26, 6) << "ambient only";
 }
 
+TEST_F(RenderScene, VertexLightingMatchesPerPixelLightingOnFlatFaces) {
+    // Lit materials without highlights take their light from the vertices; a reflect colour of zero
+    // strength forces the per-pixel path. Both must give the same faces, front and back, with or
+    // without a texture.
+    RenderSettings::ambientLight = Color(0.15f, 0.12f, 0.1f, 1);
+    MakeSun({60, -60, 0});
+    auto texture = std::make_shared<Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, Color(0.8f, 0.9f, 0.7f));
+    struct Case {
+        const char* name;
+        bool textured;
+        bool fromInside; // the camera inside a two-sided box sees its back faces
+    };
+    for (const Case& c : {Case{"plain", false, false}, Case{"textured", true, false}, Case{"back faces", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = c.fromInside ? MakeCamera({1, 0.5f, -1.5f}, {-1, -1, 1.9f}) : MakeCamera({-3, 4, -5}, {0, 0, 0});
+        MeshRenderer* box = MakeBox({0, 0, 0}, c.fromInside ? Vector3(4) : Vector3(2), Color(0.9f, 0.6f, 0.4f));
+        Material* m = box->material().get();
+        if (c.textured) m->mainTexture = texture;
+        m->twoSided = c.fromInside;
+        // Top, front and left faces from outside; floor, far wall and left wall from inside.
+        const Vector3 outside[3] = {{0, 1, 0.3f}, {0, 0, -1}, {-1, 0, 0.3f}};
+        const Vector3 inside[3] = {{-0.5f, -2, 1.2f}, {-0.5f, -1, 2}, {-2, -1, 1.2f}};
+        const Vector3* at = c.fromInside ? inside : outside;
+        Rgb seen[2][3];
+        for (int pixelPath = 0; pixelPath < 2; ++pixelPath) {
+            if (pixelPath) m->SetColor("_ReflectColor", Color(0, 0, 0, 1));
+            Picture p = Shoot();
+            ASSERT_TRUE(p.valid());
+            for (int k = 0; k < 3; ++k) {
+                const Vector3 sp = cam->WorldToScreenPoint(at[k]);
+                ASSERT_TRUE(sp.z > 0 && sp.x >= 0 && sp.x < W && sp.y >= 0 && sp.y < H) << "face " << k << " off screen";
+                seen[pixelPath][k] = p.At(sp);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(seen[0][k].r, seen[1][k].r, 3) << "face " << k << ": " << seen[0][k] << " vs " << seen[1][k];
+            EXPECT_NEAR(seen[0][k].g, seen[1][k].g, 3) << "face " << k;
+            EXPECT_NEAR(seen[0][k].b, seen[1][k].b, 3) << "face " << k;
+        }
+        // The faces differ from each other, so the comparison above means something.
+        EXPECT_GT(std::abs(seen[0][0].r - seen[0][2].r) + std::abs(seen[0][1].r - seen[0][2].r), 20)
+            << seen[0][0] << " " << seen[0][1] << " " << seen[0][2];
+        DestroyImmediate(&cam->gameObject());
+        DestroyImmediate(&box->gameObject());
+    }
+}
+
+TEST_F(RenderScene, FarPlaneSkyShowsOnlyWhereNothingElseIsDrawn) {
+    // The sky sits 2 m from the camera, yet scenery 30 m away covers it, and what is blended is
+    // drawn over it.
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
+    MakeBox({0, 0, 25}, {6, 6, 1}, Color::Blue(), ShaderKind::Unlit);
+    MeshRenderer* sky = MakeBox({0, 0, -3}, {40, 40, 0.1f}, Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent);
+    sky->material()->farPlane = true;
+    MakeBox({2, 1.8f, 0}, {1, 1, 0.1f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, 24.5f})).Near(Color::Blue())) << p.At(cam->WorldToScreenPoint({0, 0, 24.5f}));
+    const Rgb open = p.At(cam->WorldToScreenPoint({-2, -2, 0}));
+    EXPECT_NEAR(open.r, 128, 4) << "half-transparent sky over the clear colour: " << open;
+    EXPECT_NEAR(open.g, 0, 3) << open;
+    const Rgb glass = p.At(cam->WorldToScreenPoint({2, 1.8f, 0}));
+    EXPECT_NEAR(glass.r, 64, 4) << "blended after the sky: " << glass;
+    EXPECT_NEAR(glass.g, 128, 4) << glass;
+}
+
 TEST_F(RenderScene, PositiveXIsOnTheRightOfTheScreen) {
     Camera* cam = MakeCamera({0, 0, -6}, {0, 0, 0});
     MakeBox({2, 0, 0}, Vector3(1), Color::Green(), ShaderKind::Unlit);
