@@ -31,13 +31,54 @@ void RoundedOutline(std::vector<Vector2>& out, Vector2 c, Vector2 size, float r)
     }
 }
 
+// A convex outline filled by a zigzag across it rather than a fan from one corner: the triangles stay
+// wide, and a software rasteriser shades each block of pixels about once instead of once per sliver.
+// Every triangle is turned to wind like the outline's first one.
+template <class Points>
+void FillConvex(MeshBuilder& b, const Points& p, size_t n, const Color& color, float z) {
+    if (n < 3) return;
+    size_t lo = 0, hi = n - 1;
+    bool fromLow = true;
+    while (hi - lo >= 2) {
+        size_t a, c, d;
+        if (fromLow) {
+            a = lo, c = lo + 1, d = hi;
+            ++lo;
+        } else {
+            a = lo, c = hi - 1, d = hi;
+            --hi;
+        }
+        fromLow = !fromLow;
+        // Outline order around the polygon is lo < ... < hi; keep that order in each triangle.
+        const size_t t[3] = {std::min({a, c, d}), a + c + d - std::min({a, c, d}) - std::max({a, c, d}), std::max({a, c, d})};
+        b.AddTriangle(P(p[t[0]], z), P(p[t[1]], z), P(p[t[2]], z), color);
+    }
+}
+
 } // namespace
 
 void AddRoundedRect(MeshBuilder& b, Vector2 center, Vector2 size, float radius, const Color& color, float z) {
-    std::vector<Vector2> pts;
-    RoundedOutline(pts, center, size, radius);
-    for (size_t i = 0; i < pts.size(); ++i)
-        b.AddTriangle(P(center, z), P(pts[i], z), P(pts[(i + 1) % pts.size()], z), color);
+    // A cross of two rectangles and a small fan in each corner. A fan from the centre would give the
+    // same outline, but its long thin slivers make a software rasteriser shade the middle of the
+    // panel once per sliver.
+    const Vector2 half = size * 0.5f;
+    const float r = std::clamp(radius, 0.f, std::min(half.x, half.y));
+    if (half.x <= 0 || half.y <= 0) return;
+    AddRect(b, center, {size.x, size.y - 2 * r}, color, z);
+    if (r <= 0) return;
+    AddRect(b, {center.x, center.y + half.y - r * 0.5f}, {size.x - 2 * r, r}, color, z);
+    AddRect(b, {center.x, center.y - half.y + r * 0.5f}, {size.x - 2 * r, r}, color, z);
+    const Vector2 corners[4] = {{half.x - r, half.y - r}, {-half.x + r, half.y - r}, {-half.x + r, -half.y + r},
+                                {half.x - r, -half.y + r}};
+    for (int k = 0; k < 4; ++k) {
+        const Vector2 c = center + corners[k];
+        for (int i = 0; i < kCornerSegments; ++i) {
+            const float a0 = (k * 90.f + 90.f * i / kCornerSegments) * engine::math::Deg2Rad;
+            const float a1 = (k * 90.f + 90.f * (i + 1) / kCornerSegments) * engine::math::Deg2Rad;
+            b.AddTriangle(P(c, z), P(c + Vector2(std::cos(a0), std::sin(a0)) * r, z),
+                          P(c + Vector2(std::cos(a1), std::sin(a1)) * r, z), color);
+        }
+    }
 }
 
 void AddRoundedFrame(MeshBuilder& b, Vector2 center, Vector2 size, float radius, float thickness, const Color& color,
@@ -53,11 +94,12 @@ void AddRoundedFrame(MeshBuilder& b, Vector2 center, Vector2 size, float radius,
 }
 
 void AddDisc(MeshBuilder& b, Vector2 center, float radius, const Color& color, float z, int segments) {
+    std::vector<Vector2> pts;
     for (int i = 0; i < segments; ++i) {
-        const float a0 = 2 * 3.14159265f * i / segments, a1 = 2 * 3.14159265f * (i + 1) / segments;
-        b.AddTriangle(P(center, z), P(center + radius * Vector2(std::cos(a0), std::sin(a0)), z),
-                      P(center + radius * Vector2(std::cos(a1), std::sin(a1)), z), color);
+        const float a = 2 * 3.14159265f * i / segments;
+        pts.push_back(center + radius * Vector2(std::cos(a), std::sin(a)));
     }
+    FillConvex(b, pts, pts.size(), color, z);
 }
 
 void AddRing(MeshBuilder& b, Vector2 center, float innerRadius, float outerRadius, const Color& color, float z,
@@ -74,9 +116,7 @@ void AddRing(MeshBuilder& b, Vector2 center, float innerRadius, float outerRadiu
 }
 
 void AddPolygon(MeshBuilder& b, std::initializer_list<Vector2> points, const Color& color, float z) {
-    if (points.size() < 3) return;
-    const Vector2* p = points.begin();
-    for (size_t i = 1; i + 1 < points.size(); ++i) b.AddTriangle(P(p[0], z), P(p[i], z), P(p[i + 1], z), color);
+    FillConvex(b, points.begin(), points.size(), color, z);
 }
 
 void AddRect(MeshBuilder& b, Vector2 c, Vector2 size, const Color& color, float z) {
