@@ -78,6 +78,10 @@ void DataPaths::SetDataDirOverride(const fs::path& dir) {
     }
     std::lock_guard lock(State().mutex);
     State().dataDir = absolute;
+    // Made again on next use: the folder may have been removed since (a fresh data folder of the same
+    // name, as benchmarks and tests use).
+    State().ensuredSettings.clear();
+    State().ensuredProgress.clear();
 }
 
 fs::path DataPaths::DataDirOverride() {

@@ -78,6 +78,17 @@ TEST_F(DataPathsTest, DataDirOverridesBothFolders) {
     EXPECT_EQ(DataPaths::ProgressDir(), dir / "xd" / "tarnway");
 }
 
+TEST_F(DataPathsTest, ARemovedDataDirIsMadeAgainWhenSetAgain) {
+    // A fresh folder of the same name (a second run in one process) must exist again for the saves.
+    DataPaths::SetDataDirOverride(dir / "run");
+    ASSERT_TRUE(fs::is_directory(DataPaths::ProgressDir()));
+    fs::remove_all(dir / "run");
+    DataPaths::SetDataDirOverride(dir / "run");
+    EXPECT_EQ(DataPaths::ProgressDir(), dir / "run" / "data");
+    EXPECT_TRUE(fs::is_directory(dir / "run" / "data"));
+    EXPECT_TRUE(fs::is_directory(DataPaths::SettingsDir()));
+}
+
 TEST_F(DataPathsTest, RelativeDataDirIsFixedWhenSet) {
     fs::path expected;
     {
