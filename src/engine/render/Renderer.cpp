@@ -93,8 +93,11 @@ struct Renderer::CameraFrame {
     Vector3 dirColor[kMaxDirectional];
     int lightCount = 0;
     Vector4 lightPosRange[kMaxLights];
-    Vector3 lightColor[kMaxLights];
-    Vector4 lightSpot[kMaxLights];
+    // As the shaders take them: position and 1 / range^2; colour and spot edge slope; direction and
+    // cos of the half angle (a point light: none and -1).
+    Vector4 shaderPos[kMaxLights];
+    Vector4 shaderColor[kMaxLights];
+    Vector4 shaderSpot[kMaxLights];
 };
 
 Renderer::Renderer(Window* window) : window_(window), frame_(std::make_unique<CameraFrame>()) {
@@ -279,6 +282,7 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
     f.dirCount = 0;
     f.lightCount = 0;
     lightOrder_.clear();
+    const Frustum view = Frustum::FromMatrix(f.viewProj);
     const auto& lights = Light::All();
     for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
         const Light& l = *lights[i];
@@ -293,19 +297,29 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
             }
             continue;
         }
+        // A lamp whose reach is all outside the view (behind the camera) lights nothing seen: it must
+        // not take the place of one that does.
+        const Vector3 at = l.transform().position();
+        if (!view.Intersects(Bounds(at, Vector3(2 * std::max(l.range, 0.f))))) continue;
         // Nearest reach first: a big lamp further away can matter more than a small one close by.
-        float d = glm::length(l.transform().position() - cameraPosition) - l.range;
+        float d = glm::length(at - cameraPosition) - l.range;
         lightOrder_.emplace_back(d, i);
     }
     const size_t n = std::min<size_t>(lightOrder_.size(), kMaxLights);
     std::partial_sort(lightOrder_.begin(), lightOrder_.begin() + static_cast<std::ptrdiff_t>(n), lightOrder_.end());
-    for (size_t k = 0; k < n; ++k) {
-        const Light& l = *lights[static_cast<size_t>(lightOrder_[k].second)];
+    for (size_t j = 0; j < n; ++j) {
+        const Light& l = *lights[static_cast<size_t>(lightOrder_[j].second)];
         const Transform& t = l.transform();
-        f.lightPosRange[f.lightCount] = Vector4(t.position(), std::max(l.range, 0.001f));
-        f.lightColor[f.lightCount] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
-        const float cosHalf = l.type == LightType::Spot ? std::cos(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::Deg2Rad) : -2.f;
-        f.lightSpot[f.lightCount] = Vector4(math::Normalized(t.forward()), cosHalf);
+        const float range = std::max(l.range, 0.001f);
+        const int k = f.lightCount;
+        f.lightPosRange[k] = Vector4(t.position(), range);
+        f.shaderPos[k] = Vector4(t.position(), 1.f / (range * range));
+        // A spot fades in over the outer 30 % of its cone (from the edge's cosine towards 1).
+        const bool spot = l.type == LightType::Spot;
+        const float cosHalf = spot ? std::cos(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::Deg2Rad) : -1.f;
+        const float slope = spot ? 1.f / std::max(0.3f * (1.f - cosHalf), 1e-4f) : 2.f;
+        f.shaderColor[k] = Vector4(Vector3(l.color.r, l.color.g, l.color.b) * l.intensity, slope);
+        f.shaderSpot[k] = Vector4(spot ? math::Normalized(t.forward()) : Vector3(0), cosHalf);
         ++f.lightCount;
     }
 }
@@ -453,20 +467,19 @@ void Renderer::UploadLights(ProgramSlot& p, std::uint32_t mask) {
     p.lightMask = mask;
     const CameraFrame& f = *frame_;
     // Only the lights that reach this draw: each one costs every pixel of it on a software renderer.
-    Vector4 posRange[kMaxLights], spot[kMaxLights];
-    Vector3 color[kMaxLights];
+    Vector4 pos[kMaxLights], color[kMaxLights], spot[kMaxLights];
     int n = 0;
     for (int i = 0; i < f.lightCount; ++i) {
         if (!(mask & (1u << i))) continue;
-        posRange[n] = f.lightPosRange[i];
-        color[n] = f.lightColor[i];
-        spot[n] = f.lightSpot[i];
+        pos[n] = f.shaderPos[i];
+        color[n] = f.shaderColor[i];
+        spot[n] = f.shaderSpot[i];
         ++n;
     }
     glUniform1i(p.lightCount, n);
     if (n > 0) {
-        glUniform4fv(p.lightPosRange, n, &posRange[0][0]);
-        glUniform3fv(p.lightColor, n, &color[0][0]);
+        glUniform4fv(p.lightPosRange, n, &pos[0][0]);
+        glUniform4fv(p.lightColor, n, &color[0][0]);
         glUniform4fv(p.lightSpot, n, &spot[0][0]);
     }
 }

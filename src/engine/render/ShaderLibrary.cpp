@@ -3,32 +3,30 @@
 namespace engine {
 namespace {
 
-// Fog amount 0..1 at a distance: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density.
-// Point and spot lights at a pixel: position p, unit normal n.
+// Point and spot lights at a pixel: position p, unit normal n. Written without branches or square
+// roots: a software renderer runs every light's code for every pixel anyway (a branch only masks
+// pixels off), so out-of-reach lights are zeroed by the falloff instead.
+// uLightPosRange: position, 1 / range^2. uLightColor: colour times intensity, spot edge slope.
+// uLightSpot: direction, cos of the half angle (a point light: no direction, -1, so it never fades).
 #define POINT_LIGHT_FUNCTION                                                                          \
     "uniform int uLightCount;\n"                                                                      \
-    "uniform vec4 uLightPosRange[8]; // position, range\n"                                            \
-    "uniform vec3 uLightColor[8];\n"                                                                  \
-    "uniform vec4 uLightSpot[8];     // direction, cos of the half angle (below -1: point light)\n"   \
+    "uniform vec4 uLightPosRange[8];\n"                                                               \
+    "uniform vec4 uLightColor[8];\n"                                                                  \
+    "uniform vec4 uLightSpot[8];\n"                                                                   \
     "vec3 PointLights(vec3 p, vec3 n) {\n"                                                            \
     "    vec3 light = vec3(0.0);\n"                                                                   \
     "    for (int i = 0; i < uLightCount; ++i) {\n"                                                   \
     "        vec3 d = uLightPosRange[i].xyz - p;\n"                                                   \
-    "        float range = max(uLightPosRange[i].w, 0.0001);\n"                                       \
-    "        float d2 = dot(d, d);\n"                                                                 \
-    "        // Out of reach: skipped (whole blocks of pixels at once on a software renderer).\n"     \
-    "        if (d2 >= range * range) continue;\n"                                                    \
-    "        float len = sqrt(d2);\n"                                                                 \
-    "        vec3 l = d / max(len, 0.0001);\n"                                                        \
-    "        float t = len / range;\n"                                                                \
-    "        float atten = (1.0 - t * t) * (1.0 - t * t);\n"                                          \
-    "        float cosOuter = uLightSpot[i].w;\n"                                                     \
-    "        if (cosOuter > -1.5) atten *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-l, uLightSpot[i].xyz));\n" \
-    "        light += uLightColor[i] * atten * max(dot(n, l), 0.0);\n"                                \
+    "        float d2 = max(dot(d, d), 1e-8);\n"                                                      \
+    "        float inv = inversesqrt(d2);\n"                                                          \
+    "        float x = max(1.0 - d2 * uLightPosRange[i].w, 0.0);\n"                                   \
+    "        float s = clamp((-dot(d, uLightSpot[i].xyz) * inv - uLightSpot[i].w) * uLightColor[i].w, 0.0, 1.0);\n" \
+    "        light += uLightColor[i].rgb * (x * x * s * s * (3.0 - 2.0 * s) * max(dot(n, d) * inv, 0.0));\n" \
     "    }\n"                                                                                         \
     "    return light;\n"                                                                             \
     "}\n"
 
+// Fog amount 0..1 at a distance: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density.
 #define FOG_FUNCTION                                                                                  \
     "uniform vec4 uFog;\n"                                                                            \
     "float FogAmount(float d) {\n"                                                                    \

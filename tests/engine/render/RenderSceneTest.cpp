@@ -356,6 +356,33 @@ TEST_F(RenderScene, EachDrawGetsTheLightsThatReachIt) {
     EXPECT_LT(right.r, 5) << right;
 }
 
+TEST_F(RenderScene, LampsOutOfViewLeaveTheirPlaceToOnesThatLightWhatIsSeen) {
+    // A row of lamps behind the camera, nearer than the one in front: only the one in front can light
+    // anything seen, so it must get a place among the camera's lights, and black or switched-off lamps
+    // in view must not take one either.
+    RenderSettings::ambientLight = Color::Black();
+    Camera* cam = MakeCamera({0, 3, 0}, {0, 0, 10});
+    MakeBox({0, -0.5f, 10}, {12, 1, 12}, Color::White());
+    auto lamp = [](Vector3 at, Color color, float range) {
+        auto* go = GameObject::Create("lamp");
+        go->transform().setPosition(at);
+        auto* light = go->AddComponent<Light>(LightType::Point);
+        light->range = range;
+        light->color = color;
+        light->intensity = 2;
+        return light;
+    };
+    for (int i = 0; i < 10; ++i) lamp({static_cast<float>(i - 5), 1, -6}, Color::Red(), 4);
+    for (int i = 0; i < 10; ++i) lamp({static_cast<float>(i - 5) * 0.5f, 1, 9}, Color::Black(), 5);
+    for (int i = 0; i < 10; ++i) lamp({static_cast<float>(i - 5) * 0.5f, 1, 9}, Color::Red(), 5)->intensity = 0;
+    lamp({0, 1, 12}, Color::Green(), 4);
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    const Rgb under = p.At(cam->WorldToScreenPoint({0, 0, 12}));
+    EXPECT_GT(under.g, 100) << under;
+    EXPECT_LT(under.r, 5) << under;
+}
+
 TEST_F(RenderScene, TextLabelDrawsGlyphPixelsWithinItsBounds) {
     Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
     cam->orthographic = true;
