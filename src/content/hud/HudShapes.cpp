@@ -33,25 +33,19 @@ void RoundedOutline(std::vector<Vector2>& out, Vector2 c, Vector2 size, float r)
 
 // A convex outline filled by a zigzag across it rather than a fan from one corner: the triangles stay
 // wide, and a software rasteriser shades each block of pixels about once instead of once per sliver.
-// Every triangle is turned to wind like the outline's first one.
+// Each triangle takes its corners in outline order, so all wind like the outline.
 template <class Points>
 void FillConvex(MeshBuilder& b, const Points& p, size_t n, const Color& color, float z) {
     if (n < 3) return;
     size_t lo = 0, hi = n - 1;
-    bool fromLow = true;
-    while (hi - lo >= 2) {
-        size_t a, c, d;
+    for (bool fromLow = true; hi - lo >= 2; fromLow = !fromLow) {
         if (fromLow) {
-            a = lo, c = lo + 1, d = hi;
+            b.AddTriangle(P(p[lo], z), P(p[lo + 1], z), P(p[hi], z), color);
             ++lo;
         } else {
-            a = lo, c = hi - 1, d = hi;
+            b.AddTriangle(P(p[lo], z), P(p[hi - 1], z), P(p[hi], z), color);
             --hi;
         }
-        fromLow = !fromLow;
-        // Outline order around the polygon is lo < ... < hi; keep that order in each triangle.
-        const size_t t[3] = {std::min({a, c, d}), a + c + d - std::min({a, c, d}) - std::max({a, c, d}), std::max({a, c, d})};
-        b.AddTriangle(P(p[t[0]], z), P(p[t[1]], z), P(p[t[2]], z), color);
     }
 }
 

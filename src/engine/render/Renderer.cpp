@@ -82,6 +82,7 @@ struct Renderer::ProgramSlot {
 // What every draw of one camera shares.
 struct Renderer::CameraFrame {
     Matrix4 viewProj{1};
+    Frustum view; // of viewProj, for culling draws and lamps
     Vector3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
     bool orthographic = false;
     Vector4 fog{0};
@@ -282,7 +283,6 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
     f.dirCount = 0;
     f.lightCount = 0;
     lightOrder_.clear();
-    const Frustum view = Frustum::FromMatrix(f.viewProj);
     const auto& lights = Light::All();
     for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
         const Light& l = *lights[i];
@@ -300,7 +300,7 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
         // A lamp whose reach is all outside the view (behind the camera) lights nothing seen: it must
         // not take the place of one that does.
         const Vector3 at = l.transform().position();
-        if (!view.Intersects(Bounds(at, Vector3(2 * std::max(l.range, 0.f))))) continue;
+        if (!f.view.Intersects(Bounds(at, Vector3(2 * std::max(l.range, 0.f))))) continue;
         // Nearest reach first: a big lamp further away can matter more than a small one close by.
         float d = glm::length(at - cameraPosition) - l.range;
         lightOrder_.emplace_back(d, i);
@@ -352,6 +352,7 @@ void Renderer::DrawCamera(Camera& camera) {
     CameraFrame& f = *frame_;
     const Transform& t = camera.transform();
     f.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    f.view = Frustum::FromMatrix(f.viewProj);
     f.position = t.position();
     const Quaternion rot = t.rotation();
     f.forward = rot * Vector3(0, 0, 1);
@@ -374,7 +375,6 @@ void Renderer::DrawCamera(Camera& camera) {
 
 void Renderer::Collect(Camera& camera) {
     const CameraFrame& f = *frame_;
-    const Frustum frustum = Frustum::FromMatrix(f.viewProj);
     const std::uint32_t mask = camera.cullingMask;
     const float fullFogSq = std::isinf(f.fullFog) ? std::numeric_limits<float>::infinity() : f.fullFog * f.fullFog;
     opaque_.clear();
@@ -385,7 +385,7 @@ void Renderer::Collect(Camera& camera) {
         Drawable* d = all[static_cast<size_t>(i)];
         if (!(mask & Layers::Mask(d->gameObject().layer()))) continue;
         const Bounds b = d->bounds();
-        if (!frustum.Intersects(b) || b.SqrDistance(f.position) > fullFogSq) {
+        if (!f.view.Intersects(b) || b.SqrDistance(f.position) > fullFogSq) {
             ++stats_.culled;
             continue;
         }

@@ -33,8 +33,8 @@ struct RenderStats {
 // camera says, then opaque meshes, then far-plane (sky) meshes where nothing was drawn, then
 // everything blended (transparent and additive meshes, flares, sprites, text, particles) back to
 // front by render queue, sortingOrder and distance. Things outside the view or beyond full fog are
-// skipped. A shown window gets frames drawn into it and swapped; a
-// hidden one (headless screenshots, tests) draws into an offscreen target.
+// skipped. A shown window gets frames drawn into it and swapped; a hidden one (headless screenshots,
+// tests) draws into an offscreen target.
 // Without a window (headless) Render() does nothing; components keep their state.
 class Renderer : public Subsystem {
 public:

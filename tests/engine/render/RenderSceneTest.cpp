@@ -314,12 +314,7 @@ TEST_F(RenderScene, PointLightLightsOnlyWithinItsRange) {
     RenderSettings::ambientLight = Color::Black();
     Camera* cam = MakeCamera({0, 6, -0.01f}, {0, 0, 0});
     MakeBox({0, -0.5f, 0}, {20, 1, 20}, Color::White());
-    auto* lamp = GameObject::Create("lamp");
-    lamp->transform().setPosition({-2, 1, 0});
-    auto* light = lamp->AddComponent<Light>(LightType::Point);
-    light->range = 3;
-    light->color = Color(1, 0.8f, 0.2f, 1);
-    light->intensity = 2;
+    MakeLamp({-2, 1, 0}, Color(1, 0.8f, 0.2f, 1), 3);
     Picture p = Shoot();
     ASSERT_TRUE(p.valid());
     Rgb under = p.At(cam->WorldToScreenPoint({-2, 0, 0}));
@@ -336,16 +331,8 @@ TEST_F(RenderScene, EachDrawGetsTheLightsThatReachIt) {
     Camera* cam = MakeCamera({0, 14, -0.01f}, {0, 0, 0});
     MakeBox({-5, -0.5f, 0}, {6, 1, 6}, Color::White());
     MakeBox({5, -0.5f, 0}, {6, 1, 6}, Color::White());
-    auto lamp = [](const char* name, Vector3 at, Color color) {
-        auto* go = GameObject::Create(name);
-        go->transform().setPosition(at);
-        auto* light = go->AddComponent<Light>(LightType::Point);
-        light->range = 3;
-        light->color = color;
-        light->intensity = 2;
-    };
-    lamp("blue", {5, 1, 0}, Color::Blue());
-    lamp("red", {-5, 1, 0}, Color::Red());
+    MakeLamp({5, 1, 0}, Color::Blue(), 3);
+    MakeLamp({-5, 1, 0}, Color::Red(), 3);
     Picture p = Shoot();
     ASSERT_TRUE(p.valid());
     Rgb left = p.At(cam->WorldToScreenPoint({-5, 0, 0}));
@@ -363,19 +350,10 @@ TEST_F(RenderScene, LampsOutOfViewLeaveTheirPlaceToOnesThatLightWhatIsSeen) {
     RenderSettings::ambientLight = Color::Black();
     Camera* cam = MakeCamera({0, 3, 0}, {0, 0, 10});
     MakeBox({0, -0.5f, 10}, {12, 1, 12}, Color::White());
-    auto lamp = [](Vector3 at, Color color, float range) {
-        auto* go = GameObject::Create("lamp");
-        go->transform().setPosition(at);
-        auto* light = go->AddComponent<Light>(LightType::Point);
-        light->range = range;
-        light->color = color;
-        light->intensity = 2;
-        return light;
-    };
-    for (int i = 0; i < 10; ++i) lamp({static_cast<float>(i - 5), 1, -6}, Color::Red(), 4);
-    for (int i = 0; i < 10; ++i) lamp({static_cast<float>(i - 5) * 0.5f, 1, 9}, Color::Black(), 5);
-    for (int i = 0; i < 10; ++i) lamp({static_cast<float>(i - 5) * 0.5f, 1, 9}, Color::Red(), 5)->intensity = 0;
-    lamp({0, 1, 12}, Color::Green(), 4);
+    for (int i = 0; i < 10; ++i) MakeLamp({static_cast<float>(i - 5), 1, -6}, Color::Red(), 4);
+    for (int i = 0; i < 10; ++i) MakeLamp({static_cast<float>(i - 5) * 0.5f, 1, 9}, Color::Black(), 5);
+    for (int i = 0; i < 10; ++i) MakeLamp({static_cast<float>(i - 5) * 0.5f, 1, 9}, Color::Red(), 5)->intensity = 0;
+    MakeLamp({0, 1, 12}, Color::Green(), 4);
     Picture p = Shoot();
     ASSERT_TRUE(p.valid());
     const Rgb under = p.At(cam->WorldToScreenPoint({0, 0, 12}));

@@ -124,6 +124,16 @@ protected:
         l->intensity = intensity;
         return l;
     }
+    // A point light of intensity 2.
+    engine::Light* MakeLamp(const engine::Vector3& position, const engine::Color& color, float range) {
+        auto* go = engine::GameObject::Create("lamp");
+        go->transform().setPosition(position);
+        auto* l = go->AddComponent<engine::Light>(engine::LightType::Point);
+        l->range = range;
+        l->color = color;
+        l->intensity = 2;
+        return l;
+    }
     engine::MeshRenderer* MakeBox(const engine::Vector3& position, const engine::Vector3& size,
                                   const engine::Color& color,
                                   engine::ShaderKind kind = engine::ShaderKind::Lit, int layer = 0) {
