@@ -98,21 +98,14 @@ std::shared_ptr<engine::Texture> GlowTexture() {
     return t;
 }
 
-// A square facing the dome's centre, at direction `dir`.
+// A square facing the dome's centre, at direction `dir` (two-sided material, so its winding is free).
 std::shared_ptr<engine::Mesh> Disc(const Vector3& dir, float radius, float size) {
-    const Vector3 c = glm::normalize(dir) * radius;
     const Vector3 f = glm::normalize(dir);
-    const Vector3 u = glm::normalize(glm::cross(f, std::abs(f.y) > 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0)));
-    const Vector3 v = glm::cross(f, u);
-    const float h = size * 0.5f;
-    engine::Mesh quad;
-    quad.SetVertices({c - u * h - v * h, c - u * h + v * h, c + u * h + v * h, c + u * h - v * h});
-    quad.SetNormals({-f, -f, -f, -f});
-    quad.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    quad.SetColors(Color::White());
-    quad.SetTriangles({0, 1, 2, 0, 2, 3});
+    const Vector3 c = f * radius;
+    const Vector3 u = glm::normalize(glm::cross(f, std::abs(f.y) > 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0))) * (size * 0.5f);
+    const Vector3 v = glm::normalize(glm::cross(f, u)) * (size * 0.5f);
     engine::MeshBuilder b;
-    b.Append(quad);
+    b.AddQuad(c - u - v, c - u + v, c + u + v, c + u - v, Color::White());
     return b.Build("SkyDisc");
 }
 
