@@ -49,7 +49,7 @@ struct Renderer::ProgramSlot {
     ShaderProgram program;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
         cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirCount = -1, dirDirection = -1, dirColor = -1,
-        lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1, textured = -1;
+        lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
     unsigned lightPass = 0;  // the lights of `lightMask` are current for this pass
     std::uint32_t lightMask = 0;
@@ -75,7 +75,6 @@ struct Renderer::ProgramSlot {
         lightColor = program.Uniform("uLightColor");
         lightSpot = program.Uniform("uLightSpot");
         additive = program.Uniform("uAdditive");
-        textured = program.Uniform("uTextured");
     }
 };
 
@@ -544,17 +543,18 @@ Texture* Renderer::DefaultTexture(int which) {
 }
 
 Renderer::Program Renderer::ProgramFor(const Material& m, bool pointLights) {
-    if (m.farPlane) return Program::Background;
-    if (!m.lit()) return Program::Unlit;
+    const bool tex = m.mainTexture != nullptr;
+    if (m.farPlane) return tex ? Program::BackgroundTextured : Program::Background;
+    if (!m.lit()) return tex ? Program::UnlitTextured : Program::Unlit;
     // Highlights and rim light depend on the view at each pixel; everything else of a lit material
     // can come from the vertices.
     if (m.reflectColor().a > 0) {
-        if (pointLights) return Program::Lit;
-        if (!m.highlightsPerVertex) return Program::LitDirectional;
-        return m.mainTexture ? Program::VertexLitReflectTextured : Program::VertexLitReflect;
+        if (pointLights) return tex ? Program::LitTextured : Program::Lit;
+        if (!m.highlightsPerVertex) return tex ? Program::LitDirectionalTextured : Program::LitDirectional;
+        return tex ? Program::VertexLitReflectTextured : Program::VertexLitReflect;
     }
-    if (pointLights) return Program::VertexLitPoint;
-    return m.mainTexture ? Program::VertexLitTextured : Program::VertexLit;
+    if (pointLights) return tex ? Program::VertexLitPointTextured : Program::VertexLitPoint;
+    return tex ? Program::VertexLitTextured : Program::VertexLit;
 }
 
 void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
@@ -594,7 +594,6 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
         glUniform4fv(p.uvTransform, 1, &st[0]);
         const float additive = m.shader == ShaderKind::Additive ? 1.f : 0.f;
         if (p.additive >= 0) glUniform1f(p.additive, additive);
-        if (p.textured >= 0) glUniform1i(p.textured, m.mainTexture ? 1 : 0);
         BindTexture(m.mainTexture.get());
     }
     if (boundVao_ != mesh.vao()) {

@@ -124,7 +124,9 @@ void main() {
 )";
 
 const char* kMeshVert = MESH_VERTEX_INPUTS R"(
+uniform vec3 uCameraPos;
 out vec3 vWorldPos;
+out float vDist; // eye distance for fog: per vertex, as a per-pixel root costs as much as the shading
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
@@ -141,6 +143,7 @@ out vec3 vLightBack;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
+    vDist = length(uCameraPos - world.xyz);
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -167,6 +170,7 @@ void main() {
 // term on every pixel, whether it adds anything or not).
 const char* kLitFrag = R"(
 in vec3 vWorldPos;
+in float vDist;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -176,7 +180,6 @@ uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform int uTextured;
 #if HIGHLIGHTS
 uniform vec4 uReflectColor;
 uniform int uDirCount;
@@ -187,18 +190,18 @@ layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n" R"(
 void main() {
     vec4 albedo = vColor * uColor;
-    if (uTextured != 0) albedo *= texture(uTexture, vUv);
+#if TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPos - vWorldPos;
-    float dist = length(toEye);
     vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
 #if POINT_LIGHTS
     light += PointLights(vWorldPos, n);
 #endif
     vec3 rgb = albedo.rgb * light;
 #if HIGHLIGHTS
-    vec3 v = toEye / max(dist, 0.0001);
+    vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 highlight = vec3(0.0);
     for (int i = 0; i < uDirCount; ++i) {
         float h = max(dot(n, normalize(v - uDirDirection[i])), 0.0);
@@ -208,28 +211,27 @@ void main() {
     float r = 1.0 - max(dot(n, v), 0.0);
     rgb += uReflectColor.rgb * uReflectColor.a * (highlight + vec3(r * r * r * 0.6));
 #endif
-    rgb = mix(rgb, uFogColor, FogAmount(dist));
+    rgb = mix(rgb, uFogColor, FogAmount(vDist));
     fragColor = vec4(rgb, albedo.a);
 }
 )";
 
 const char* kUnlitFrag = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
+in float vDist;
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uAdditive; // 1: fade to nothing in fog instead of taking its colour
-uniform int uTextured;
 layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION R"(
 void main() {
     vec4 c = vColor * uColor;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
-    float f = FogAmount(length(uCameraPos - vWorldPos));
+#if TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    float f = FogAmount(vDist);
     if (uAdditive > 0.5) c.rgb *= 1.0 - f;
     else c.rgb = mix(c.rgb, uFogColor, f);
     fragColor = c;
@@ -241,11 +243,12 @@ in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform int uTextured;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = vColor * uColor;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
+#if TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
     fragColor = c;
 }
 )";
@@ -303,16 +306,16 @@ void main() {
 
 const ShaderLibrary::Source kSources[] = {
     {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 0\n"},
-    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n"},
-    {"unlit.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag},
+    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 0\n"},
+    {"unlit.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag, "#define TEXTURED 0\n"},
     {"quad.vert", ShaderLibrary::Stage::Vertex, kQuadVert},
     {"sprite.frag", ShaderLibrary::Stage::Fragment, kSpriteFrag},
     {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag},
-    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n"},
+    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 0\n"},
     {"mesh_vertex_lit.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 1\n#define FAR_PLANE 0\n"},
-    {"vertex_lit_point.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 0\n#define POINT_LIGHTS 1\n"},
+    {"vertex_lit_point.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 0\n#define POINT_LIGHTS 1\n#define TEXTURED 0\n"},
     {"mesh_far.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 1\n"},
-    {"background.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag},
+    {"background.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 0\n"},
     {"gouraud.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 0\n#define REFLECT 0\n"},
     {"gouraud.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 0\n#define REFLECT 0\n"},
     {"gouraud_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 1\n#define REFLECT 0\n"},
@@ -321,6 +324,13 @@ const ShaderLibrary::Source kSources[] = {
     {"gouraud_reflect.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 0\n#define REFLECT 1\n"},
     {"gouraud_reflect_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 1\n#define REFLECT 1\n"},
     {"gouraud_reflect_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 1\n#define REFLECT 1\n"},
+    // Textured twins: a software renderer samples the texture even behind a uniform branch, which
+    // costs more than the rest of a simple shader, so untextured materials get programs without it.
+    {"lit_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 1\n"},
+    {"lit_directional_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 1\n"},
+    {"vertex_lit_point_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 0\n#define POINT_LIGHTS 1\n#define TEXTURED 1\n"},
+    {"unlit_textured.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag, "#define TEXTURED 1\n"},
+    {"background_textured.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 1\n"},
 };
 
 // Which sources make each program: vertex and fragment index into kSources, and the name.
@@ -335,6 +345,8 @@ constexpr ProgramSources kPrograms[ShaderLibrary::ProgramCount] = {
     {15, 16, "vertex_lit_reflect"}, {17, 18, "vertex_lit_reflect_textured"},
     {7, 8, "vertex_lit_point"},
     {9, 10, "background"},
+    {7, 19, "lit_textured"}, {7, 20, "lit_directional_textured"}, {7, 21, "vertex_lit_point_textured"},
+    {0, 22, "unlit_textured"}, {9, 23, "background_textured"},
 };
 
 } // namespace

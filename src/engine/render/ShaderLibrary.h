@@ -19,7 +19,8 @@ public:
     // Lit materials with highlights (a reflect colour) use Lit, or LitDirectional when no point or spot
     // light reaches the draw; with highlights per vertex, VertexLitReflect(Textured). Those without:
     // VertexLit / VertexLitTextured (all light per vertex) or VertexLitPoint (lamps per pixel).
-    // Background draws far-plane materials (the sky).
+    // Background draws far-plane materials (the sky). Lit, LitDirectional, VertexLitPoint, Unlit and
+    // Background leave the texture out; their ...Textured twins sample it.
     enum class Program {
         Lit,
         Unlit,
@@ -32,8 +33,14 @@ public:
         VertexLitReflectTextured,
         VertexLitPoint,
         Background,
+        // The same with the material's texture (the ones above it leave out).
+        LitTextured,
+        LitDirectionalTextured,
+        VertexLitPointTextured,
+        UnlitTextured,
+        BackgroundTextured,
     };
-    static constexpr int ProgramCount = 11;
+    static constexpr int ProgramCount = 16;
 
     // Every distinct shader stage source.
     static const Source* Sources(int& count);
