@@ -234,6 +234,9 @@ GameObject* BuildRoadLights() {
             light->color = s.color;
             light->range = s.range;
             light->intensity = s.intensity;
+            // A soft lamp over the road: lit per vertex (the night road mesh is fine enough for it), as
+            // a row of them per pixel costs more than all the rest of the frame.
+            light->renderMode = engine::LightRenderMode::ForceVertex;
         }
     }
     return root;

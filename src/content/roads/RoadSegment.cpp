@@ -42,11 +42,6 @@ engine::BoxCollider* Box(GameObject& go, const Vector3& center, const Vector3& s
     return c;
 }
 
-bool DayScene() {
-    auto* e = engine::Engine::CurrentOrNull();
-    return e && e->scenes().activeSceneName() == FogTable::cDaySceneName;
-}
-
 void AddGate(GameObject& parent, const SegmentPlan& plan) {
     const float w = plan.roadWidth;
     GameObject* gate = Child(parent, "Checkpoint", Vector3(0, 0, plan.checkpointZ));
@@ -80,6 +75,11 @@ void AddGate(GameObject& parent, const SegmentPlan& plan) {
 }
 
 } // namespace
+
+bool DayScene() {
+    auto* e = engine::Engine::CurrentOrNull();
+    return e && e->scenes().activeSceneName() == FogTable::cDaySceneName;
+}
 
 GameObject* BuildSegment(const SegmentPlan& plan) {
     const float L = plan.length, w = plan.roadWidth;

@@ -44,4 +44,7 @@ struct SegmentPlan {
 // the "Checkpoint" gate inside on checkpoint kinds) and the empty "TrafficSpawnTrigger" for traffic.
 engine::GameObject* BuildSegment(const SegmentPlan& plan);
 
+// Whether the active scene is the day race (its segments take the day materials).
+bool DayScene();
+
 } // namespace roads

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "world/PrefabsList.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,7 +30,7 @@ struct Design {
 };
 
 // Plans are made on first use and shared by every copy of the template.
-std::shared_ptr<const SegmentPlan> MakePlan(const Design& d) {
+std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     const WorldTuning& t = WorldTuning::Get();
     auto plan = std::make_shared<SegmentPlan>();
     plan->name = std::string("Road") + ToString(d.kind) + (d.variant ? "_" + std::to_string(d.variant) : "");
@@ -45,6 +46,11 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d) {
     plan->checkpointZ = 60;
 
     roads::SceneryKit kit(t.segmentLength, t.sceneryChunks);
+    // At night the street lamps light the ground through its vertices: cut it finely where they reach.
+    if (night) {
+        const float reach = t.streetLights.armReach + t.streetLights.range + 2;
+        kit.SetGroundCell(t.nightGroundCell, -reach, t.roadWidth + reach);
+    }
     roads::Rng rng(static_cast<std::uint32_t>(static_cast<int>(d.kind) * 97 + d.variant * 13 + 5));
     Paint p{kit, *plan, rng, t.roadWidth};
     d.paint(p);
@@ -55,12 +61,14 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d) {
 }
 
 engine::Template MakeTemplate(Design design) {
-    auto cache = std::make_shared<std::shared_ptr<const SegmentPlan>>();
+    auto cache = std::make_shared<std::array<std::shared_ptr<const SegmentPlan>, 2>>(); // day, night
     auto shared = std::make_shared<Design>(std::move(design));
     std::string name = std::string("Road") + ToString(shared->kind) + "_" + std::to_string(shared->variant);
     return engine::Template{name, [cache, shared]() {
-                                if (!*cache) *cache = MakePlan(*shared);
-                                return roads::BuildSegment(**cache);
+                                const bool night = !roads::DayScene();
+                                auto& plan = (*cache)[night ? 1 : 0];
+                                if (!plan) plan = MakePlan(*shared, night);
+                                return roads::BuildSegment(*plan);
                             }};
 }
 

@@ -70,11 +70,36 @@ void SceneryKit::OpenBlock(Layer layer, const Vector3& base, const Vector3& size
     Quad(layer, c[4], c[7], c[6], c[5], Vector3(0, 1, 0), color);
 }
 
+void SceneryKit::SetGroundCell(float cell, float x0, float x1) {
+    groundCell_ = std::max(cell, 0.f);
+    cellX0_ = x0;
+    cellX1_ = x1;
+}
+
 void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const Color& color) {
+    const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_;
+    // Across: the part inside the band in cells, what lies outside it in one piece each side.
+    float xs[64];
+    int nx = 0;
+    xs[nx++] = x0;
+    if (cut) {
+        const float in0 = std::max(x0, cellX0_), in1 = std::min(x1, cellX1_);
+        if (in0 > x0) xs[nx++] = in0;
+        const int cells = std::clamp(static_cast<int>(std::ceil((in1 - in0) / groundCell_)), 1, 60);
+        for (int k = 1; k < cells; ++k) xs[nx++] = in0 + (in1 - in0) * static_cast<float>(k) / static_cast<float>(cells);
+        if (in1 < x1) xs[nx++] = in1;
+    }
+    xs[nx++] = x1;
     for (int i = 0; i < chunkCount(); ++i) {
         const float a = std::max(z0, chunkStart(i)), b = std::min(z1, chunkEnd(i));
         if (b - a <= 0.001f) continue;
-        Quad(layer, {x0, y, a}, {x0, y, b}, {x1, y, b}, {x1, y, a}, {0, 1, 0}, color);
+        const int rows = cut ? std::max(1, static_cast<int>(std::ceil((b - a) / groundCell_))) : 1;
+        for (int r = 0; r < rows; ++r) {
+            const float za = a + (b - a) * static_cast<float>(r) / static_cast<float>(rows);
+            const float zb = r + 1 == rows ? b : a + (b - a) * static_cast<float>(r + 1) / static_cast<float>(rows);
+            for (int k = 0; k + 1 < nx; ++k)
+                Quad(layer, {xs[k], y, za}, {xs[k], y, zb}, {xs[k + 1], y, zb}, {xs[k + 1], y, za}, {0, 1, 0}, color);
+        }
     }
 }
 

@@ -82,6 +82,10 @@ public:
                    float yaw = 0);
     // A flat quad facing +y, split at stretch borders (ground, road paint).
     void Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const engine::Color& color);
+    // From now on, ground between x0 and x1 is cut into cells of about `cell` metres (and ground
+    // reaching into that band into rows of the same length), for light worked out at the vertices.
+    // 0: one quad per stretch.
+    void SetGroundCell(float cell, float x0, float x1);
     // A quad given by its corners, facing `outward`.
     void Quad(Layer layer, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
               const engine::Vector3& d, const engine::Vector3& outward, const engine::Color& color);
@@ -129,6 +133,7 @@ private:
 
     float length_;
     std::vector<Chunk> chunks_;
+    float groundCell_ = 0, cellX0_ = 0, cellX1_ = 0;
 };
 
 template <class F>

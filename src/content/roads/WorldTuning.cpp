@@ -77,6 +77,8 @@ bool WorldTuning::Load(const std::filesystem::path& path, WorldTuning& t, std::s
         t.shoulder = Num(road, "shoulder", t.shoulder);
         t.railOffset = Num(road, "railOffset", t.railOffset);
         t.sceneryChunks = std::max(1, Int(road, "sceneryChunks", t.sceneryChunks));
+        t.nightGroundCell = Num(road, "nightGroundCell", t.nightGroundCell);
+        if (t.nightGroundCell < 0.5f) throw std::runtime_error("\"road.nightGroundCell\" must be at least 0.5");
 
         if (auto it = root.find("cameras"); it != root.end()) {
             if (!it->is_array() || it->size() != 4) throw std::runtime_error("\"cameras\" must list four views");

@@ -8,9 +8,14 @@ namespace engine {
 
 enum class LightType { Directional, Point, Spot };
 
+// How a point or spot light is applied. Per pixel is exact; per vertex costs next to nothing but follows
+// the mesh (fine meshes, or soft lamps over big surfaces). Auto lights go per pixel while places last.
+enum class LightRenderMode { Auto, ForcePixel, ForceVertex };
+
 // A light. Directional lights shine along the object's forward axis; point lights reach `range`
 // metres; spot lights shine along forward in a cone of spotAngle degrees (full angle). Each frame the
-// renderer uses the first two directional lights and the eight point/spot lights nearest the camera.
+// renderer uses the first two directional lights, the eight point/spot lights nearest the camera per
+// pixel (those not kept per vertex) and the next sixteen per vertex.
 class Light : public Component {
 public:
     Light() = default;
@@ -22,6 +27,7 @@ public:
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;
+    LightRenderMode renderMode = LightRenderMode::Auto;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -28,6 +28,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdio>
 #include <cmath>
@@ -39,20 +40,46 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDirectional = 2;
-constexpr int kMaxLights = 8;
+constexpr int kMaxLights = 8;        // per pixel
+constexpr int kMaxVertexLights = 16; // per vertex
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 } // namespace
 
+// Where a program takes one set of point and spot lights, and which of the camera's lights it holds.
+struct Renderer::LightUniforms {
+    int count = -1, posRange = -1, color = -1, spot = -1;
+    unsigned pass = 0; // the lights of `mask` are current for this camera pass
+    std::uint32_t mask = 0;
+    void Locate(const ShaderProgram& program, const char* countName, const char* posName, const char* colorName,
+                const char* spotName) {
+        count = program.Uniform(countName);
+        posRange = program.Uniform(posName);
+        color = program.Uniform(colorName);
+        spot = program.Uniform(spotName);
+    }
+};
+
+// A camera's point and spot lights of one kind (per pixel or per vertex).
+struct Renderer::LightSet {
+    int count = 0;
+    Vector4 posRange[kMaxVertexLights]; // position, range: for reach tests
+    // As the shaders take them: position and 1 / range^2; colour and spot edge slope; direction and
+    // cos of the half angle (a point light: none and -1).
+    Vector4 shaderPos[kMaxVertexLights];
+    Vector4 shaderColor[kMaxVertexLights];
+    Vector4 shaderSpot[kMaxVertexLights];
+};
+
 struct Renderer::ProgramSlot {
     ShaderProgram program;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
         cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirCount = -1, dirDirection = -1, dirColor = -1,
-        lightCount = -1, lightPosRange = -1, lightColor = -1, lightSpot = -1, additive = -1;
+        additive = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
-    unsigned lightPass = 0;  // the lights of `lightMask` are current for this pass
-    std::uint32_t lightMask = 0;
+    LightUniforms pixelLights, vertexLights;
+    int pixelLightPlaces = 0; // lamps the program's per-pixel loop runs over (0: none)
     float additiveValue = -1;
 
     void Locate() {
@@ -70,10 +97,8 @@ struct Renderer::ProgramSlot {
         dirCount = program.Uniform("uDirCount");
         dirDirection = program.Uniform("uDirDirection");
         dirColor = program.Uniform("uDirColor");
-        lightCount = program.Uniform("uLightCount");
-        lightPosRange = program.Uniform("uLightPosRange");
-        lightColor = program.Uniform("uLightColor");
-        lightSpot = program.Uniform("uLightSpot");
+        pixelLights.Locate(program, "uLightCount", "uLightPosRange", "uLightColor", "uLightSpot");
+        vertexLights.Locate(program, "uVertexLightCount", "uVertexLightPosRange", "uVertexLightColor", "uVertexLightSpot");
         additive = program.Uniform("uAdditive");
     }
 };
@@ -91,13 +116,7 @@ struct Renderer::CameraFrame {
     int dirCount = 0;
     Vector3 dirDirection[kMaxDirectional];
     Vector3 dirColor[kMaxDirectional];
-    int lightCount = 0;
-    Vector4 lightPosRange[kMaxLights];
-    // As the shaders take them: position and 1 / range^2; colour and spot edge slope; direction and
-    // cos of the half angle (a point light: none and -1).
-    Vector4 shaderPos[kMaxLights];
-    Vector4 shaderColor[kMaxLights];
-    Vector4 shaderSpot[kMaxLights];
+    LightSet pixelLights, vertexLights;
 };
 
 Renderer::Renderer(Window* window) : window_(window), frame_(std::make_unique<CameraFrame>()) {
@@ -117,16 +136,22 @@ bool Renderer::Init() {
     generation_ = GpuContext::generation();
     for (int i = 0; i < ShaderLibrary::ProgramCount; ++i) {
         const Program p = static_cast<Program>(i);
-        auto slot = std::make_unique<ProgramSlot>();
-        if (!slot->program.Build(ShaderLibrary::NameOf(p), ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_),
-                                 ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_))) {
-            Log::Error("renderer: shaders failed to build; drawing is off");
-            return false;
+        const int tiers = ShaderLibrary::UsesPixelLights(p) ? ShaderLibrary::kPixelLightTiers : 1;
+        for (int tier = 0; tier < tiers; ++tier) {
+            const int lights = ShaderLibrary::kPixelLightCounts[tier];
+            auto slot = std::make_unique<ProgramSlot>();
+            const std::string name = std::string(ShaderLibrary::NameOf(p)) + (tiers > 1 ? "_" + std::to_string(lights) : "");
+            if (!slot->program.Build(name, ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_, lights),
+                                     ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_, lights))) {
+                Log::Error("renderer: shaders failed to build; drawing is off");
+                return false;
+            }
+            slot->Locate();
+            slot->pixelLightPlaces = tiers > 1 ? lights : 0;
+            glUseProgram(slot->program.id());
+            if (slot->texture >= 0) glUniform1i(slot->texture, 0);
+            programs_[static_cast<size_t>(i * ShaderLibrary::kPixelLightTiers + tier)] = std::move(slot);
         }
-        slot->Locate();
-        glUseProgram(slot->program.id());
-        if (slot->texture >= 0) glUniform1i(slot->texture, 0);
-        programs_[static_cast<size_t>(i)] = std::move(slot);
     }
     glUseProgram(0);
 
@@ -280,7 +305,8 @@ void Renderer::CheckErrors() {
 void Renderer::SelectLights(const Vector3& cameraPosition) {
     CameraFrame& f = *frame_;
     f.dirCount = 0;
-    f.lightCount = 0;
+    f.pixelLights.count = 0;
+    f.vertexLights.count = 0;
     lightOrder_.clear();
     const auto& lights = Light::All();
     for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
@@ -302,24 +328,28 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
         if (!f.view.Intersects(Bounds(at, Vector3(2 * std::max(l.range, 0.f))))) continue;
         // Nearest reach first: a big lamp further away can matter more than a small one close by.
         float d = glm::length(at - cameraPosition) - l.range;
+        if (l.renderMode == LightRenderMode::ForcePixel) d -= 1e9f; // ahead of every other
         lightOrder_.emplace_back(d, i);
     }
-    const size_t n = std::min<size_t>(lightOrder_.size(), kMaxLights);
-    std::partial_sort(lightOrder_.begin(), lightOrder_.begin() + static_cast<std::ptrdiff_t>(n), lightOrder_.end());
-    for (size_t j = 0; j < n; ++j) {
-        const Light& l = *lights[static_cast<size_t>(lightOrder_[j].second)];
+    std::sort(lightOrder_.begin(), lightOrder_.end());
+    // The nearest lamps that may go per pixel take those places; the others (and those kept per vertex)
+    // light the vertices, where they cost next to nothing.
+    for (const auto& [distance, index] : lightOrder_) {
+        const Light& l = *lights[static_cast<size_t>(index)];
+        const bool pixel = l.renderMode != LightRenderMode::ForceVertex && f.pixelLights.count < kMaxLights;
+        LightSet& set = pixel ? f.pixelLights : f.vertexLights;
+        if (!pixel && set.count >= kMaxVertexLights) continue;
         const Transform& t = l.transform();
         const float range = std::max(l.range, 0.001f);
-        const int k = f.lightCount;
-        f.lightPosRange[k] = Vector4(t.position(), range);
-        f.shaderPos[k] = Vector4(t.position(), 1.f / (range * range));
+        const int k = set.count++;
+        set.posRange[k] = Vector4(t.position(), range);
+        set.shaderPos[k] = Vector4(t.position(), 1.f / (range * range));
         // A spot fades in over the outer 30 % of its cone (from the edge's cosine towards 1).
         const bool spot = l.type == LightType::Spot;
         const float cosHalf = spot ? std::cos(std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::Deg2Rad) : -1.f;
         const float slope = spot ? 1.f / std::max(0.3f * (1.f - cosHalf), 1e-4f) : 2.f;
-        f.shaderColor[k] = Vector4(Vector3(l.color.r, l.color.g, l.color.b) * l.intensity, slope);
-        f.shaderSpot[k] = Vector4(spot ? math::Normalized(t.forward()) : Vector3(0), cosHalf);
-        ++f.lightCount;
+        set.shaderColor[k] = Vector4(Vector3(l.color.r, l.color.g, l.color.b) * l.intensity, slope);
+        set.shaderSpot[k] = Vector4(spot ? math::Normalized(t.forward()) : Vector3(0), cosHalf);
     }
 }
 
@@ -410,7 +440,8 @@ void Renderer::Collect(Camera& camera) {
                 item.material = m;
                 item.mesh = mesh;
                 item.subMesh = s;
-                item.lights = m->lit() ? LightsReaching(b) : 0;
+                item.lights = m->lit() ? LightsReaching(f.pixelLights, b) : 0;
+                item.vertexLights = m->lit() ? LightsReaching(f.vertexLights, b) : 0;
                 item.queue = m->renderQueue();
                 (m->farPlane ? background_ : m->blended() ? blended_ : opaque_).push_back(item);
                 any = true;
@@ -424,8 +455,11 @@ void Renderer::Collect(Camera& camera) {
     }
 }
 
-Renderer::ProgramSlot& Renderer::UseProgram(Program program) {
-    ProgramSlot& p = *programs_[static_cast<size_t>(program)];
+Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
+    int tier = 0;
+    if (ShaderLibrary::UsesPixelLights(program))
+        while (tier + 1 < ShaderLibrary::kPixelLightTiers && ShaderLibrary::kPixelLightCounts[tier] < pixelLights) ++tier;
+    ProgramSlot& p = *programs_[static_cast<size_t>(static_cast<int>(program) * ShaderLibrary::kPixelLightTiers + tier)];
     if (boundProgram_ != p.program.id()) {
         glUseProgram(p.program.id());
         boundProgram_ = p.program.id();
@@ -450,36 +484,37 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program) {
     return p;
 }
 
-std::uint32_t Renderer::LightsReaching(const Bounds& b) const {
-    const CameraFrame& f = *frame_;
+std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b) {
     std::uint32_t mask = 0;
-    for (int i = 0; i < f.lightCount; ++i) {
-        const Vector4& pr = f.lightPosRange[i];
+    for (int i = 0; i < set.count; ++i) {
+        const Vector4& pr = set.posRange[i];
         if (b.SqrDistance(Vector3(pr)) < pr.w * pr.w) mask |= 1u << i;
     }
     return mask;
 }
 
-void Renderer::UploadLights(ProgramSlot& p, std::uint32_t mask) {
-    if (p.lightCount < 0 || (p.lightPass == cameraPass_ && p.lightMask == mask)) return;
-    p.lightPass = cameraPass_;
-    p.lightMask = mask;
-    const CameraFrame& f = *frame_;
-    // Only the lights that reach this draw: each one costs every pixel of it on a software renderer.
-    Vector4 pos[kMaxLights], color[kMaxLights], spot[kMaxLights];
+void Renderer::UploadLights(LightUniforms& u, const LightSet& set, std::uint32_t mask, int places) {
+    if (u.posRange < 0 || (u.pass == cameraPass_ && u.mask == mask)) return;
+    u.pass = cameraPass_;
+    u.mask = mask;
+    // Only the lights that reach this draw: each one costs every pixel (or vertex) of it.
+    Vector4 pos[kMaxVertexLights], color[kMaxVertexLights], spot[kMaxVertexLights];
     int n = 0;
-    for (int i = 0; i < f.lightCount; ++i) {
+    for (int i = 0; i < set.count; ++i) {
         if (!(mask & (1u << i))) continue;
-        pos[n] = f.shaderPos[i];
-        color[n] = f.shaderColor[i];
-        spot[n] = f.shaderSpot[i];
+        pos[n] = set.shaderPos[i];
+        color[n] = set.shaderColor[i];
+        spot[n] = set.shaderSpot[i];
         ++n;
     }
-    glUniform1i(p.lightCount, n);
-    if (n > 0) {
-        glUniform4fv(p.lightPosRange, n, &pos[0][0]);
-        glUniform4fv(p.lightColor, n, &color[0][0]);
-        glUniform4fv(p.lightSpot, n, &spot[0][0]);
+    // A program with a fixed number of places gets black lights in those left over.
+    const int upload = std::max(n, places);
+    for (int i = n; i < upload; ++i) pos[i] = color[i] = spot[i] = Vector4(0);
+    if (u.count >= 0) glUniform1i(u.count, n);
+    if (upload > 0) {
+        glUniform4fv(u.posRange, upload, &pos[0][0]);
+        glUniform4fv(u.color, upload, &color[0][0]);
+        glUniform4fv(u.spot, upload, &spot[0][0]);
     }
 }
 
@@ -562,8 +597,9 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
     const Material& m = *item.material;
     if (!mesh.UploadIfNeeded()) return;
     const Program program = ProgramFor(m, item.lights != 0);
-    ProgramSlot& p = UseProgram(program);
-    UploadLights(p, item.lights);
+    ProgramSlot& p = UseProgram(program, std::popcount(item.lights));
+    UploadLights(p.pixelLights, frame_->pixelLights, item.lights, p.pixelLightPlaces);
+    UploadLights(p.vertexLights, frame_->vertexLights, item.vertexLights, 0);
 
     Blend blend = Blend::Off;
     if (m.shader == ShaderKind::Additive)

@@ -68,6 +68,8 @@ private:
     using Program = ShaderLibrary::Program;
     enum class Blend { Off, Alpha, Additive };
     struct ProgramSlot;
+    struct LightUniforms;
+    struct LightSet;
     struct DrawItem {
         Drawable* drawable = nullptr;
         Material* material = nullptr;
@@ -78,7 +80,8 @@ private:
         int kind = 0;
         int sequence = 0;
         float depth = 0;
-        std::uint32_t lights = 0; // bit i: the camera's light i reaches the drawable's bounds
+        std::uint32_t lights = 0;       // bit i: the camera's pixel light i reaches the drawable's bounds
+        std::uint32_t vertexLights = 0; // the same for its vertex lights
     };
     struct QuadVertex {
         float position[3];
@@ -110,10 +113,12 @@ private:
     static Program ProgramFor(const Material& m, bool pointLights);
     void AppendQuads(const DrawItem& item);
     void PushQuad(const Vector3 corners[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color);
-    ProgramSlot& UseProgram(Program program);
-    // The camera's lights whose reach touches `b`, as bits; and their upload to `p` when they changed.
-    std::uint32_t LightsReaching(const Bounds& b) const;
-    void UploadLights(ProgramSlot& p, std::uint32_t mask);
+    // The program, in its build for `pixelLights` lamps per pixel where it has several.
+    ProgramSlot& UseProgram(Program program, int pixelLights = 0);
+    // The lights of `set` whose reach touches `b`, as bits; and their upload to a program when they changed.
+    static std::uint32_t LightsReaching(const LightSet& set, const Bounds& b);
+    // `places`: how many lights the program takes whatever the count (0: as many as reach).
+    void UploadLights(LightUniforms& u, const LightSet& set, std::uint32_t mask, int places);
     void SetBlend(Blend blend);
     void SetDepthWrite(bool on);
     void SetCull(bool on, bool mirrored);
@@ -130,7 +135,9 @@ private:
     unsigned generation_ = 0;
     RenderStats stats_;
 
-    std::array<std::unique_ptr<ProgramSlot>, ShaderLibrary::ProgramCount> programs_;
+    // Program p's build for the pixel-light count of tier t at p * kPixelLightTiers + t (only tier 0 for
+    // programs without pixel lights).
+    std::array<std::unique_ptr<ProgramSlot>, ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers> programs_;
     std::unique_ptr<CameraFrame> frame_;
     unsigned cameraPass_ = 0;
 

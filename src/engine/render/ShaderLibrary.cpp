@@ -3,28 +3,35 @@
 namespace engine {
 namespace {
 
-// Point and spot lights at a pixel: position p, unit normal n. Written without branches or square
-// roots: a software renderer runs every light's code for every pixel anyway (a branch only masks
-// pixels off), so out-of-reach lights are zeroed by the falloff instead.
+// Point and spot lights at a pixel (or vertex): position p, unit normal n. Written without branches: a
+// software renderer runs every light's code for every pixel anyway (a branch only masks pixels off), so
+// out-of-reach lights are zeroed by the falloff instead. Per pixel the loop runs a fixed PIXEL_LIGHTS
+// times (a program per count; unused places hold black lights): a loop bounded by a uniform costs a
+// software rasteriser more than the lights themselves.
 // uLightPosRange: position, 1 / range^2. uLightColor: colour times intensity, spot edge slope.
 // uLightSpot: direction, cos of the half angle (a point light: no direction, -1, so it never fades).
-#define POINT_LIGHT_FUNCTION                                                                          \
-    "uniform int uLightCount;\n"                                                                      \
-    "uniform vec4 uLightPosRange[8];\n"                                                               \
-    "uniform vec4 uLightColor[8];\n"                                                                  \
-    "uniform vec4 uLightSpot[8];\n"                                                                   \
-    "vec3 PointLights(vec3 p, vec3 n) {\n"                                                            \
+#define POINT_LIGHT_FUNCTION_OF(NAME, COUNT, POS, COLOR, SPOT, N)                                     \
+    "uniform vec4 " #POS "[" #N "];\n"                                                                \
+    "uniform vec4 " #COLOR "[" #N "];\n"                                                              \
+    "uniform vec4 " #SPOT "[" #N "];\n"                                                               \
+    "vec3 " #NAME "(vec3 p, vec3 n) {\n"                                                              \
     "    vec3 light = vec3(0.0);\n"                                                                   \
-    "    for (int i = 0; i < uLightCount; ++i) {\n"                                                   \
-    "        vec3 d = uLightPosRange[i].xyz - p;\n"                                                   \
+    "    for (int i = 0; i < " #COUNT "; ++i) {\n"                                                    \
+    "        vec3 d = " #POS "[i].xyz - p;\n"                                                         \
     "        float d2 = max(dot(d, d), 1e-8);\n"                                                      \
     "        float inv = inversesqrt(d2);\n"                                                          \
-    "        float x = max(1.0 - d2 * uLightPosRange[i].w, 0.0);\n"                                   \
-    "        float s = clamp((-dot(d, uLightSpot[i].xyz) * inv - uLightSpot[i].w) * uLightColor[i].w, 0.0, 1.0);\n" \
-    "        light += uLightColor[i].rgb * (x * x * s * s * (3.0 - 2.0 * s) * max(dot(n, d) * inv, 0.0));\n" \
+    "        float x = max(1.0 - d2 * " #POS "[i].w, 0.0);\n"                                         \
+    "        float s = clamp((-dot(d, " #SPOT "[i].xyz) * inv - " #SPOT "[i].w) * " #COLOR "[i].w, 0.0, 1.0);\n" \
+    "        light += " #COLOR "[i].rgb * (x * x * s * s * (3.0 - 2.0 * s) * max(dot(n, d) * inv, 0.0));\n" \
     "    }\n"                                                                                         \
     "    return light;\n"                                                                             \
     "}\n"
+#define POINT_LIGHT_FUNCTION POINT_LIGHT_FUNCTION_OF(PointLights, PIXEL_LIGHTS, uLightPosRange, uLightColor, uLightSpot, 8)
+// Lamps applied per vertex (soft lamps over big surfaces): the same light, at the corners. Vertices are
+// few, so a loop over the lamps that reach the draw does.
+#define VERTEX_LIGHT_FUNCTION                                                                         \
+    "uniform int uVertexLightCount;\n"                                                                \
+    POINT_LIGHT_FUNCTION_OF(VertexLights, uVertexLightCount, uVertexLightPosRange, uVertexLightColor, uVertexLightSpot, 16)
 
 // Fog amount 0..1 at a distance: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density.
 #define FOG_FUNCTION                                                                                  \
@@ -48,10 +55,12 @@ namespace {
     "uniform mat4 uViewProj;\n"                                                                      \
     "uniform vec4 uUvTransform; // xy scale, zw offset\n"
 
-// The cheapest lit path, for lit materials without highlights and without point or spot lights
-// reaching the draw: colour times ambient and sun light is worked out per vertex (the same at every
-// pixel of a flat-shaded face), and the fragment stage only adds fog. Which side of a face the eye sees
-// is the same at all three corners of a flat face, so the vertex picks the front or back light.
+// The cheapest lit path, for lit materials without per-pixel highlights: colour times ambient, sun and
+// vertex lamps is worked out per vertex (the same at every pixel of a flat-shaded face), and the fragment
+// stage only adds fog. Which side of a face the eye sees is the same at all three corners of a flat face,
+// so the vertex picks the front or back light. With POINT_LIGHTS the lamps that reach the draw per pixel
+// are added at each pixel from the face's (flat) normal: far fewer inputs to interpolate than the full
+// per-pixel path, which a software rasteriser pays for at every pixel.
 const char* kGouraudVert = MESH_VERTEX_INPUTS R"(
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
@@ -61,8 +70,14 @@ uniform vec3 uDirDirection[2];
 uniform vec3 uDirColor[2];
 out vec4 vShade;
 out float vDist;
+)" VERTEX_LIGHT_FUNCTION R"(
 #if TEXTURED
 out vec2 vUv;
+#endif
+#if POINT_LIGHTS
+out vec3 vWorldPos;
+out vec3 vAlbedo;
+flat out vec3 vNormal;
 #endif
 #if REFLECT
 // Highlight and rim, per vertex: for big faces seen from afar (building fronts), where a
@@ -75,11 +90,16 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 toEye = uCameraPos - world.xyz;
     if (dot(n, toEye) < 0.0) n = -n;
-    vec3 light = uAmbient;
+    vec3 light = uAmbient + VertexLights(world.xyz, n);
     for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
     vec4 c = aColor * uColor;
     vShade = vec4(c.rgb * light, c.a);
     vDist = length(toEye);
+#if POINT_LIGHTS
+    vWorldPos = world.xyz;
+    vAlbedo = c.rgb;
+    vNormal = n;
+#endif
 #if TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
@@ -101,6 +121,11 @@ void main() {
 const char* kGouraudFrag = R"(
 in vec4 vShade;
 in float vDist;
+#if POINT_LIGHTS
+in vec3 vWorldPos;
+in vec3 vAlbedo;
+flat in vec3 vNormal;
+#endif
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -110,9 +135,12 @@ in vec3 vAdd;
 #endif
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
-)" FOG_FUNCTION R"(
+)" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n" R"(
 void main() {
     vec4 c = vShade;
+#if POINT_LIGHTS
+    c.rgb += vAlbedo * PointLights(vWorldPos, vNormal);
+#endif
 #if TEXTURED
     c *= texture(uTexture, vUv);
 #endif
@@ -139,6 +167,7 @@ uniform vec3 uDirDirection[2];
 uniform vec3 uDirColor[2];
 out vec3 vLightFront;
 out vec3 vLightBack;
+)" VERTEX_LIGHT_FUNCTION R"(
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -149,8 +178,8 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #if VERTEX_LIGHT
     vec3 n = normalize(vNormal);
-    vLightFront = uAmbient;
-    vLightBack = uAmbient;
+    vLightFront = uAmbient + VertexLights(world.xyz, n);
+    vLightBack = uAmbient + VertexLights(world.xyz, -n);
     for (int i = 0; i < uDirCount; ++i) {
         float d = dot(n, -uDirDirection[i]);
         vLightFront += uDirColor[i] * max(d, 0.0);
@@ -304,33 +333,38 @@ void main() {
 }
 )";
 
+#define GOURAUD(TEXTURED, REFLECT, POINT_LIGHTS)                                                       \
+    "#define TEXTURED " #TEXTURED "\n#define REFLECT " #REFLECT "\n#define POINT_LIGHTS " #POINT_LIGHTS "\n"
+
 const ShaderLibrary::Source kSources[] = {
-    {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 0\n"},
+    {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 0\n"},             // 0
     {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 0\n"},
     {"unlit.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag, "#define TEXTURED 0\n"},
     {"quad.vert", ShaderLibrary::Stage::Vertex, kQuadVert},
     {"sprite.frag", ShaderLibrary::Stage::Fragment, kSpriteFrag},
-    {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag},
+    {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag},                                                             // 5
     {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 0\n"},
     {"mesh_vertex_lit.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 1\n#define FAR_PLANE 0\n"},
-    {"vertex_lit_point.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 0\n#define POINT_LIGHTS 1\n#define TEXTURED 0\n"},
     {"mesh_far.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 1\n"},
     {"background.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 0\n"},
-    {"gouraud.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 0\n#define REFLECT 0\n"},
-    {"gouraud.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 0\n#define REFLECT 0\n"},
-    {"gouraud_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 1\n#define REFLECT 0\n"},
-    {"gouraud_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 1\n#define REFLECT 0\n"},
-    {"gouraud_reflect.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 0\n#define REFLECT 1\n"},
-    {"gouraud_reflect.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 0\n#define REFLECT 1\n"},
-    {"gouraud_reflect_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, "#define TEXTURED 1\n#define REFLECT 1\n"},
-    {"gouraud_reflect_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, "#define TEXTURED 1\n#define REFLECT 1\n"},
+    {"gouraud.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 0, 0)},                                     // 10
+    {"gouraud.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 0, 0)},
+    {"gouraud_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 0, 0)},
+    {"gouraud_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(1, 0, 0)},
+    {"gouraud_reflect.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 1, 0)},
+    {"gouraud_reflect.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 1, 0)},                           // 15
+    {"gouraud_reflect_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 1, 0)},
+    {"gouraud_reflect_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(1, 1, 0)},
+    {"gouraud_point.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 0, 1)},
+    {"gouraud_point.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 0, 1)},
+    {"gouraud_point_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 0, 1)},                     // 20
+    {"gouraud_point_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(1, 0, 1)},
     // Textured twins: a software renderer samples the texture even behind a uniform branch, which
     // costs more than the rest of a simple shader, so untextured materials get programs without it.
     {"lit_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 1\n"},
     {"lit_directional_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 1\n"},
-    {"vertex_lit_point_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 0\n#define POINT_LIGHTS 1\n#define TEXTURED 1\n"},
     {"unlit_textured.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag, "#define TEXTURED 1\n"},
-    {"background_textured.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 1\n"},
+    {"background_textured.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 1\n"},            // 25
 };
 
 // Which sources make each program: vertex and fragment index into kSources, and the name.
@@ -341,12 +375,12 @@ struct ProgramSources {
 constexpr ProgramSources kPrograms[ShaderLibrary::ProgramCount] = {
     {7, 1, "lit"},          {0, 2, "unlit"},      {3, 4, "sprite"},
     {3, 5, "text"},         {7, 6, "lit_directional"},
-    {11, 12, "vertex_lit"}, {13, 14, "vertex_lit_textured"},
-    {15, 16, "vertex_lit_reflect"}, {17, 18, "vertex_lit_reflect_textured"},
-    {7, 8, "vertex_lit_point"},
-    {9, 10, "background"},
-    {7, 19, "lit_textured"}, {7, 20, "lit_directional_textured"}, {7, 21, "vertex_lit_point_textured"},
-    {0, 22, "unlit_textured"}, {9, 23, "background_textured"},
+    {10, 11, "vertex_lit"}, {12, 13, "vertex_lit_textured"},
+    {14, 15, "vertex_lit_reflect"}, {16, 17, "vertex_lit_reflect_textured"},
+    {18, 19, "vertex_lit_point"},
+    {8, 9, "background"},
+    {7, 22, "lit_textured"}, {7, 23, "lit_directional_textured"}, {20, 21, "vertex_lit_point_textured"},
+    {0, 24, "unlit_textured"}, {8, 25, "background_textured"},
 };
 
 } // namespace
@@ -366,8 +400,13 @@ std::string ShaderLibrary::Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-std::string ShaderLibrary::Compose(const Source& source, bool gles) {
-    return Header(gles) + source.defines + source.body;
+std::string ShaderLibrary::Compose(const Source& source, bool gles, int pixelLights) {
+    return Header(gles) + "#define PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n" + source.defines + source.body;
+}
+
+bool ShaderLibrary::UsesPixelLights(Program p) {
+    return p == Program::Lit || p == Program::LitTextured || p == Program::VertexLitPoint ||
+           p == Program::VertexLitPointTextured;
 }
 
 } // namespace engine

@@ -49,8 +49,13 @@ public:
     static const char* NameOf(Program program);
 
     static std::string Header(bool gles);
-    // Header + defines + body.
-    static std::string Compose(const Source& source, bool gles);
+    // Header + defines + body. Programs that light pixels by lamps are built once per count of lamps
+    // (kPixelLightCounts): their loop runs a fixed number of times.
+    static std::string Compose(const Source& source, bool gles, int pixelLights = kMaxPixelLights);
+    static bool UsesPixelLights(Program program);
+    static constexpr int kMaxPixelLights = 8;
+    static constexpr int kPixelLightCounts[] = {2, 4, kMaxPixelLights};
+    static constexpr int kPixelLightTiers = 3;
 };
 
 } // namespace engine

@@ -361,6 +361,61 @@ TEST_F(RenderScene, LampsOutOfViewLeaveTheirPlaceToOnesThatLightWhatIsSeen) {
     EXPECT_LT(under.r, 5) << under;
 }
 
+TEST_F(RenderScene, EveryCountOfLampsLightsEachOfItsSpotsAndNothingElse) {
+    // Per-pixel lamps run through programs built for a fixed number of places (the rest black): each
+    // count must light every one of its lamps' spots, and the spare places must add nothing.
+    RenderSettings::ambientLight = Color::Black();
+    Camera* cam = MakeCamera({0, 14, -0.01f}, {0, 0, 0});
+    MakeBox({0, -0.5f, 0}, {20, 1, 20}, Color::White());
+    for (int count : {1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(count);
+        std::vector<Light*> lamps;
+        for (int i = 0; i < count; ++i) lamps.push_back(MakeLamp({-7.f + 2.f * static_cast<float>(i), 1, 0}, Color::Red(), 1.5f));
+        Picture p = Shoot();
+        ASSERT_TRUE(p.valid());
+        for (int i = 0; i < count; ++i) {
+            const Rgb under = p.At(cam->WorldToScreenPoint({-7.f + 2.f * static_cast<float>(i), 0, 0}));
+            EXPECT_GT(under.r, 150) << "lamp " << i << ": " << under;
+        }
+        const Rgb away = p.At(cam->WorldToScreenPoint({0, 0, 4}));
+        EXPECT_LT(away.r + away.g + away.b, 5) << away;
+        for (Light* l : lamps) DestroyImmediate(&l->gameObject());
+    }
+}
+
+TEST_F(RenderScene, VertexLampsLightFineMeshesWithoutTakingAPixelLampsPlace) {
+    // Eight lamps fill the per-pixel places over a plain floor; a lamp kept per vertex, nearer the
+    // camera, lights a finely cut floor through its corners and leaves all eight their places. A ninth
+    // ordinary lamp finds no place left and goes per vertex too.
+    RenderSettings::ambientLight = Color::Black();
+    Camera* cam = MakeCamera({0, 14, -0.01f}, {0, 0, 0});
+    MakeBox({0, -0.5f, 4}, {20, 1, 4}, Color::White()); // two faces across: per-vertex light cannot show
+    engine::MeshBuilder grid;
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 40; ++x) {
+            const float x0 = -10.f + 0.5f * static_cast<float>(x), z0 = -6.f + 0.5f * static_cast<float>(z);
+            grid.AddQuad({x0, 0, z0}, {x0, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0}, Color::White());
+        }
+    auto* floor = GameObject::Create("grid");
+    floor->AddComponent<MeshRenderer>(grid.Build("grid"), Material::Create(ShaderKind::Lit, Color::White()));
+    for (int i = 0; i < 8; ++i) MakeLamp({-7.f + 2.f * static_cast<float>(i), 1, 4}, Color::Red(), 1.5f);
+    Light* vertexLamp = MakeLamp({-3, 1, -2}, Color::Green(), 3);
+    vertexLamp->renderMode = LightRenderMode::ForceVertex;
+    MakeLamp({8, 1, -5.5f}, Color::Blue(), 1.5f); // the last in reach order: no pixel place left
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    for (int i = 0; i < 8; ++i) {
+        const Rgb under = p.At(cam->WorldToScreenPoint({-7.f + 2.f * static_cast<float>(i), 0, 4}));
+        EXPECT_GT(under.r, 150) << "pixel lamp " << i << ": " << under;
+    }
+    const Rgb green = p.At(cam->WorldToScreenPoint({-3, 0, -2}));
+    EXPECT_GT(green.g, 150) << green;
+    const Rgb blue = p.At(cam->WorldToScreenPoint({8, 0, -5.5f}));
+    EXPECT_GT(blue.b, 100) << "the ninth lamp, per vertex: " << blue;
+    const Rgb away = p.At(cam->WorldToScreenPoint({5, 0, 1}));
+    EXPECT_LT(away.r + away.g + away.b, 5) << away;
+}
+
 TEST_F(RenderScene, TextLabelDrawsGlyphPixelsWithinItsBounds) {
     Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, Color::Black());
     cam->orthographic = true;
