@@ -21,14 +21,20 @@ const std::array<Color, 4> kTile = {Color(0.25f, 0.28f, 0.34f), Color(0.45f, 0.2
 const Color kRoof(0.45f, 0.46f, 0.48f);
 const Color kDark(0.18f, 0.19f, 0.21f);
 
+// A glowing face towards oncoming traffic (-z) centred on `c`: the lit skin of a sign, whose edges are
+// thinner than a pixel and would only cost triangles.
+void FrontPanel(Paint& p, const Vector3& c, float w, float h, const Color& color) {
+    const float x0 = c.x - w * 0.5f, x1 = c.x + w * 0.5f, y0 = c.y - h * 0.5f, y1 = c.y + h * 0.5f;
+    p.kit.Quad(Layer::Neon, {x0, y0, c.z}, {x0, y1, c.z}, {x1, y1, c.z}, {x1, y0, c.z}, {0, 0, -1}, color);
+}
+
 // A vertical neon sign hanging off a facade towards the road, with a few glowing bars.
 void NeonSign(Paint& p, float faceX, float z, float y, float dir) {
     const float h = p.rng.Range(5, 11);
     const Color c = p.rng.Pick(kNeon);
     p.kit.Box(Layer::Plain, {faceX + dir * 0.9f, y + h * 0.5f, z}, {1.6f, h, 0.35f}, kDark);
-    p.kit.Box(Layer::Neon, {faceX + dir * 0.9f, y + h * 0.5f, z - 0.2f}, {1.3f, h - 0.6f, 0.05f}, c);
-    for (float k = 1; k < h - 1; k += 1.6f)
-        p.kit.Box(Layer::Neon, {faceX + dir * 0.9f, y + k, z - 0.24f}, {1.0f, 0.35f, 0.04f}, Mul(c, 0.45f));
+    FrontPanel(p, {faceX + dir * 0.9f, y + h * 0.5f, z - 0.225f}, 1.3f, h - 0.6f, c);
+    for (float k = 1; k < h - 1; k += 1.6f) FrontPanel(p, {faceX + dir * 0.9f, y + k, z - 0.26f}, 1.0f, 0.35f, Mul(c, 0.45f));
 }
 
 void Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool front) {
@@ -92,8 +98,8 @@ void ExpresswaySign(Paint& p, float z) {
     for (int i = 0; i < 2; ++i) {
         const float x = w * (0.27f + 0.46f * i);
         p.kit.Box(Layer::Plain, {x, 7.0f, z - 0.25f}, {6.f, 2.6f, 0.1f}, Color(0.1f, 0.42f, 0.25f));
-        p.kit.Box(Layer::Neon, {x, 7.35f, z - 0.31f}, {4.4f, 0.35f, 0.02f}, Color(0.95f, 0.95f, 0.95f));
-        p.kit.Box(Layer::Neon, {x - 0.6f, 6.65f, z - 0.31f}, {3.2f, 0.3f, 0.02f}, Color(0.95f, 0.95f, 0.95f));
+        FrontPanel(p, {x, 7.35f, z - 0.32f}, 4.4f, 0.35f, Color(0.95f, 0.95f, 0.95f));
+        FrontPanel(p, {x - 0.6f, 6.65f, z - 0.32f}, 3.2f, 0.3f, Color(0.95f, 0.95f, 0.95f));
     }
 }
 

@@ -75,7 +75,7 @@ struct Renderer::LightSet {
 struct Renderer::ProgramSlot {
     ShaderProgram program;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
-        cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirCount = -1, dirDirection = -1, dirColor = -1,
+        cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirDirection = -1, dirColor = -1,
         additive = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
     LightUniforms pixelLights, vertexLights;
@@ -94,7 +94,6 @@ struct Renderer::ProgramSlot {
         ambient = program.Uniform("uAmbient");
         fogColor = program.Uniform("uFogColor");
         fog = program.Uniform("uFog");
-        dirCount = program.Uniform("uDirCount");
         dirDirection = program.Uniform("uDirDirection");
         dirColor = program.Uniform("uDirColor");
         pixelLights.Locate(program, "uLightCount", "uLightPosRange", "uLightColor", "uLightSpot");
@@ -305,6 +304,7 @@ void Renderer::CheckErrors() {
 void Renderer::SelectLights(const Vector3& cameraPosition) {
     CameraFrame& f = *frame_;
     f.dirCount = 0;
+    for (int i = 0; i < kMaxDirectional; ++i) f.dirDirection[i] = f.dirColor[i] = Vector3(0);
     f.pixelLights.count = 0;
     f.vertexLights.count = 0;
     lightOrder_.clear();
@@ -405,7 +405,7 @@ void Renderer::DrawCamera(Camera& camera) {
 void Renderer::Collect(Camera& camera) {
     const CameraFrame& f = *frame_;
     const std::uint32_t mask = camera.cullingMask;
-    const float fullFogSq = std::isinf(f.fullFog) ? std::numeric_limits<float>::infinity() : f.fullFog * f.fullFog;
+    const Vector3 absForward = glm::abs(f.forward);
     opaque_.clear();
     background_.clear();
     blended_.clear();
@@ -414,7 +414,9 @@ void Renderer::Collect(Camera& camera) {
         Drawable* d = all[static_cast<size_t>(i)];
         if (!(mask & Layers::Mask(d->gameObject().layer()))) continue;
         const Bounds b = d->bounds();
-        if (!f.view.Intersects(b) || b.SqrDistance(f.position) > fullFogSq) {
+        // Fog goes by depth: gone are bounds whose nearest point lies at least that deep.
+        const float nearestDepth = glm::dot(b.center - f.position, f.forward) - glm::dot(b.extents, absForward);
+        if (!f.view.Intersects(b) || nearestDepth > f.fullFog) {
             ++stats_.culled;
             continue;
         }
@@ -473,12 +475,10 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
         if (p.fog >= 0) glUniform4fv(p.fog, 1, &f.fog[0]);
         if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, &f.fogColor[0]);
         if (p.ambient >= 0) glUniform3fv(p.ambient, 1, &f.ambient[0]);
-        if (p.dirCount >= 0) {
-            glUniform1i(p.dirCount, f.dirCount);
-            if (f.dirCount > 0) {
-                glUniform3fv(p.dirDirection, f.dirCount, &f.dirDirection[0][0]);
-                glUniform3fv(p.dirColor, f.dirCount, &f.dirColor[0][0]);
-            }
+        if (p.dirDirection >= 0) {
+            // Both places, the unused ones black: the shaders loop over a fixed two.
+            glUniform3fv(p.dirDirection, kMaxDirectional, &f.dirDirection[0][0]);
+            glUniform3fv(p.dirColor, kMaxDirectional, &f.dirColor[0][0]);
         }
     }
     return p;

@@ -34,6 +34,8 @@ namespace {
     POINT_LIGHT_FUNCTION_OF(VertexLights, uVertexLightCount, uVertexLightPosRange, uVertexLightColor, uVertexLightSpot, 16)
 
 // Fog amount 0..1 at a distance: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density.
+// The distance is the depth in front of the eye (clip w): it varies linearly over a face, so it is worked
+// out per vertex and exact at every pixel, however big the face.
 #define FOG_FUNCTION                                                                                  \
     "uniform vec4 uFog;\n"                                                                            \
     "float FogAmount(float d) {\n"                                                                    \
@@ -65,7 +67,6 @@ const char* kGouraudVert = MESH_VERTEX_INPUTS R"(
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uDirCount;
 uniform vec3 uDirDirection[2];
 uniform vec3 uDirColor[2];
 out vec4 vShade;
@@ -91,10 +92,9 @@ void main() {
     vec3 toEye = uCameraPos - world.xyz;
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 light = uAmbient + VertexLights(world.xyz, n);
-    for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+    for (int i = 0; i < 2; ++i) light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
     vec4 c = aColor * uColor;
     vShade = vec4(c.rgb * light, c.a);
-    vDist = length(toEye);
 #if POINT_LIGHTS
     vWorldPos = world.xyz;
     vAlbedo = c.rgb;
@@ -104,9 +104,9 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
 #if REFLECT
-    vec3 v = toEye / max(vDist, 0.0001);
+    vec3 v = normalize(toEye);
     vec3 highlight = vec3(0.0);
-    for (int i = 0; i < uDirCount; ++i) {
+    for (int i = 0; i < 2; ++i) {
         float h = max(dot(n, normalize(v - uDirDirection[i])), 0.0);
         h *= h; h *= h; h *= h; h *= h; h *= h;
         highlight += uDirColor[i] * h;
@@ -115,6 +115,7 @@ void main() {
     vAdd = uReflectColor.rgb * uReflectColor.a * (highlight + vec3(r * r * r * 0.6));
 #endif
     gl_Position = uViewProj * world;
+    vDist = gl_Position.w;
 }
 )";
 
@@ -154,7 +155,7 @@ void main() {
 const char* kMeshVert = MESH_VERTEX_INPUTS R"(
 uniform vec3 uCameraPos;
 out vec3 vWorldPos;
-out float vDist; // eye distance for fog: per vertex, as a per-pixel root costs as much as the shading
+out float vDist; // depth for fog
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
@@ -162,7 +163,6 @@ out vec2 vUv;
 // Ambient and sun (or moon) diffuse light of the front and the back face: on flat-shaded faces it is
 // the same at every pixel, so the fragment stage need not work it out.
 uniform vec3 uAmbient;
-uniform int uDirCount;
 uniform vec3 uDirDirection[2];
 uniform vec3 uDirColor[2];
 out vec3 vLightFront;
@@ -172,7 +172,6 @@ out vec3 vLightBack;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vDist = length(uCameraPos - world.xyz);
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -180,13 +179,14 @@ void main() {
     vec3 n = normalize(vNormal);
     vLightFront = uAmbient + VertexLights(world.xyz, n);
     vLightBack = uAmbient + VertexLights(world.xyz, -n);
-    for (int i = 0; i < uDirCount; ++i) {
+    for (int i = 0; i < 2; ++i) {
         float d = dot(n, -uDirDirection[i]);
         vLightFront += uDirColor[i] * max(d, 0.0);
         vLightBack += uDirColor[i] * max(-d, 0.0);
     }
 #endif
     gl_Position = uViewProj * world;
+    vDist = gl_Position.w;
 #if FAR_PLANE
     gl_Position.z = gl_Position.w; // depth 1: behind everything drawn, in front of nothing
 #endif
@@ -211,9 +211,8 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 #if HIGHLIGHTS
 uniform vec4 uReflectColor;
-uniform int uDirCount;
-uniform vec3 uDirDirection[2]; // the way the light travels
-uniform vec3 uDirColor[2];     // colour times intensity
+uniform vec3 uDirDirection[2]; // the way the light travels (both places always set: a loop of fixed
+uniform vec3 uDirColor[2];     // length is far cheaper per pixel; an unused one is black)
 #endif
 layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n" R"(
@@ -232,7 +231,7 @@ void main() {
 #if HIGHLIGHTS
     vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 highlight = vec3(0.0);
-    for (int i = 0; i < uDirCount; ++i) {
+    for (int i = 0; i < 2; ++i) {
         float h = max(dot(n, normalize(v - uDirDirection[i])), 0.0);
         h *= h; h *= h; h *= h; h *= h; h *= h; // h^32, without a software pow
         highlight += uDirColor[i] * h;
@@ -287,29 +286,28 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
+out float vDist; // depth for fog
 out vec4 vColor;
 out vec2 vUv;
 void main() {
-    vWorldPos = aPosition;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vDist = gl_Position.w;
 }
 )";
 
 const char* kSpriteFrag = R"(
-in vec3 vWorldPos;
+in float vDist;
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
 uniform float uAdditive;
 layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION R"(
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    float keep = 1.0 - FogAmount(length(uCameraPos - vWorldPos));
+    float keep = 1.0 - FogAmount(vDist);
     if (uAdditive > 0.5) c.rgb *= keep;
     else c.a *= keep;
     fragColor = c;
@@ -317,18 +315,17 @@ void main() {
 )";
 
 const char* kTextFrag = R"(
-in vec3 vWorldPos;
+in float vDist;
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture; // distance field, 0.5 on the glyph edge
-uniform vec3 uCameraPos;
 layout(location = 0) out vec4 fragColor;
 )" FOG_FUNCTION R"(
 void main() {
     float d = texture(uTexture, vUv).r;
     float w = clamp(fwidth(d) * 0.7, 0.004, 0.25);
     float a = smoothstep(0.5 - w, 0.5 + w, d);
-    float keep = 1.0 - FogAmount(length(uCameraPos - vWorldPos));
+    float keep = 1.0 - FogAmount(vDist);
     fragColor = vec4(vColor.rgb, vColor.a * a * keep);
 }
 )";
