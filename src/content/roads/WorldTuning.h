@@ -34,7 +34,7 @@ struct WorldTuning {
     float shoulder = 3;
     float railOffset = 0.8f;
     int sceneryChunks = 3;
-    float nightGroundCell = 4; // metres: ground cells near the road at night, lit by lamps at the vertices
+    float nightGroundCell = 6; // metres: ground cells near the road at night, lit by lamps at the vertices
 
     std::vector<Camara> cameras;
     float fieldOfView = 60, nearClipPlane = 0.3f, farClipPlane = 480;

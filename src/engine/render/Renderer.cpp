@@ -40,24 +40,25 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDirectional = 2;
-constexpr int kMaxLights = 8;        // per pixel
+constexpr int kMaxLights = ShaderLibrary::kMaxPixelLights; // per pixel
 constexpr int kMaxVertexLights = 16; // per vertex
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 } // namespace
 
-// Where a program takes one set of point and spot lights, and which of the camera's lights it holds.
+// Where a program takes one set of point and spot lights ("<prefix>PosRange", "<prefix>Color",
+// "<prefix>Spot", and "<prefix>Count" where the count is not fixed), and which of the camera's lights
+// it holds.
 struct Renderer::LightUniforms {
     int count = -1, posRange = -1, color = -1, spot = -1;
     unsigned pass = 0; // the lights of `mask` are current for this camera pass
     std::uint32_t mask = 0;
-    void Locate(const ShaderProgram& program, const char* countName, const char* posName, const char* colorName,
-                const char* spotName) {
-        count = program.Uniform(countName);
-        posRange = program.Uniform(posName);
-        color = program.Uniform(colorName);
-        spot = program.Uniform(spotName);
+    void Locate(const ShaderProgram& program, const std::string& prefix) {
+        count = program.Uniform((prefix + "Count").c_str());
+        posRange = program.Uniform((prefix + "PosRange").c_str());
+        color = program.Uniform((prefix + "Color").c_str());
+        spot = program.Uniform((prefix + "Spot").c_str());
     }
 };
 
@@ -96,8 +97,8 @@ struct Renderer::ProgramSlot {
         fog = program.Uniform("uFog");
         dirDirection = program.Uniform("uDirDirection");
         dirColor = program.Uniform("uDirColor");
-        pixelLights.Locate(program, "uLightCount", "uLightPosRange", "uLightColor", "uLightSpot");
-        vertexLights.Locate(program, "uVertexLightCount", "uVertexLightPosRange", "uVertexLightColor", "uVertexLightSpot");
+        pixelLights.Locate(program, "uLight");
+        vertexLights.Locate(program, "uVertexLight");
         additive = program.Uniform("uAdditive");
     }
 };
