@@ -153,7 +153,6 @@ void main() {
 )";
 
 const char* kMeshVert = MESH_VERTEX_INPUTS R"(
-uniform vec3 uCameraPos;
 out vec3 vWorldPos;
 out float vDist; // depth for fog
 out vec3 vNormal;

@@ -1,4 +1,5 @@
 #pragma once
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,7 @@ public:
     static bool UsesPixelLights(Program program);
     static constexpr int kMaxPixelLights = 8;
     static constexpr int kPixelLightCounts[] = {2, 4, kMaxPixelLights};
-    static constexpr int kPixelLightTiers = 3;
+    static constexpr int kPixelLightTiers = static_cast<int>(std::size(kPixelLightCounts));
 };
 
 } // namespace engine
