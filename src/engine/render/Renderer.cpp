@@ -109,7 +109,8 @@ struct Renderer::CameraFrame {
     Frustum view; // of viewProj, for culling draws and lamps
     Vector3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
     bool orthographic = false;
-    Vector4 fog{0};
+    FogMode fogMode = FogMode::Linear; // the programs' build
+    Vector4 fog{0};                    // their uFog
     Vector3 fogColor{0};
     float fullFog = 0;
     Vector3 ambient{0};
@@ -134,24 +135,10 @@ bool Renderer::Init() {
     window_->MakeCurrent();
     gles_ = window_->isGles();
     generation_ = GpuContext::generation();
-    for (int i = 0; i < ShaderLibrary::ProgramCount; ++i) {
-        const Program p = static_cast<Program>(i);
-        const int tiers = ShaderLibrary::UsesPixelLights(p) ? ShaderLibrary::kPixelLightTiers : 1;
-        for (int tier = 0; tier < tiers; ++tier) {
-            const int lights = ShaderLibrary::kPixelLightCounts[tier];
-            auto slot = std::make_unique<ProgramSlot>();
-            const std::string name = std::string(ShaderLibrary::NameOf(p)) + (tiers > 1 ? "_" + std::to_string(lights) : "");
-            if (!slot->program.Build(name, ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_, lights),
-                                     ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_, lights))) {
-                Log::Error("renderer: shaders failed to build; drawing is off");
-                return false;
-            }
-            slot->Locate();
-            slot->pixelLightPlaces = tiers > 1 ? lights : 0;
-            glUseProgram(slot->program.id());
-            if (slot->texture >= 0) glUniform1i(slot->texture, 0);
-            programs_[static_cast<size_t>(i * ShaderLibrary::kPixelLightTiers + tier)] = std::move(slot);
-        }
+    // Programs for linear fog (and none) now; those for exponential fog when a camera first needs them.
+    if (!BuildPrograms(FogMode::Linear)) {
+        Log::Error("renderer: shaders failed to build; drawing is off");
+        return false;
     }
     glUseProgram(0);
 
@@ -178,6 +165,37 @@ bool Renderer::Init() {
     return true;
 }
 
+bool Renderer::BuildPrograms(FogMode fog) {
+    const int f = static_cast<int>(fog);
+    fogBuilt_[static_cast<size_t>(f)] = -1;
+    for (int i = 0; i < ShaderLibrary::ProgramCount; ++i) {
+        const Program p = static_cast<Program>(i);
+        const int tiers = ShaderLibrary::UsesPixelLights(p) ? ShaderLibrary::kPixelLightTiers : 1;
+        for (int tier = 0; tier < tiers; ++tier) {
+            const int lights = ShaderLibrary::kPixelLightCounts[tier];
+            auto slot = std::make_unique<ProgramSlot>();
+            const std::string name = std::string(ShaderLibrary::NameOf(p)) + (tiers > 1 ? "_" + std::to_string(lights) : "") +
+                                     (f > 0 ? "_fog" + std::to_string(f) : "");
+            if (!slot->program.Build(name, ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_, lights, fog),
+                                     ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_, lights, fog)))
+                return false;
+            slot->Locate();
+            slot->pixelLightPlaces = tiers > 1 ? lights : 0;
+            glUseProgram(slot->program.id());
+            if (slot->texture >= 0) glUniform1i(slot->texture, 0);
+            programs_[ProgramIndex(fog, i, tier)] = std::move(slot);
+        }
+    }
+    glUseProgram(0);
+    boundProgram_ = 0;
+    fogBuilt_[static_cast<size_t>(f)] = 1;
+    return true;
+}
+
+size_t Renderer::ProgramIndex(FogMode fog, int program, int tier) {
+    return static_cast<size_t>((static_cast<int>(fog) * ShaderLibrary::ProgramCount + program) * ShaderLibrary::kPixelLightTiers + tier);
+}
+
 void Renderer::Shutdown() {
     if (GpuContext::Owns(generation_)) {
         if (window_) window_->MakeCurrent();
@@ -191,6 +209,7 @@ void Renderer::Shutdown() {
         glDeleteRenderbuffers(1, &depthBuffer_);
     }
     for (auto& p : programs_) p.reset();
+    fogBuilt_ = {};
     quadVao_ = quadVbo_ = quadIbo_ = fbo_ = colorBuffer_ = depthBuffer_ = 0;
     ready_ = false;
     rendered_ = false;
@@ -390,8 +409,7 @@ void Renderer::DrawCamera(Camera& camera) {
     f.up = rot * Vector3(0, 1, 0);
     f.orthographic = camera.orthographic;
     const bool fog = RenderSettings::fog && !camera.orthographic;
-    const float mode = !fog ? 0.f : RenderSettings::fogMode == FogMode::Linear ? 1.f : RenderSettings::fogMode == FogMode::Exponential ? 2.f : 3.f;
-    f.fog = Vector4(mode, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+    SetFog(fog);
     f.fogColor = Vector3(RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
     f.fullFog = fog ? RenderSettings::FullFogDistance() : std::numeric_limits<float>::infinity();
     f.ambient = Vector3(RenderSettings::ambientLight.r, RenderSettings::ambientLight.g, RenderSettings::ambientLight.b);
@@ -458,11 +476,31 @@ void Renderer::Collect(Camera& camera) {
     }
 }
 
+void Renderer::SetFog(bool on) {
+    CameraFrame& f = *frame_;
+    f.fogMode = on ? RenderSettings::fogMode : FogMode::Linear;
+    const size_t built = static_cast<size_t>(f.fogMode);
+    if (fogBuilt_[built] == 0 && !BuildPrograms(f.fogMode))
+        Log::Error("renderer: programs for exponential fog failed to build; using linear fog instead");
+    if (fogBuilt_[built] < 0) f.fogMode = FogMode::Linear;
+    if (!on) {
+        f.fog = Vector4(0);
+    } else if (f.fogMode == FogMode::Linear) {
+        // Linear to the distance where fog hides all: the given end, or where exponential fog ends
+        // if its programs are missing.
+        const float start = RenderSettings::fogMode == FogMode::Linear ? RenderSettings::fogStartDistance : 0.f;
+        const float k = 1.f / std::max(RenderSettings::FullFogDistance() - start, 0.0001f);
+        f.fog = Vector4(k, -start * k, 0, 0);
+    } else {
+        f.fog = Vector4(RenderSettings::fogDensity, 1, 0, 0);
+    }
+}
+
 Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
     int tier = 0;
     if (ShaderLibrary::UsesPixelLights(program))
         while (tier + 1 < ShaderLibrary::kPixelLightTiers && ShaderLibrary::kPixelLightCounts[tier] < pixelLights) ++tier;
-    ProgramSlot& p = *programs_[static_cast<size_t>(static_cast<int>(program) * ShaderLibrary::kPixelLightTiers + tier)];
+    ProgramSlot& p = *programs_[ProgramIndex(frame_->fogMode, static_cast<int>(program), tier)];
     if (boundProgram_ != p.program.id()) {
         glUseProgram(p.program.id());
         boundProgram_ = p.program.id();

@@ -99,6 +99,9 @@ private:
     struct CameraFrame;
 
     bool Init();
+    bool BuildPrograms(FogMode fog);
+    static size_t ProgramIndex(FogMode fog, int program, int tier);
+    void SetFog(bool on);
     bool offscreenDriver_ = false;
     void Shutdown();
     bool EnsureTarget(int width, int height);
@@ -135,9 +138,10 @@ private:
     unsigned generation_ = 0;
     RenderStats stats_;
 
-    // Program p's build for the pixel-light count of tier t at p * kPixelLightTiers + t (only tier 0 for
-    // programs without pixel lights).
-    std::array<std::unique_ptr<ProgramSlot>, ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers> programs_;
+    // Program p's build for fog mode f and the pixel-light count of tier t at ProgramIndex(f, p, t) (only
+    // tier 0 for programs without pixel lights).
+    std::array<std::unique_ptr<ProgramSlot>, ShaderLibrary::kFogModes * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers> programs_;
+    std::array<int, ShaderLibrary::kFogModes> fogBuilt_{}; // per fog mode: 0 not yet, 1 built, -1 failed
     std::unique_ptr<CameraFrame> frame_;
     unsigned cameraPass_ = 0;
 

@@ -33,17 +33,23 @@ namespace {
     "uniform int uVertexLightCount;\n"                                                                \
     POINT_LIGHT_FUNCTION_OF(VertexLights, uVertexLightCount, uVertexLightPosRange, uVertexLightColor, uVertexLightSpot, 16)
 
-// Fog amount 0..1 at a distance: x mode (0 off, 1 linear, 2 exp, 3 exp2), y start, z end, w density.
-// The distance is the depth in front of the eye (clip w): it varies linearly over a face, so it is worked
-// out per vertex and exact at every pixel, however big the face.
+// Fog amount 0..1 at a distance. The distance is the depth in front of the eye (clip w): it varies
+// linearly over a face, so it is worked out per vertex and exact at every pixel, however big the face.
+// The fog mode is built into the program (FOG_MODE): a software renderer runs every side of a branch on a
+// uniform, and two exp() a pixel cost as much as the rest of a simple program.
+// Linear: uFog.x = 1 / (end - start), y = -start * x (both 0: no fog). Exponential (squared): x density,
+// y 1 with fog, 0 without.
 #define FOG_FUNCTION                                                                                  \
     "uniform vec4 uFog;\n"                                                                            \
     "float FogAmount(float d) {\n"                                                                    \
-    "    if (uFog.x < 0.5) return 0.0;\n"                                                             \
-    "    if (uFog.x < 1.5) return clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);\n"    \
-    "    float k = uFog.w * d;\n"                                                                     \
-    "    if (uFog.x < 2.5) return 1.0 - exp(-k);\n"                                                   \
-    "    return 1.0 - exp(-k * k);\n"                                                                 \
+    "#if FOG_MODE == 0\n"                                                                             \
+    "    return clamp(d * uFog.x + uFog.y, 0.0, 1.0);\n"                                             \
+    "#elif FOG_MODE == 1\n"                                                                           \
+    "    return (1.0 - exp(-uFog.x * d)) * uFog.y;\n"                                                 \
+    "#else\n"                                                                                         \
+    "    float k = uFog.x * d;\n"                                                                     \
+    "    return (1.0 - exp(-k * k)) * uFog.y;\n"                                                      \
+    "#endif\n"                                                                                        \
     "}\n"
 
 // What every mesh vertex stage reads.
@@ -396,8 +402,9 @@ std::string ShaderLibrary::Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-std::string ShaderLibrary::Compose(const Source& source, bool gles, int pixelLights) {
-    return Header(gles) + "#define PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n" + source.defines + source.body;
+std::string ShaderLibrary::Compose(const Source& source, bool gles, int pixelLights, FogMode fog) {
+    return Header(gles) + "#define PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n#define FOG_MODE " +
+           std::to_string(static_cast<int>(fog)) + "\n" + source.defines + source.body;
 }
 
 bool ShaderLibrary::UsesPixelLights(Program p) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/render/RenderSettings.h"
+
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -51,8 +53,11 @@ public:
 
     static std::string Header(bool gles);
     // Header + defines + body. Programs that light pixels by lamps are built once per count of lamps
-    // (kPixelLightCounts): their loop runs a fixed number of times.
-    static std::string Compose(const Source& source, bool gles, int pixelLights = kMaxPixelLights);
+    // (kPixelLightCounts): their loop runs a fixed number of times. Each program is built for one fog
+    // mode (no fog is linear fog of zero).
+    static std::string Compose(const Source& source, bool gles, int pixelLights = kMaxPixelLights,
+                               FogMode fog = FogMode::Linear);
+    static constexpr int kFogModes = 3;
     static bool UsesPixelLights(Program program);
     static constexpr int kMaxPixelLights = 8;
     static constexpr int kPixelLightCounts[] = {2, 4, kMaxPixelLights};

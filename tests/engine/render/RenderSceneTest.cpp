@@ -281,21 +281,36 @@ TEST_F(RenderScene, BlendedDrawsAtZeroAlphaAreSkippedUntilTheyShow) {
 }
 
 TEST_F(RenderScene, FogTintsDistanceAndSkipsWhatItHidesCompletely) {
+    // Each fog mode has its own programs: the pixel half way matches the scene's fog curve, and what lies
+    // past the full-fog distance is not drawn at all.
+    struct Case {
+        const char* name;
+        FogMode mode;
+        float density;
+    };
     RenderSettings::fog = true;
     RenderSettings::fogColor = kFog;
-    RenderSettings::fogMode = FogMode::Linear;
     RenderSettings::fogStartDistance = 0;
     RenderSettings::fogEndDistance = 40;
     Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1}, kFog);
     MakeBox({-1, 0, 20}, Vector3(2), Color::Black(), ShaderKind::Unlit); // half way into the fog
-    MakeBox({3, 0, 60}, Vector3(2), Color::Black(), ShaderKind::Unlit);  // past its end
-    Picture p = Shoot();
-    ASSERT_TRUE(p.valid());
-    Rgb mid = p.At(cam->WorldToScreenPoint({-1, 0, 19}));
-    EXPECT_NEAR(mid.b, 0.85f * 255 * 19 / 40, 8) << mid;
-    EXPECT_EQ(renderer_->stats().drawCalls, 1);
-    EXPECT_EQ(renderer_->stats().culled, 1);
-    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({3, 0, 59})).Near(kFog));
+    MeshRenderer* beyond = MakeBox({3, 0, 0}, Vector3(2), Color::Black(), ShaderKind::Unlit);
+    for (const Case& c : {Case{"linear", FogMode::Linear, 0}, Case{"exponential", FogMode::Exponential, 0.04f},
+                          Case{"exponential squared", FogMode::ExponentialSquared, 0.03f}}) {
+        SCOPED_TRACE(c.name);
+        RenderSettings::fogMode = c.mode;
+        RenderSettings::fogDensity = c.density;
+        const float far = RenderSettings::FullFogDistance() + 20;
+        beyond->transform().setPosition({3, 0, far});
+        Picture p = Shoot();
+        ASSERT_TRUE(p.valid());
+        Rgb mid = p.At(cam->WorldToScreenPoint({-1, 0, 19}));
+        EXPECT_NEAR(mid.b, 0.85f * 255 * RenderSettings::FogAt(19), 8) << mid;
+        EXPECT_GT(mid.b, 40) << "fogged at all";
+        EXPECT_EQ(renderer_->stats().drawCalls, 1);
+        EXPECT_EQ(renderer_->stats().culled, 1);
+        EXPECT_TRUE(p.At(cam->WorldToScreenPoint({3, 0, far - 1})).Near(kFog));
+    }
 }
 
 TEST_F(RenderScene, FrustumCullingSkipsObjectsOutOfView) {

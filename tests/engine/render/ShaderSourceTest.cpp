@@ -54,13 +54,14 @@ TEST_P(ShaderSources, EveryStageCompiles) {
     int count = 0;
     const ShaderLibrary::Source* sources = ShaderLibrary::Sources(count);
     ASSERT_GE(count, 6);
-    for (int i = 0; i < count; ++i) {
-        // The validator picks the stage from the extension: .vert / .frag.
-        const auto file = dir_ / sources[i].name;
-        std::ofstream(file) << ShaderLibrary::Compose(sources[i], gles);
-        const Outcome o = Validate(file);
-        EXPECT_EQ(o.status, 0) << sources[i].name << (gles ? " (ES 3.00)" : " (GLSL 3.30)") << ":\n" << o.output;
-    }
+    for (int fog = 0; fog < ShaderLibrary::kFogModes; ++fog)
+        for (int i = 0; i < count; ++i) {
+            // The validator picks the stage from the extension: .vert / .frag.
+            const auto file = dir_ / ("fog" + std::to_string(fog) + "_" + sources[i].name);
+            std::ofstream(file) << ShaderLibrary::Compose(sources[i], gles, ShaderLibrary::kMaxPixelLights, static_cast<FogMode>(fog));
+            const Outcome o = Validate(file);
+            EXPECT_EQ(o.status, 0) << sources[i].name << " fog mode " << fog << (gles ? " (ES 3.00)" : " (GLSL 3.30)") << ":\n" << o.output;
+        }
 }
 
 TEST_P(ShaderSources, ABrokenShaderIsReported) {
