@@ -683,11 +683,13 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
 }
 
 void Renderer::DrawOpaque() {
-    // Group by program, material and mesh: fewer state changes, same picture.
+    // Nearest first, so a software rasteriser's early depth test skips the pixels hidden behind; then
+    // by program, material and mesh for fewer state changes.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.depth != b.depth) return a.depth < b.depth;
         const bool la = a.material->lit(), lb = b.material->lit();
         if (la != lb) return la;
-        if (a.queue != b.queue) return a.queue < b.queue;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.sequence < b.sequence;
