@@ -175,6 +175,9 @@ void BM_RenderTheme(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["off_theme"] = offTheme; // frames not on the theme's segments (should be 0)
     state.counters["in_play"] = race.game->getGameState() == eGameState::play ? 1 : 0;
+    // TARNWAY_BENCH_SHOT=folder keeps the last measured frame of each run, to see what was measured.
+    if (const char* dir = std::getenv("TARNWAY_BENCH_SHOT"); dir && *dir)
+        race.renderer->Screenshot(std::string(dir) + "/bench_" + theme.name + (state.range(1) ? "_night" : "_day") + ".png");
 }
 BENCHMARK(BM_RenderTheme)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})

@@ -38,13 +38,15 @@ constexpr int kOverlayLayer = 30;
 constexpr float kSkyRadius = 18.f; // within any camera's clip range; drawn at the far plane whatever its size
 
 // A dome (and a skirt below the horizon) around the origin, faces turned inwards. `alpha` gives each
-// ring's vertex alpha from its elevation in degrees.
+// ring's vertex alpha from its elevation in degrees; rings clear at both edges are left out.
 template <class F>
 std::shared_ptr<engine::Mesh> Dome(int sides, F&& alpha) {
     engine::MeshBuilder b;
     const float elev[] = {-35, 0, 4, 9, 18, 45, 90};
     constexpr int rings = 7;
     for (int r = 0; r + 1 < rings; ++r) {
+        // A ring that stays clear adds nothing, but would still cost every pixel it covers.
+        if (alpha(elev[r]) <= 0 && alpha(elev[r + 1]) <= 0) continue;
         const float e0 = elev[r] * engine::math::Deg2Rad, e1 = elev[r + 1] * engine::math::Deg2Rad;
         for (int s = 0; s < sides; ++s) {
             const float a0 = 6.2831853f * s / sides, a1 = 6.2831853f * (s + 1) / sides;

@@ -107,10 +107,11 @@ GameObject* BuildSegment(const SegmentPlan& plan) {
             const auto& mesh = ch.layers[static_cast<size_t>(l)];
             if (!mesh) continue;
             const Layer layer = static_cast<Layer>(l);
-            GameObject* go = Child(*scenery, std::string(kLayerNames[l]) + "_" + std::to_string(i));
+            GameObject* go = Child(*scenery, std::string(kLayerNames[l]) + (ch.fine ? "_fine_" : "_") + std::to_string(i));
             auto dayMat = RoadMaterials::Day(layer), nightMat = RoadMaterials::Night(layer);
             auto* r = go->AddComponent<engine::MeshRenderer>(mesh, day ? dayMat : nightMat);
             r->castShadows = false;
+            if (ch.fine) r->maxDrawDistance = plan.fineDistance;
             if (dayMat != nightMat) {
                 auto* cm = go->AddComponent<ChangeMaterial>();
                 cm->dia = dayMat;

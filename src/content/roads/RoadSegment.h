@@ -35,6 +35,8 @@ struct SegmentPlan {
     bool checkpoint = false;
     float checkpointZ = 60;
     int triangles = 0;
+    int fineTriangles = 0;    // of them, in the fine stretches
+    float fineDistance = 110; // beyond which the fine stretches are not drawn
 };
 
 // Builds a fresh segment from its plan: root tagged "Road" with the RoadSpawner and its trigger over the

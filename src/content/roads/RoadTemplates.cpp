@@ -46,6 +46,7 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     plan->checkpointZ = 60;
 
     roads::SceneryKit kit(t.segmentLength, t.sceneryChunks);
+    kit.SetFineDetail(t.fineDetailSize, t.fineDetailChunks);
     // At night the street lamps light the ground through its vertices: cut it finely where they reach.
     if (night) {
         const float reach = t.streetLights.armReach + t.streetLights.range + 2;
@@ -57,6 +58,8 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     if (d.checkpoint) roads::PaintCheckpointArch(p, plan->checkpointZ, Color(0.85f, 0.86f, 0.88f));
     plan->chunks = kit.Build(plan->name);
     plan->triangles = kit.triangleCount();
+    plan->fineTriangles = kit.fineTriangleCount();
+    plan->fineDistance = t.fineDetailDistance;
     return plan;
 }
 

@@ -14,6 +14,19 @@ namespace {
 
 Vector3 Face(const Vector3& a, const Vector3& b, const Vector3& c) { return glm::cross(b - a, c - a); }
 
+// Largest side of the box around the points.
+float Extent(std::initializer_list<Vector3> points) {
+    Vector3 lo = *points.begin(), hi = lo;
+    for (const Vector3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vector3 d = hi - lo;
+    return std::max({d.x, d.y, d.z});
+}
+
+float Largest(const Vector3& size) { return std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)}); }
+
 } // namespace
 
 SceneryKit::SceneryKit(float length, int chunks) : length_(length), chunks_(static_cast<size_t>(std::max(1, chunks))) {}
@@ -31,26 +44,41 @@ engine::MeshBuilder& SceneryKit::At(Layer layer, float z) {
     return chunks_[static_cast<size_t>(ChunkOf(z))].builders[static_cast<size_t>(layer)];
 }
 
+void SceneryKit::SetFineDetail(float size, int chunks) {
+    fineSize_ = size > 0 && chunks > 0 ? size : 0;
+    fine_.resize(fineSize_ > 0 ? static_cast<size_t>(chunks) : 0);
+}
+
+engine::MeshBuilder& SceneryKit::Target(Layer layer, float z, float extent) {
+    if (shapeExtent_ >= 0) extent = shapeExtent_;
+    if (layer != Layer::Plain || extent >= fineSize_ || fine_.empty()) return At(layer, z);
+    const int n = fineChunkCount();
+    const int i = std::clamp(static_cast<int>(std::floor(z / length_ * static_cast<float>(n))), 0, n - 1);
+    return fine_[static_cast<size_t>(i)].builders[static_cast<size_t>(layer)];
+}
+
 void SceneryKit::Quad(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                       const Vector3& outward, const Color& color) {
     const float z = (a.z + b.z + c.z + d.z) * 0.25f;
+    engine::MeshBuilder& to = Target(layer, z, Extent({a, b, c, d}));
     if (glm::dot(Face(a, b, c), outward) < 0)
-        At(layer, z).AddQuad(a, d, c, b, color);
+        to.AddQuad(a, d, c, b, color);
     else
-        At(layer, z).AddQuad(a, b, c, d, color);
+        to.AddQuad(a, b, c, d, color);
 }
 
 void SceneryKit::Triangle(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward,
                           const Color& color) {
     const float z = (a.z + b.z + c.z) / 3.f;
+    engine::MeshBuilder& to = Target(layer, z, Extent({a, b, c}));
     if (glm::dot(Face(a, b, c), outward) < 0)
-        At(layer, z).AddTriangle(a, c, b, color);
+        to.AddTriangle(a, c, b, color);
     else
-        At(layer, z).AddTriangle(a, b, c, color);
+        to.AddTriangle(a, b, c, color);
 }
 
 void SceneryKit::Box(Layer layer, const Vector3& center, const Vector3& size, const Color& color, const Quaternion& rotation) {
-    At(layer, center.z).AddBox(engine::MeshBuilder::TRS(center, rotation), size, color);
+    Target(layer, center.z, Largest(size)).AddBox(engine::MeshBuilder::TRS(center, rotation), size, color);
 }
 
 void SceneryKit::Block(Layer layer, const Vector3& base, const Vector3& size, const Color& color, float yaw) {
@@ -58,6 +86,7 @@ void SceneryKit::Block(Layer layer, const Vector3& base, const Vector3& size, co
 }
 
 void SceneryKit::OpenBlock(Layer layer, const Vector3& base, const Vector3& size, const Color& color, float yaw) {
+    const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
     auto P = [&](float x, float y, float z) { return base + q * Vector3(x, y, z); };
@@ -77,6 +106,7 @@ void SceneryKit::SetGroundCell(float cell, float x0, float x1) {
 }
 
 void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const Color& color) {
+    const Piece piece(*this, std::max(std::abs(x1 - x0), std::abs(z1 - z0)));
     const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_;
     // Across: the part inside the band in cells, what lies outside it in one piece each side.
     float xs[64];
@@ -104,6 +134,7 @@ void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, flo
 }
 
 void SceneryKit::Cone(Layer layer, const Vector3& base, float radius, float height, int sides, const Color& color) {
+    const Piece piece(*this, std::max(2 * radius, height));
     sides = std::max(3, sides);
     const Vector3 tip = base + Vector3(0, height, 0);
     for (int i = 0; i < sides; ++i) {
@@ -117,6 +148,7 @@ void SceneryKit::Cone(Layer layer, const Vector3& base, float radius, float heig
 }
 
 void SceneryKit::Prism(Layer layer, const Vector3& base, float radius, float height, int sides, const Color& color) {
+    const Piece piece(*this, std::max(2 * radius, height));
     sides = std::max(3, sides);
     for (int i = 0; i < sides; ++i) {
         const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
@@ -130,6 +162,7 @@ void SceneryKit::Prism(Layer layer, const Vector3& base, float radius, float hei
 
 void SceneryKit::GableRoof(Layer layer, const Vector3& base, float w, float d, float rise, const Color& color, bool alongX) {
     // Ridge along z: slopes face -x and +x, gables face -z and +z.
+    const Piece piece(*this, std::max({w, d, rise}));
     const float hw = w * 0.5f, hd = d * 0.5f;
     if (!alongX) {
         const Vector3 l0 = base + Vector3(-hw, 0, -hd), l1 = base + Vector3(-hw, 0, hd);
@@ -152,6 +185,7 @@ void SceneryKit::GableRoof(Layer layer, const Vector3& base, float w, float d, f
 
 void SceneryKit::Crown(Layer layer, const Vector3& center, float radius, const Color& color) {
     // Two rings of six between a top and a bottom point: reads as a round crown at 24 triangles.
+    const Piece piece(*this, 2 * radius);
     constexpr int n = 6;
     const Vector3 top = center + Vector3(0, radius * 1.05f, 0), bottom = center - Vector3(0, radius * 0.75f, 0);
     Vector3 upper[n], lower[n];
@@ -172,6 +206,7 @@ void SceneryKit::Crown(Layer layer, const Vector3& center, float radius, const C
 
 // A block whose top is its bottom scaled by `topScale` (rocks, mesas, spires), without its bottom face.
 void SceneryKit::Frustum(Layer layer, const Vector3& base, const Vector3& size, float topScale, const Color& color, float yaw) {
+    const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, tx = hx * topScale, tz = hz * topScale, h = size.y;
     auto P = [&](float x, float y, float z) { return base + q * Vector3(x, y, z); };
@@ -204,6 +239,7 @@ void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], con
 
 void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& size, const Color& tint, const Color& roof,
                              float moduleW, float floorH, float uOffset, float yaw) {
+    const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
     auto P = [&](float x, float y, float z) { return base + q * Vector3(x, y, z); };
@@ -229,12 +265,13 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
 
 std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
     std::vector<ChunkMeshes> out;
-    out.reserve(chunks_.size());
-    for (int i = 0; i < chunkCount(); ++i) {
-        const Chunk& ch = chunks_[static_cast<size_t>(i)];
+    out.reserve(chunks_.size() + fine_.size());
+    auto build = [&](const Chunk& ch, float z0, float z1, bool fine, const std::string& id) {
         ChunkMeshes m;
-        m.z0 = chunkStart(i);
-        m.z1 = chunkEnd(i);
+        m.z0 = z0;
+        m.z1 = z1;
+        m.fine = fine;
+        bool any = false;
         for (int l = 0; l < kLayerCount; ++l) {
             engine::MeshBuilder b = ch.builders[static_cast<size_t>(l)];
             const UvQuads& q = ch.uvQuads[static_cast<size_t>(l)];
@@ -251,15 +288,28 @@ std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
                 b.Append(quads);
             }
             if (b.triangleCount() == 0) continue;
-            m.layers[static_cast<size_t>(l)] = b.Build(name + "/" + std::to_string(i) + "/" + std::to_string(l));
+            m.layers[static_cast<size_t>(l)] = b.Build(name + "/" + id + "/" + std::to_string(l));
+            any = true;
         }
-        out.push_back(std::move(m));
-    }
+        // An empty fine stretch is left out; main stretches are kept, empty or not, one per stretch.
+        if (any || !fine) out.push_back(std::move(m));
+    };
+    for (int i = 0; i < chunkCount(); ++i) build(chunks_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), false, std::to_string(i));
+    const float fineLength = fine_.empty() ? 0.f : length_ / static_cast<float>(fine_.size());
+    for (size_t i = 0; i < fine_.size(); ++i)
+        build(fine_[i], fineLength * static_cast<float>(i), fineLength * static_cast<float>(i + 1), true, "fine" + std::to_string(i));
     return out;
 }
 
-int SceneryKit::triangleCount() const {
+int SceneryKit::fineTriangleCount() const {
     int n = 0;
+    for (const Chunk& ch : fine_)
+        for (const auto& b : ch.builders) n += b.triangleCount();
+    return n;
+}
+
+int SceneryKit::triangleCount() const {
+    int n = fineTriangleCount();
     for (const Chunk& ch : chunks_) {
         for (const auto& b : ch.builders) n += b.triangleCount();
         for (const auto& q : ch.uvQuads) n += static_cast<int>(q.v.size() / 2);

@@ -2,7 +2,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,9 +52,11 @@ enum class Layer {
 };
 inline constexpr int kLayerCount = static_cast<int>(Layer::Count);
 
-// The meshes of one stretch of a segment, one per layer (null when the layer is empty there).
+// The meshes of one stretch of a segment, one per layer (null when the layer is empty there). Fine
+// stretches hold only the small shapes, to be left out beyond the fine-detail distance.
 struct ChunkMeshes {
     float z0 = 0, z1 = 0;
+    bool fine = false;
     std::array<std::shared_ptr<engine::Mesh>, kLayerCount> layers{};
 };
 
@@ -71,6 +75,29 @@ public:
 
     // The builder of the stretch holding z, for direct use.
     engine::MeshBuilder& At(Layer layer, float z);
+
+    // From now on, unlit (Plain) shapes whose largest extent is below `size` metres (posts, benches, lane
+    // dashes) go to fine meshes of their own, cut into `chunks` stretches along the segment. Lit layers
+    // stay whole: windows and signs glow far off at night. 0: every shape stays in the main meshes.
+    void SetFineDetail(float size, int chunks);
+    int fineChunkCount() const { return static_cast<int>(fine_.size()); }
+    // While alive, every shape goes where one shape of `extent` would: an object made of small parts (a
+    // tree's trunk, a water tower's legs) stays whole. The outermost piece decides.
+    class Piece {
+    public:
+        Piece(SceneryKit& kit, float extent) : kit_(kit), outer_(kit.shapeExtent_ < 0) {
+            if (outer_) kit_.shapeExtent_ = extent;
+        }
+        ~Piece() {
+            if (outer_) kit_.shapeExtent_ = -1;
+        }
+        Piece(const Piece&) = delete;
+        Piece& operator=(const Piece&) = delete;
+
+    private:
+        SceneryKit& kit_;
+        bool outer_;
+    };
 
     // Boxes are given by the centre of their bottom face (they stand on it), yaw in degrees about y.
     void Block(Layer layer, const engine::Vector3& base, const engine::Vector3& size, const engine::Color& color,
@@ -113,9 +140,11 @@ public:
     void Terrain(Layer layer, float x0, float x1, float z0, float z1, int nx, int nz, F&& height,
                  const engine::Color& low, const engine::Color& high, float highAt);
 
-    // The merged meshes, one entry per stretch. Triangle total for reports.
+    // The merged meshes, one entry per stretch: the main stretches, then the fine ones. Triangle
+    // totals for reports: all, and those in fine meshes.
     std::vector<ChunkMeshes> Build(const std::string& name) const;
     int triangleCount() const;
+    int fineTriangleCount() const;
 
 private:
     struct UvQuads {
@@ -128,12 +157,17 @@ private:
         std::array<UvQuads, kLayerCount> uvQuads;
     };
     int ChunkOf(float z) const;
+    // The builder for a shape of that largest extent at z: fine or main. Inside a Piece its extent counts.
+    engine::MeshBuilder& Target(Layer layer, float z, float extent);
     void UvQuad(Layer layer, const engine::Vector3 p[4], const engine::Vector2 t[4], const engine::Vector3& outward,
                 const engine::Color& color);
 
     float length_;
     std::vector<Chunk> chunks_;
     float groundCell_ = 0, cellX0_ = 0, cellX1_ = 0;
+    std::vector<Chunk> fine_;
+    float fineSize_ = 0;
+    float shapeExtent_ = -1;
 };
 
 template <class F>
@@ -149,6 +183,7 @@ void SceneryKit::Terrain(Layer layer, float x0, float x1, float z0, float z1, in
         const float h = (a.y + b.y + c.y) / 3.f;
         return engine::Color::Lerp(low, high, highAt > 0 ? h / highAt : 0.f);
     };
+    const Piece piece(*this, std::max(std::abs(x1 - x0), std::abs(z1 - z0)));
     for (int k = 0; k < nz; ++k)
         for (int i = 0; i < nx; ++i) {
             const Vector3 a = P(i, k), b = P(i, k + 1), c = P(i + 1, k + 1), d = P(i + 1, k);

@@ -109,6 +109,7 @@ void HayBales(Paint& p, const Vector3& base) {
 }
 
 void WindTurbine(Paint& p, const Vector3& base, float phase) {
+    const SceneryKit::Piece piece(p.kit, 59.f);
     p.kit.Prism(Layer::Plain, base, 1.1f, 48.f, 5, Color(0.92f, 0.93f, 0.94f));
     const Vector3 hub = base + Vector3(0, 48, -1.2f);
     p.kit.Box(Layer::Plain, hub + Vector3(0, 0, 1.2f), {1.6f, 1.6f, 4.f}, Color(0.9f, 0.9f, 0.92f));
@@ -125,6 +126,7 @@ void WindTurbine(Paint& p, const Vector3& base, float phase) {
 } // namespace
 
 void PaintRoundTree(Paint& p, const Vector3& base, float h) {
+    const SceneryKit::Piece piece(p.kit, h);
     p.kit.Prism(Layer::Plain, base, 0.25f, h * 0.45f, 4, Color(0.38f, 0.27f, 0.17f));
     const Color leaf = Color(0.25f + p.rng.Range(0, 0.1f), 0.48f + p.rng.Range(0, 0.12f), 0.2f);
     p.kit.Crown(Layer::Plain, base + Vector3(0, h * 0.62f, 0), h * 0.32f, leaf);

@@ -36,6 +36,7 @@ void RockColumn(Paint& p, const Vector3& base, float width, float depth, float h
 
 void Cactus(Paint& p, const Vector3& base) {
     const float h = p.rng.Range(2.5f, 4.5f);
+    const SceneryKit::Piece piece(p.kit, h);
     p.kit.Prism(Layer::Plain, base, 0.3f, h, 5, kCactus);
     p.kit.Cone(Layer::Plain, base + Vector3(0, h, 0), 0.3f, 0.3f, 5, kCactus);
     const float armY = h * p.rng.Range(0.4f, 0.6f);
@@ -191,6 +192,7 @@ void PaintCanyonGorge(Paint& p, float z0, float z1, float g0, float g1) {
 
 void PaintTunnelPortal(Paint& p, float z, int style) {
     const float w = p.w;
+    const SceneryKit::Piece piece(p.kit, w + 6.f);
     const float openL = -3.f, openR = w + 3.f, openH = 8.5f;
     const Color rock = p.rng.Pick(kRock);
     // The mountain face around the opening.

@@ -18,6 +18,7 @@ const Color kRoof(0.4f, 0.38f, 0.36f);
 const Color kPole(0.22f, 0.24f, 0.26f);
 
 void WaterTower(Paint& p, const Vector3& base) {
+    const SceneryKit::Piece piece(p.kit, 8.6f);
     for (float dx : {-1.2f, 1.2f})
         for (float dz : {-1.2f, 1.2f}) p.kit.OpenBlock(Layer::Plain, base + Vector3(dx, 0, dz), {0.2f, 3, 0.2f}, kPole);
     p.kit.Prism(Layer::Plain, base + Vector3(0, 3, 0), 2.f, 4.f, 8, Color(0.55f, 0.4f, 0.28f));
@@ -25,6 +26,7 @@ void WaterTower(Paint& p, const Vector3& base) {
 }
 
 void TrafficLight(Paint& p, const Vector3& base, float dir) {
+    const SceneryKit::Piece piece(p.kit, 7.f);
     p.kit.OpenBlock(Layer::Plain, base, {0.25f, 6.2f, 0.25f}, kPole);
     p.kit.Box(Layer::Plain, base + Vector3(dir * 3.5f, 6.0f, 0), {7.f, 0.2f, 0.2f}, kPole);
     const Vector3 head = base + Vector3(dir * 6.2f, 5.2f, 0);
@@ -69,6 +71,7 @@ void PaintShopFronts(Paint& p, float x, float z0, float z1, float outward, const
 }
 
 void PaintStreetLamp(Paint& p, const Vector3& base, float dir) {
+    const SceneryKit::Piece piece(p.kit, 7.5f);
     p.kit.Prism(Layer::Plain, base, 0.13f, 7.5f, 5, kPole);
     p.kit.Box(Layer::Plain, base + Vector3(dir * 1.1f, 7.45f, 0), {2.2f, 0.12f, 0.14f}, kPole);
     p.kit.Box(Layer::Windows, base + Vector3(dir * 2.1f, 7.3f, 0), {0.8f, 0.18f, 0.4f}, Color(1, 0.85f, 0.55f));

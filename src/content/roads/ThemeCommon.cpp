@@ -101,6 +101,7 @@ void PaintCheckpointArch(Paint& p, float z, const Color& color) {
     const float w = p.w;
     const Color red(0.82f, 0.12f, 0.1f), white(0.94f, 0.94f, 0.92f), beam(0.12f, 0.14f, 0.2f);
     (void)color;
+    const SceneryKit::Piece piece(p.kit, w + 6.f);
     for (float x : {-2.2f, w + 2.2f}) {
         // Pillars in red and white bands on a dark foot.
         for (int band = 0; band < 6; ++band)

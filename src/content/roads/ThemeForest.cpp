@@ -29,6 +29,7 @@ float HillHeight(float x, float z, float w) {
 } // namespace
 
 void PaintPine(Paint& p, const Vector3& base, float h, bool detailed) {
+    const SceneryKit::Piece piece(p.kit, h);
     const Color c = p.rng.Pick(kPine);
     if (detailed) {
         p.kit.Prism(Layer::Plain, base, 0.25f, h * 0.3f, 4, kTrunk);

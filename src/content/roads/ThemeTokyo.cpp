@@ -71,6 +71,7 @@ void Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool f
 // The lattice tower on the skyline, red and white.
 void Landmark(Paint& p, const Vector3& base) {
     const float h = 180.f;
+    const SceneryKit::Piece piece(p.kit, h);
     const int bands = 6;
     for (int i = 0; i < bands; ++i) {
         const float y0 = h * i / bands, y1 = h * (i + 1) / bands;
@@ -93,6 +94,7 @@ void Landmark(Paint& p, const Vector3& base) {
 
 void ExpresswaySign(Paint& p, float z) {
     const float w = p.w;
+    const SceneryKit::Piece piece(p.kit, w + 3.6f);
     for (float x : {-1.6f, w + 1.6f}) p.kit.OpenBlock(Layer::Plain, {x, 0.18f, z}, {0.4f, 8.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
     p.kit.Box(Layer::Plain, {w * 0.5f, 8.2f, z}, {w + 3.6f, 0.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
     for (int i = 0; i < 2; ++i) {
@@ -180,6 +182,7 @@ void PaintTokyoSuburbs(Paint& p, float z0, float z1) {
         const float px = side == 0 ? -1.2f : w + 1.2f;
         float prevZ = -1;
         for (float z = z0 + 10; z < z1; z += 30.f) {
+            const SceneryKit::Piece pole(p.kit, 9.5f); // with its cross-arm, transformer and wires
             p.kit.Prism(Layer::Plain, {px, 0.18f, z}, 0.18f, 9.5f, 5, Color(0.62f, 0.62f, 0.6f));
             p.kit.Box(Layer::Plain, {px, 9.0f, z}, {1.8f, 0.15f, 0.15f}, Color(0.5f, 0.5f, 0.5f));
             p.kit.Prism(Layer::Plain, {px + dir * 0.3f, 7.6f, z}, 0.3f, 0.9f, 5, Color(0.5f, 0.52f, 0.55f));

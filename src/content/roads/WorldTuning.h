@@ -35,6 +35,11 @@ struct WorldTuning {
     float railOffset = 0.8f;
     int sceneryChunks = 3;
     float nightGroundCell = 6; // metres: ground cells near the road at night, lit by lamps at the vertices
+    // Unlit scenery smaller than fineDetailSize metres (posts, benches, lane dashes) is cut into
+    // fineDetailChunks stretches per segment and not drawn beyond fineDetailDistance metres.
+    float fineDetailSize = 3.2f;
+    int fineDetailChunks = 10;
+    float fineDetailDistance = 110;
 
     std::vector<Camara> cameras;
     float fieldOfView = 60, nearClipPlane = 0.3f, farClipPlane = 480;

@@ -76,6 +76,8 @@ const SharedLook& Look() {
         l.bodyNight->SetColor("_ReflectColor", Color(0.025f, 0.025f, 0.025f, 1));
         l.wheel = Named("TrafficWheel", ShaderKind::Lit, Color::White());
         l.wheel->SetColor("_ReflectColor", Color(0.02f, 0.02f, 0.02f, 1));
+        // Traffic is small on screen: its faint sheen per vertex looks the same and costs far less.
+        for (Material* m : {l.bodyDay.get(), l.bodyNight.get(), l.wheel.get()}) m->highlightsPerVertex = true;
         l.headLamp = Named("TrafficHeadLamp", ShaderKind::Unlit, Color(1.f, 0.97f, 0.86f));
         l.brakeLamp = Named("TrafficBrakeLamp", ShaderKind::Unlit, Color(1.f, 0.08f, 0.06f));
         l.turnLamp = Named("TrafficTurnLamp", ShaderKind::Unlit, Color(1.f, 0.62f, 0.08f));

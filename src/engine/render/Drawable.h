@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
 
     // Among blended things of the same render queue, higher orders draw later (on top).
     int sortingOrder = 0;
+    // Not drawn by perspective cameras once its nearest point lies deeper than this: small detail that
+    // would cover a pixel or two far away, where a software rasteriser still pays for every triangle.
+    float maxDrawDistance = std::numeric_limits<float>::infinity();
 
     void OnEnable() override;
     void OnDisable() override;

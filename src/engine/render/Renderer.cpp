@@ -435,7 +435,8 @@ void Renderer::Collect(Camera& camera) {
         const Bounds b = d->bounds();
         // Fog goes by depth: gone are bounds whose nearest point lies at least that deep.
         const float nearestDepth = glm::dot(b.center - f.position, f.forward) - glm::dot(b.extents, absForward);
-        if (!f.view.Intersects(b) || nearestDepth > f.fullFog) {
+        const float reach = f.orthographic ? f.fullFog : std::min(f.fullFog, d->maxDrawDistance);
+        if (!f.view.Intersects(b) || nearestDepth > reach) {
             ++stats_.culled;
             continue;
         }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using engine::GameObject;
@@ -64,7 +66,16 @@ TEST_F(RoadTemplatesTest, EverySegmentIsARoadWithItsSpawnerLimitGroundAndRails) 
             const int tris = Triangles(*road);
             EXPECT_GT(tris, 500);
             EXPECT_LT(tris, 30000);
-            EXPECT_LE(road->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 20u);
+            // Small detail apart, in fine stretches drawn only near the camera.
+            size_t main = 0, fine = 0;
+            for (engine::MeshRenderer* r : road->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                const bool isFine = r->gameObject().name().find("_fine_") != std::string::npos;
+                ++(isFine ? fine : main);
+                if (isFine) EXPECT_FLOAT_EQ(r->maxDrawDistance, t.fineDetailDistance);
+                else EXPECT_TRUE(std::isinf(r->maxDrawDistance)) << r->gameObject().name();
+            }
+            EXPECT_LE(main, 20u);
+            EXPECT_LE(fine, static_cast<size_t>(t.fineDetailChunks));
 
             GameObject* place = road->transform().Find("PlaceName") ? &road->transform().Find("PlaceName")->gameObject() : nullptr;
             ASSERT_NE(place, nullptr);

@@ -72,4 +72,52 @@ TEST(SceneryKitGround, WithoutCellsGroundIsOneQuadPerStretch) {
     EXPECT_EQ(Faces(kit, -10, 30).triangles, 6);
 }
 
+TEST(SceneryKitFineDetail, SmallUnlitShapesGoToFineStretchesWholeObjectsAndLitLayersStay) {
+    using roads::Layer;
+    const engine::Color c = engine::Color::White();
+    auto plainTriangles = [](const roads::ChunkMeshes& ch, Layer layer = Layer::Plain) {
+        const auto& mesh = ch.layers[static_cast<size_t>(layer)];
+        return mesh ? mesh->triangleCount() : 0;
+    };
+    for (const bool fineOn : {true, false}) {
+        SCOPED_TRACE(fineOn ? "fine detail on" : "fine detail off");
+        // 120 m in three main stretches of 40 m; fine shapes below 3 m in six stretches of 20 m.
+        roads::SceneryKit kit(120, 3);
+        kit.SetFineDetail(fineOn ? 3.f : 0.f, 6);
+        kit.OpenBlock(Layer::Plain, {5, 0, 10}, {0.2f, 1, 0.2f}, c); // a post: 10 triangles
+        kit.Box(Layer::Plain, {5, 0.5f, 50}, {0.6f, 0.5f, 2}, c);   // a bench: 12
+        kit.Block(Layer::Plain, {30, 0, 50}, {10, 10, 10}, c);        // a building: 12
+        kit.Box(Layer::Windows, {5, 2, 100}, {1, 1, 0.1f}, c);        // a small lit window: 12, stays
+        {
+            const roads::SceneryKit::Piece tree(kit, 6); // trunk and crown stay together
+            kit.Prism(Layer::Plain, {5, 0, 110}, 0.25f, 2.5f, 4, c); // 8
+            kit.Crown(Layer::Plain, {5, 3.5f, 110}, 1.5f, c);         // 24
+        }
+        const auto chunks = kit.Build("fine");
+        EXPECT_EQ(kit.triangleCount(), 10 + 12 + 12 + 12 + 32);
+        if (!fineOn) {
+            EXPECT_EQ(kit.fineTriangleCount(), 0);
+            ASSERT_EQ(chunks.size(), 3u);
+            EXPECT_EQ(plainTriangles(chunks[0]), 10);
+            EXPECT_EQ(plainTriangles(chunks[1]), 24);
+            continue;
+        }
+        EXPECT_EQ(kit.fineTriangleCount(), 22);
+        // The three main stretches, then only the fine stretches holding something.
+        ASSERT_EQ(chunks.size(), 5u);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(chunks[static_cast<size_t>(i)].fine);
+        EXPECT_EQ(plainTriangles(chunks[0]), 0);
+        EXPECT_EQ(plainTriangles(chunks[1]), 12);
+        EXPECT_EQ(plainTriangles(chunks[2]), 32);
+        EXPECT_EQ(plainTriangles(chunks[2], Layer::Windows), 12);
+        EXPECT_TRUE(chunks[3].fine);
+        EXPECT_FLOAT_EQ(chunks[3].z0, 0);
+        EXPECT_FLOAT_EQ(chunks[3].z1, 20);
+        EXPECT_EQ(plainTriangles(chunks[3]), 10);
+        EXPECT_TRUE(chunks[4].fine);
+        EXPECT_FLOAT_EQ(chunks[4].z0, 40);
+        EXPECT_EQ(plainTriangles(chunks[4]), 12);
+    }
+}
+
 } // namespace

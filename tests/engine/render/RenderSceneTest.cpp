@@ -319,10 +319,13 @@ TEST_F(RenderScene, FrustumCullingSkipsObjectsOutOfView) {
     MakeBox({0, 0, -10}, Vector3(1), Color::Red(), ShaderKind::Unlit); // behind
     MakeBox({40, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit); // far to the side
     MakeBox({0, 0, 2000}, Vector3(1), Color::Red(), ShaderKind::Unlit); // beyond the far plane
+    // Small detail: drawn up to its own distance (its nearest point counts).
+    MakeBox({2, 0, 8}, Vector3(1), Color::Red(), ShaderKind::Unlit)->maxDrawDistance = 7.6f;
+    MakeBox({-2, 0, 8}, Vector3(1), Color::Red(), ShaderKind::Unlit)->maxDrawDistance = 7.4f;
     engine_->Frame(1.f / 60);
-    EXPECT_EQ(renderer_->stats().drawn, 1);
-    EXPECT_EQ(renderer_->stats().culled, 3);
-    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().drawn, 2);
+    EXPECT_EQ(renderer_->stats().culled, 4);
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);
 }
 
 TEST_F(RenderScene, PointLightLightsOnlyWithinItsRange) {
