@@ -19,6 +19,10 @@ inline constexpr std::string_view cFrontLimit = "FrontLimit";
 inline constexpr std::string_view cGameName = "Game";
 inline constexpr std::string_view cRoadLightsName = "RoadLights";
 inline constexpr std::string_view cMusicSourceName = "MusicSource";
+// The layer of a road segment's static scenery. Car headlights leave it out: their light on the road is
+// a pool drawn onto it, far cheaper than a lamp worked out at every pixel of the road.
+inline constexpr int cRoadSceneryLayer = 10;
+inline constexpr std::string_view cRoadSceneryLayerName = "RoadScenery";
 
 // The race controller on "Game"; null when none.
 Game* FindGame();

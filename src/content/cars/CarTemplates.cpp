@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,13 +20,16 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "vehicles/CarController.h"
 #include "vehicles/SkidMark.h"
 #include "world/CarShadowController.h"
 #include "world/ParticleDestroyer.h"
 #include "world/PrefabsList.h"
+#include "world/WorldTags.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -41,6 +45,29 @@ namespace math = engine::math;
 
 // The car's origin rests this high over the road: the body mesh (road at y = 0) hangs this far below it.
 constexpr float kRideHeight = 0.1f;
+// Headlights: pitched down by kHeadLightTilt degrees; their pool on the road starts kPoolStart metres
+// ahead of the lamp, kPoolNear wide each side there and kPoolFar at its end kPoolLength further on.
+constexpr float kHeadLightTilt = 6.f;
+constexpr float kPoolStart = 0.8f, kPoolLength = 24.f, kPoolNear = 1.1f, kPoolFar = 5.f, kPoolHeight = 0.035f;
+
+// The pool a headlight throws on the road, as brightness in the texture's alpha: u across, v along.
+// Brightest a few metres ahead, widening with the cone and fading out towards its end.
+std::shared_ptr<Material> HeadlightPool() {
+    constexpr int n = 64;
+    auto t = std::make_shared<engine::Texture>(n, n);
+    t->name = "HeadlightPool";
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1, v = (static_cast<float>(y) + 0.5f) / n;
+            const float along = math::Clamp01(v / 0.1f) * std::pow(1 - v, 1.8f);
+            const float across = std::exp(-u * u * 2.4f) * math::Clamp01((1 - std::abs(u)) * 6);
+            t->SetPixel(x, y, Color(1, 1, 1, math::Clamp01(along * across * 1.5f)));
+        }
+    auto m = Material::Create(ShaderKind::Additive, Color(1.f, 0.93f, 0.78f, 0.3f));
+    m->name = "HeadlightPool";
+    m->mainTexture = std::move(t);
+    return m;
+}
 constexpr const char* kCarNames[] = {"CarPontiac", "CarShelby", "CarMercedes", "CarMcLaren",
                                      "CarBugatti", "CarCamaro", "CarTransAm",  "CarAston"};
 
@@ -66,8 +93,8 @@ struct CarKit {
     std::vector<std::shared_ptr<Material>> wheelMaterials;
     std::vector<std::shared_ptr<Material>> paints;
     std::shared_ptr<Material> rivalPaint;
-    std::shared_ptr<Material> tailLamp, beam, shadow;
-    std::shared_ptr<engine::Mesh> beamMesh, shadowMesh, tailLampMesh;
+    std::shared_ptr<Material> tailLamp, beam, shadow, pool;
+    std::shared_ptr<engine::Mesh> beamMesh, shadowMesh, tailLampMesh, poolMesh;
     int index = 0;
 };
 
@@ -108,6 +135,14 @@ std::shared_ptr<CarKit> MakeKit(const content::CarTuning& tuning, const content:
         b.AddCone(MeshBuilder::TRS(Vector3(0, 0, 4.5f), math::Euler(-90, 0, 0)), 1.7f, 9.f, 10, Color::White());
         kit->beamMesh = b.Build("HeadlightBeam");
     }
+    kit->pool = HeadlightPool();
+    // On the road, from just ahead of the lamp: narrow near it, wide where the light runs out.
+    {
+        MeshBuilder b;
+        b.AddQuad(Vector3(-kPoolNear, 0, 0), Vector3(-kPoolFar, 0, kPoolLength), Vector3(kPoolFar, 0, kPoolLength),
+                  Vector3(kPoolNear, 0, 0), Color::White());
+        kit->poolMesh = b.Build("HeadlightPool");
+    }
     kit->shadow = Material::Create(ShaderKind::UnlitTransparent, Color(0, 0, 0, 0.42f));
     kit->shadow->name = "CarShadow";
     kit->shadowMesh = MeshBuilder::Plane(
@@ -123,18 +158,26 @@ GameObject* Child(const char* name, GameObject* parent, const Vector3& localPosi
 
 engine::Light* HeadLight(const CarKit& kit, GameObject* body, const char* name, const Vector3& at) {
     GameObject* go = Child(name, body, at);
-    go->transform().setLocalRotation(math::Euler(6, 0, 0));
+    go->transform().setLocalRotation(math::Euler(kHeadLightTilt, 0, 0));
     auto* light = go->AddComponent<engine::Light>(engine::LightType::Spot);
     light->color = Color(1.f, 0.95f, 0.82f);
     light->intensity = 1.8f;
     light->range = 40;
     light->spotAngle = 55;
+    // The road scenery gets the light as a pool drawn on the road instead (a lamp at every pixel of the
+    // road is the most a night frame pays for); cars, rails and everything else stay lit by the lamp.
+    light->cullingMask = engine::Layers::AllMask & ~engine::Layers::Mask(world::cRoadSceneryLayer);
     GameObject* flare = Child("Flare", go, Vector3(0, 0, 0.05f));
     auto* lf = flare->AddComponent<engine::LensFlare>();
     lf->color = Color(1.f, 0.95f, 0.8f);
     lf->size = 0.9f;
     GameObject* beam = Child("Beam", go, Vector3(0));
     beam->AddComponent<engine::MeshRenderer>(kit.beamMesh, kit.beam);
+    // Flat on the road under the body (whose origin is at road level), undoing the lamp's tilt.
+    const engine::Quaternion untilt = math::Euler(-kHeadLightTilt, 0, 0);
+    GameObject* pool = Child("Pool", go, untilt * (Vector3(at.x, kPoolHeight, at.z + kPoolStart) - at));
+    pool->transform().setLocalRotation(untilt);
+    pool->AddComponent<engine::MeshRenderer>(kit.poolMesh, kit.pool)->castShadows = false;
     return light;
 }
 

@@ -3,6 +3,7 @@
 #include "content/roads/RoadMaterials.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
@@ -101,6 +102,7 @@ GameObject* BuildSegment(const SegmentPlan& plan) {
 
     const bool day = DayScene();
     GameObject* scenery = Child(*root, "Scenery");
+    engine::Layers::SetName(world::cRoadSceneryLayer, std::string(world::cRoadSceneryLayerName));
     for (size_t i = 0; i < plan.chunks.size(); ++i) {
         const ChunkMeshes& ch = plan.chunks[i];
         for (int l = 0; l < kLayerCount; ++l) {
@@ -108,6 +110,7 @@ GameObject* BuildSegment(const SegmentPlan& plan) {
             if (!mesh) continue;
             const Layer layer = static_cast<Layer>(l);
             GameObject* go = Child(*scenery, std::string(kLayerNames[l]) + (ch.fine ? "_fine_" : "_") + std::to_string(i));
+            go->setLayer(world::cRoadSceneryLayer);
             auto dayMat = RoadMaterials::Day(layer), nightMat = RoadMaterials::Night(layer);
             auto* r = go->AddComponent<engine::MeshRenderer>(mesh, day ? dayMat : nightMat);
             r->castShadows = false;

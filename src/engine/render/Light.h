@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 #include <vector>
@@ -28,6 +29,8 @@ public:
     float range = 10;
     float spotAngle = 30;
     LightRenderMode renderMode = LightRenderMode::Auto;
+    // Layers whose drawables it lights (point and spot lights).
+    std::uint32_t cullingMask = Layers::AllMask;
 
     void OnEnable() override;
     void OnDisable() override;

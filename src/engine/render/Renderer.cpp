@@ -66,6 +66,7 @@ struct Renderer::LightUniforms {
 struct Renderer::LightSet {
     int count = 0;
     Vector4 posRange[kMaxVertexLights]; // position, range: for reach tests
+    std::uint32_t layers[kMaxVertexLights]; // the lights' culling masks
     // As the shaders take them: position and 1 / range^2; colour and spot edge slope; direction and
     // cos of the half angle (a point light: none and -1).
     Vector4 shaderPos[kMaxVertexLights];
@@ -363,6 +364,7 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
         const float range = std::max(l.range, 0.001f);
         const int k = set.count++;
         set.posRange[k] = Vector4(t.position(), range);
+        set.layers[k] = l.cullingMask;
         set.shaderPos[k] = Vector4(t.position(), 1.f / (range * range));
         // A spot fades in over the outer 30 % of its cone (from the edge's cosine towards 1).
         const bool spot = l.type == LightType::Spot;
@@ -431,7 +433,8 @@ void Renderer::Collect(Camera& camera) {
     const auto& all = Drawable::All();
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         Drawable* d = all[static_cast<size_t>(i)];
-        if (!(mask & Layers::Mask(d->gameObject().layer()))) continue;
+        const std::uint32_t layerBit = Layers::Mask(d->gameObject().layer());
+        if (!(mask & layerBit)) continue;
         const Bounds b = d->bounds();
         // Fog goes by depth: gone are bounds whose nearest point lies at least that deep.
         const float nearestDepth = glm::dot(b.center - f.position, f.forward) - glm::dot(b.extents, absForward);
@@ -462,8 +465,8 @@ void Renderer::Collect(Camera& camera) {
                 item.material = m;
                 item.mesh = mesh;
                 item.subMesh = s;
-                item.lights = m->lit() ? LightsReaching(f.pixelLights, b) : 0;
-                item.vertexLights = m->lit() ? LightsReaching(f.vertexLights, b) : 0;
+                item.lights = m->lit() ? LightsReaching(f.pixelLights, b, layerBit) : 0;
+                item.vertexLights = m->lit() ? LightsReaching(f.vertexLights, b, layerBit) : 0;
                 item.queue = m->renderQueue();
                 (m->farPlane ? background_ : m->blended() ? blended_ : opaque_).push_back(item);
                 any = true;
@@ -524,9 +527,10 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
     return p;
 }
 
-std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b) {
+std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit) {
     std::uint32_t mask = 0;
     for (int i = 0; i < set.count; ++i) {
+        if (!(set.layers[i] & layerBit)) continue;
         const Vector4& pr = set.posRange[i];
         if (b.SqrDistance(Vector3(pr)) < pr.w * pr.w) mask |= 1u << i;
     }

@@ -119,7 +119,8 @@ private:
     // The program, in its build for `pixelLights` lamps per pixel where it has several.
     ProgramSlot& UseProgram(Program program, int pixelLights = 0);
     // The lights of `set` whose reach touches `b`, as bits; and their upload to a program when they changed.
-    static std::uint32_t LightsReaching(const LightSet& set, const Bounds& b);
+    // Lights of the set that reach the bounds and light the layer (its mask bit).
+    static std::uint32_t LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit);
     // `places`: how many lights the program takes whatever the count (0: as many as reach).
     void UploadLights(LightUniforms& u, const LightSet& set, std::uint32_t mask, int places);
     void SetBlend(Blend blend);

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,6 +26,7 @@
 #include "vehicles/SkidMark.h"
 #include "world/ParticleDestroyer.h"
 #include "world/PrefabsList.h"
+#include "world/WorldTags.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,16 @@ TEST_F(CarTemplatesTest, EightCarsInCarTypeOrderEachWiredToItsParts) {
         for (auto& l : car->frontLights) {
             EXPECT_EQ(l->type, LightType::Spot);
             EXPECT_NE(l->gameObject().GetComponentInChildren<LensFlare>(true), nullptr);
+            // The road scenery takes the light as a pool drawn flat on the road ahead, not from the lamp.
+            EXPECT_FALSE(l->cullingMask & engine::Layers::Mask(world::cRoadSceneryLayer));
+            EXPECT_TRUE(l->cullingMask & engine::Layers::Mask(engine::Layers::Default));
+            engine::Transform* pool = l->transform().Find("Pool");
+            ASSERT_NE(pool, nullptr);
+            ASSERT_NE(pool->gameObject().GetComponent<MeshRenderer>(), nullptr);
+            const Vector3 at = root->transform().InverseTransformPoint(pool->position());
+            EXPECT_NEAR(at.y, 0.035f - 0.1f, 0.01f) << "on the road under the body, which rides 0.1 m up";
+            EXPECT_GT(at.z, root->transform().InverseTransformPoint(l->transform().position()).z);
+            EXPECT_NEAR(pool->up().y, 1.f, 1e-4f) << "flat, the lamp's tilt undone";
         }
         ASSERT_EQ(car->rearLights.size(), 2u);
         for (auto& l : car->rearLights) EXPECT_NE(l->GetComponent<MeshRenderer>(), nullptr) << "a visible lamp";

@@ -361,6 +361,27 @@ TEST_F(RenderScene, EachDrawGetsTheLightsThatReachIt) {
     EXPECT_LT(right.r, 5) << right;
 }
 
+TEST_F(RenderScene, ALampLightsOnlyTheLayersOfItsCullingMask) {
+    // One lamp over two floors side by side: the floor on a layer outside its mask stays dark, per
+    // pixel and per vertex alike.
+    RenderSettings::ambientLight = Color::Black();
+    for (const LightRenderMode mode : {LightRenderMode::ForcePixel, LightRenderMode::ForceVertex}) {
+        SCOPED_TRACE(mode == LightRenderMode::ForcePixel ? "per pixel" : "per vertex");
+        engine_ = std::make_unique<Engine>();
+        renderer_ = &engine_->Add(std::make_unique<Renderer>(window_));
+        Camera* cam = MakeCamera({0, 10, -0.01f}, {0, 0, 0});
+        MakeBox({-2, -0.5f, 0}, {4, 1, 8}, Color::White());
+        MakeBox({2, -0.5f, 0}, {4, 1, 8}, Color::White(), ShaderKind::Lit, 10);
+        Light* lamp = MakeLamp({0, 1, 0}, Color::White(), 10);
+        lamp->renderMode = mode;
+        lamp->cullingMask = Layers::AllMask & ~Layers::Mask(10);
+        Picture p = Shoot();
+        ASSERT_TRUE(p.valid());
+        EXPECT_GT(p.At(cam->WorldToScreenPoint({-1.5f, 0, 0})).r, 20); // a coarse box: light from its corners
+        EXPECT_LT(p.At(cam->WorldToScreenPoint({1.5f, 0, 0})).r, 5);
+    }
+}
+
 TEST_F(RenderScene, LampsOutOfViewLeaveTheirPlaceToOnesThatLightWhatIsSeen) {
     // A row of lamps behind the camera, nearer than the one in front: only the one in front can light
     // anything seen, so it must get a place among the camera's lights, and black or switched-off lamps
