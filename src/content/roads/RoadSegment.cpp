@@ -3,7 +3,6 @@
 #include "content/roads/RoadMaterials.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
@@ -102,7 +101,6 @@ GameObject* BuildSegment(const SegmentPlan& plan) {
 
     const bool day = DayScene();
     GameObject* scenery = Child(*root, "Scenery");
-    engine::Layers::SetName(world::cRoadSceneryLayer, std::string(world::cRoadSceneryLayerName));
     for (size_t i = 0; i < plan.chunks.size(); ++i) {
         const ChunkMeshes& ch = plan.chunks[i];
         for (int l = 0; l < kLayerCount; ++l) {

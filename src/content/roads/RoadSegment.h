@@ -35,7 +35,6 @@ struct SegmentPlan {
     bool checkpoint = false;
     float checkpointZ = 60;
     int triangles = 0;
-    int fineTriangles = 0;    // of them, in the fine stretches
     float fineDistance = 110; // beyond which the fine stretches are not drawn
 };
 

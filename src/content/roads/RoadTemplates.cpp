@@ -3,8 +3,10 @@
 #include "content/roads/RoadSegment.h"
 #include "content/roads/Themes.h"
 #include "content/roads/WorldTuning.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Templates.h"
 #include "world/PrefabsList.h"
+#include "world/WorldTags.h"
 
 #include <array>
 #include <functional>
@@ -45,6 +47,8 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     plan->checkpoint = d.checkpoint;
     plan->checkpointZ = 60;
 
+    // The segments' scenery renderers go on this layer (named once, for look-ups by name).
+    engine::Layers::SetName(world::cRoadSceneryLayer, std::string(world::cRoadSceneryLayerName));
     roads::SceneryKit kit(t.segmentLength, t.sceneryChunks);
     kit.SetFineDetail(t.fineDetailSize, t.fineDetailChunks);
     // At night the street lamps light the ground through its vertices: cut it finely where they reach.
@@ -58,7 +62,6 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     if (d.checkpoint) roads::PaintCheckpointArch(p, plan->checkpointZ, Color(0.85f, 0.86f, 0.88f));
     plan->chunks = kit.Build(plan->name);
     plan->triangles = kit.triangleCount();
-    plan->fineTriangles = kit.fineTriangleCount();
     plan->fineDistance = t.fineDetailDistance;
     return plan;
 }

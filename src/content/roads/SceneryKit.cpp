@@ -34,14 +34,14 @@ SceneryKit::SceneryKit(float length, int chunks) : length_(length), chunks_(stat
 float SceneryKit::chunkStart(int i) const { return length_ * static_cast<float>(i) / static_cast<float>(chunks_.size()); }
 float SceneryKit::chunkEnd(int i) const { return length_ * static_cast<float>(i + 1) / static_cast<float>(chunks_.size()); }
 
-int SceneryKit::ChunkOf(float z) const {
-    const int n = static_cast<int>(chunks_.size());
+int SceneryKit::StretchOf(float z, size_t stretches) const {
+    const int n = static_cast<int>(stretches);
     const int i = static_cast<int>(std::floor(z / length_ * static_cast<float>(n)));
     return std::clamp(i, 0, n - 1);
 }
 
 engine::MeshBuilder& SceneryKit::At(Layer layer, float z) {
-    return chunks_[static_cast<size_t>(ChunkOf(z))].builders[static_cast<size_t>(layer)];
+    return chunks_[static_cast<size_t>(StretchOf(z, chunks_.size()))].builders[static_cast<size_t>(layer)];
 }
 
 void SceneryKit::SetFineDetail(float size, int chunks) {
@@ -52,9 +52,7 @@ void SceneryKit::SetFineDetail(float size, int chunks) {
 engine::MeshBuilder& SceneryKit::Target(Layer layer, float z, float extent) {
     if (shapeExtent_ >= 0) extent = shapeExtent_;
     if (layer != Layer::Plain || extent >= fineSize_ || fine_.empty()) return At(layer, z);
-    const int n = fineChunkCount();
-    const int i = std::clamp(static_cast<int>(std::floor(z / length_ * static_cast<float>(n))), 0, n - 1);
-    return fine_[static_cast<size_t>(i)].builders[static_cast<size_t>(layer)];
+    return fine_[static_cast<size_t>(StretchOf(z, fine_.size()))].builders[static_cast<size_t>(layer)];
 }
 
 void SceneryKit::Quad(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
@@ -225,7 +223,7 @@ void SceneryKit::Frustum(Layer layer, const Vector3& base, const Vector3& size, 
 
 void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], const Vector3& outward, const Color& color) {
     const float z = (p[0].z + p[1].z + p[2].z + p[3].z) * 0.25f;
-    UvQuads& q = chunks_[static_cast<size_t>(ChunkOf(z))].uvQuads[static_cast<size_t>(layer)];
+    UvQuads& q = chunks_[static_cast<size_t>(StretchOf(z, chunks_.size()))].uvQuads[static_cast<size_t>(layer)];
     int order[4] = {0, 1, 2, 3};
     if (glm::dot(Face(p[0], p[1], p[2]), outward) < 0) std::swap(order[1], order[3]);
     const Vector3 n = engine::math::Normalized(outward);

@@ -80,7 +80,6 @@ public:
     // dashes) go to fine meshes of their own, cut into `chunks` stretches along the segment. Lit layers
     // stay whole: windows and signs glow far off at night. 0: every shape stays in the main meshes.
     void SetFineDetail(float size, int chunks);
-    int fineChunkCount() const { return static_cast<int>(fine_.size()); }
     // While alive, every shape goes where one shape of `extent` would: an object made of small parts (a
     // tree's trunk, a water tower's legs) stays whole. The outermost piece decides.
     class Piece {
@@ -156,7 +155,8 @@ private:
         std::array<engine::MeshBuilder, kLayerCount> builders;
         std::array<UvQuads, kLayerCount> uvQuads;
     };
-    int ChunkOf(float z) const;
+    // Which of `stretches` equal stretches along the segment holds z (clamped to the ends).
+    int StretchOf(float z, size_t stretches) const;
     // The builder for a shape of that largest extent at z: fine or main. Inside a Piece its extent counts.
     engine::MeshBuilder& Target(Layer layer, float z, float extent);
     void UvQuad(Layer layer, const engine::Vector3 p[4], const engine::Vector2 t[4], const engine::Vector3& outward,

@@ -141,7 +141,6 @@ bool Renderer::Init() {
         Log::Error("renderer: shaders failed to build; drawing is off");
         return false;
     }
-    glUseProgram(0);
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);

@@ -118,8 +118,8 @@ private:
     void PushQuad(const Vector3 corners[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color);
     // The program, in its build for `pixelLights` lamps per pixel where it has several.
     ProgramSlot& UseProgram(Program program, int pixelLights = 0);
-    // The lights of `set` whose reach touches `b`, as bits; and their upload to a program when they changed.
-    // Lights of the set that reach the bounds and light the layer (its mask bit).
+    // The lights of `set` whose reach touches `b` and that light the layer of mask bit `layerBit`, as
+    // bits; and their upload to a program when they changed.
     static std::uint32_t LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit);
     // `places`: how many lights the program takes whatever the count (0: as many as reach).
     void UploadLights(LightUniforms& u, const LightSet& set, std::uint32_t mask, int places);
