@@ -1,15 +1,11 @@
 #pragma once
 // A running race for benchmarks: the real race scene, headless, in a fresh install of its own, the game's
 // traffic and the autopilot at the wheel, run up to `play`.
-#include "content/ContentRegistry.h"
-#include "content/LongLivedObjects.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/HeadlessGame.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "hud/Autopilot.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
@@ -43,30 +39,12 @@ struct DataFolder {
     std::unique_ptr<engine::PreferenceStore> prefs;
 };
 
-// The subsystems of a headless run (no controllers, no sound device).
-inline void AddHeadlessSubsystems(engine::Engine& engine) {
-    engine::InputSystemOptions io;
-    io.openControllers = false;
-    engine.Add(std::make_unique<engine::InputSystem>(io));
-    engine.Add(std::make_unique<engine::PhysicsWorld>());
-    engine::AudioSystemOptions ao;
-    ao.headless = true;
-    engine.Add(std::make_unique<engine::AudioSystem>(ao));
-}
-
-// The game's scenes, templates and long-lived objects, with the controls screen already passed.
-inline void AddGame(engine::Engine& engine) {
-    RegisterGameContent(engine);
-    CreateLongLivedObjects();
-    engine::PlayerPrefs::SetInt("InputSelection", 1);
-}
-
 // The race scene loaded and the autopilot driving.
 class AutopilotRace {
 public:
     AutopilotRace(bool twoWay, bool night) : engine(Options()) {
         AddHeadlessSubsystems(engine);
-        AddGame(engine);
+        AddGameContent(engine);
         Autopilot::enabled = true;
         Configuration::Instance()->setGameMode(twoWay ? eGameMode::TwoWay : eGameMode::OneWay);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");

@@ -77,10 +77,10 @@ using benchrace::DataFolder;
 class RenderedRace {
 public:
     RenderedRace(int circuit, bool night, engine::Window* window) {
-        benchrace::AddHeadlessSubsystems(engine);
+        AddHeadlessSubsystems(engine);
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
         renderer->autoRender = false; // the countdown and the run-up are not measured: no need to draw them
-        benchrace::AddGame(engine);
+        AddGameContent(engine);
         Autopilot::enabled = true;
         Configuration::Instance()->setGameMode(eGameMode::OneWay);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");

@@ -47,8 +47,8 @@ using benchrace::kFrame;
 class TwoWayRace {
 public:
     explicit TwoWayRace(int cars) : cars_(cars) {
-        benchrace::AddHeadlessSubsystems(engine);
-        benchrace::AddGame(engine);
+        AddHeadlessSubsystems(engine);
+        AddGameContent(engine);
         Configuration::Instance()->setGameMode(eGameMode::TwoWay);
         engine.LoadSceneNow("SceneInGame");
         // No traffic but ours: the spawner stays where it was put.

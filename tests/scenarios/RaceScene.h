@@ -3,15 +3,11 @@
 // "SceneInGame" or "SceneInGameNight" loaded and driven frame by frame at 60 frames per second.
 #include "ads/EditorPlatform.h"
 #include "ads/KeloAds.h"
-#include "content/ContentRegistry.h"
-#include "content/LongLivedObjects.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "market/Store.h"
 #include "platform/LocalGameServices.h"
 #include "race/Configuration.h"
@@ -30,18 +26,10 @@ inline constexpr float kFrame = 1.f / 60.f;
 class RaceScene : public ::testing::Test {
 protected:
     RaceScene() {
-        engine::InputSystemOptions io;
-        io.openControllers = false;
-        engine.Add(std::make_unique<engine::InputSystem>(io));
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::AudioSystemOptions ao;
-        ao.headless = true;
-        engine.Add(std::make_unique<engine::AudioSystem>(ao));
+        AddHeadlessSubsystems(engine);
         // A games service of this test's own data folder.
         GameServicesManager::SetDefaultProvider(nullptr);
-        RegisterGameContent(engine);
-        CreateLongLivedObjects();
-        engine::PlayerPrefs::SetInt("InputSelection", 1);
+        AddGameContent(engine);
     }
     ~RaceScene() override { GameServicesManager::SetDefaultProvider(nullptr); }
 

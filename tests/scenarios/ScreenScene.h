@@ -3,6 +3,7 @@
 // buttons' screen positions seen by the "GUI Camera", keys for back and focus.
 #include "RaceScene.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "menus/GuiRay.h"
 
