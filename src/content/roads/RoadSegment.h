@@ -34,7 +34,6 @@ struct SegmentPlan {
     // Checkpoint gate (trigger, chequered banner, label) at checkpointZ.
     bool checkpoint = false;
     float checkpointZ = 60;
-    int triangles = 0;
     float fineDistance = 110; // beyond which the fine stretches are not drawn
 };
 

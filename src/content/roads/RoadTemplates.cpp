@@ -61,7 +61,6 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     d.paint(p);
     if (d.checkpoint) roads::PaintCheckpointArch(p, plan->checkpointZ, Color(0.85f, 0.86f, 0.88f));
     plan->chunks = kit.Build(plan->name);
-    plan->triangles = kit.triangleCount();
     plan->fineDistance = t.fineDetailDistance;
     return plan;
 }
