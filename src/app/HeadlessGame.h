@@ -4,8 +4,8 @@ namespace engine {
 class Engine;
 }
 
-// The set-up a headless run of the game shares with the benchmarks and the scenario tests, which
-// build their races on the real engine without a window.
+// What the benchmarks and the scenario tests build their races on: the real engine and the game's
+// content, without a window or devices.
 
 // Input without controllers, physics, and sound that is mixed but never played.
 void AddHeadlessSubsystems(engine::Engine& engine);
