@@ -298,7 +298,12 @@ bool Renderer::DrawFrame(bool toWindow, int w, int h) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : cameras_) DrawCamera(*c);
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        bool depthReadLater = false;
+        for (size_t j = i + 1; j < cameras_.size(); ++j)
+            depthReadLater = depthReadLater || cameras_[j]->clearFlags == CameraClearFlags::Nothing;
+        DrawCamera(*cameras_[i], depthReadLater);
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     boundVao_ = 0;
@@ -374,7 +379,7 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
     }
 }
 
-void Renderer::DrawCamera(Camera& camera) {
+void Renderer::DrawCamera(Camera& camera, bool depthReadLater) {
     const Rect r = camera.pixelRect();
     const int x = static_cast<int>(std::floor(r.x + 0.5f)), y = static_cast<int>(std::floor(r.y + 0.5f));
     const int w = static_cast<int>(std::floor(r.xMax() + 0.5f)) - x, h = static_cast<int>(std::floor(r.yMax() + 0.5f)) - y;
@@ -393,10 +398,6 @@ void Renderer::DrawCamera(Camera& camera) {
         clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
         clear = GL_DEPTH_BUFFER_BIT;
-    }
-    if (clear) {
-        SetDepthWrite(true);
-        glClear(clear);
     }
 
     CameraFrame& f = *frame_;
@@ -417,9 +418,22 @@ void Renderer::DrawCamera(Camera& camera) {
     SelectLights(f.position);
 
     Collect(camera);
+    // A camera that clears only depth and draws only blended things (the HUD) writes no depth, so the
+    // clear matters only to keep the scene below from hiding them: leaving the depth test off instead
+    // draws the same picture without a pass over every pixel of the depth buffer.
+    const bool depthFree = clear == GL_DEPTH_BUFFER_BIT && opaque_.empty() && background_.empty() && !depthReadLater;
+    if (depthFree) {
+        clear = 0;
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (clear) {
+        SetDepthWrite(true);
+        glClear(clear);
+    }
     DrawOpaque();
     DrawBackground();
     DrawBlended();
+    if (depthFree) glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::Collect(Camera& camera) {

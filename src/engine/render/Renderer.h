@@ -106,7 +106,8 @@ private:
     void Shutdown();
     bool EnsureTarget(int width, int height);
     bool DrawFrame(bool toWindow, int width, int height);
-    void DrawCamera(Camera& camera);
+    // depthReadLater: a later camera of this frame draws over the depth buffer without clearing it.
+    void DrawCamera(Camera& camera, bool depthReadLater);
     void SelectLights(const Vector3& cameraPosition);
     void Collect(Camera& camera);
     void DrawOpaque();

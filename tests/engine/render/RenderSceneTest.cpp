@@ -220,6 +220,37 @@ TEST_F(RenderScene, OrthographicGuiCameraDrawsSpriteOnTop) {
     EXPECT_TRUE(p.At(2, 2).Near(cam->backgroundColor));
 }
 
+TEST_F(RenderScene, ADepthClearStaysForALaterCameraThatKeepsTheDepthBuffer) {
+    // The GUI camera draws only blended things, so it may skip its depth clear, unless a later camera
+    // draws over the depth buffer without clearing it.
+    const int gui = 5, overlay = 6;
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->cullingMask = Layers::Mask(0);
+    MakeBox({0, 0, 0}, Vector3(3), Color::Red(), ShaderKind::Unlit);
+
+    auto* guiCam = GameObject::Create("GUI Camera")->AddComponent<Camera>();
+    guiCam->transform().setPosition({100, 0, -10});
+    guiCam->orthographic = true;
+    guiCam->depth = 1;
+    guiCam->clearFlags = CameraClearFlags::Depth;
+    guiCam->cullingMask = Layers::Mask(gui);
+    auto* sprite = GameObject::Create("button");
+    sprite->setLayer(gui);
+    sprite->transform().setPosition({100, 4, 0});
+    sprite->AddComponent<SpriteRenderer>(Sprite::Create(Texture::Solid(Color::Yellow()), 8));
+
+    Camera* later = MakeCamera({0, 0, -5}, {0, 0, 0});
+    later->depth = 2;
+    later->clearFlags = CameraClearFlags::Nothing;
+    later->cullingMask = Layers::Mask(overlay);
+    MeshRenderer* behind = MakeBox({0, 0, 4}, Vector3(4), Color::Green(), ShaderKind::Unlit);
+    behind->gameObject().setLayer(overlay);
+
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_TRUE(p.At(W / 2, H / 2).Near(Color::Green())) << "drawn over a cleared depth buffer: " << p.At(W / 2, H / 2);
+}
+
 TEST_F(RenderScene, ViewportRectsSplitTheScreen) {
     Camera* left = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
     left->rect = {0, 0, 0.5f, 1};
