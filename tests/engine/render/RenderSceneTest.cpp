@@ -194,14 +194,7 @@ TEST_F(RenderScene, OrthographicGuiCameraDrawsSpriteOnTop) {
     cam->cullingMask = ~Layers::Mask(gui);
     MakeBox({0, 0, 0}, Vector3(3), Color::Red(), ShaderKind::Unlit);
 
-    auto* guiGo = GameObject::Create("GUI Camera");
-    guiGo->transform().setPosition({100, 0, -10});
-    auto* guiCam = guiGo->AddComponent<Camera>();
-    guiCam->orthographic = true;
-    guiCam->orthographicSize = 1;
-    guiCam->depth = 1;
-    guiCam->clearFlags = CameraClearFlags::Depth;
-    guiCam->cullingMask = Layers::Mask(gui);
+    MakeGuiCamera(gui);
 
     auto* spriteGo = GameObject::Create("button");
     spriteGo->setLayer(gui);
@@ -228,15 +221,10 @@ TEST_F(RenderScene, ADepthClearStaysForALaterCameraThatKeepsTheDepthBuffer) {
     cam->cullingMask = Layers::Mask(0);
     MakeBox({0, 0, 0}, Vector3(3), Color::Red(), ShaderKind::Unlit);
 
-    auto* guiCam = GameObject::Create("GUI Camera")->AddComponent<Camera>();
-    guiCam->transform().setPosition({100, 0, -10});
-    guiCam->orthographic = true;
-    guiCam->depth = 1;
-    guiCam->clearFlags = CameraClearFlags::Depth;
-    guiCam->cullingMask = Layers::Mask(gui);
+    MakeGuiCamera(gui);
     auto* sprite = GameObject::Create("button");
     sprite->setLayer(gui);
-    sprite->transform().setPosition({100, 4, 0});
+    sprite->transform().setPosition({100, 0.8f, 0});
     sprite->AddComponent<SpriteRenderer>(Sprite::Create(Texture::Solid(Color::Yellow()), 8));
 
     Camera* later = MakeCamera({0, 0, -5}, {0, 0, 0});

@@ -4,6 +4,7 @@
 // coordinates (x right, y up from the lower-left corner, like Camera's screen points).
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -115,6 +116,19 @@ protected:
         auto* cam = go->AddComponent<engine::Camera>();
         cam->clearFlags = engine::CameraClearFlags::SolidColor;
         cam->backgroundColor = background;
+        return cam;
+    }
+    // An orthographic camera two units high at x = 100, drawn after the main one over its depth-cleared
+    // view, seeing only `layer`.
+    engine::Camera* MakeGuiCamera(int layer) {
+        auto* go = engine::GameObject::Create("GUI Camera");
+        go->transform().setPosition({100, 0, -10});
+        auto* cam = go->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 1;
+        cam->depth = 1;
+        cam->clearFlags = engine::CameraClearFlags::Depth;
+        cam->cullingMask = engine::Layers::Mask(layer);
         return cam;
     }
     engine::Light* MakeSun(const engine::Vector3& euler = {50, -30, 0}, float intensity = 1) {
