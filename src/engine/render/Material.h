@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Listed.h"
 #include "engine/core/Math.h"
 
 #include <memory>
@@ -19,7 +20,9 @@ enum class ShaderKind { Lit, Unlit, Transparent, UnlitTransparent, Additive };
 // Shader kind plus named properties. "_Color" is the main colour (multiplies texture and vertex
 // colours); "_ReflectColor" tints a rim and highlight on lit surfaces (its alpha is the strength).
 // Materials are shared between renderers; MeshRenderer::material() makes a private copy.
-class Material {
+// Every live material is in All(): the renderer readies the driver for each one's draws before they
+// are first seen.
+class Material : public Listed<Material> {
 public:
     static constexpr int GeometryQueue = 2000;
     static constexpr int TransparentQueue = 3000;
@@ -67,6 +70,8 @@ public:
     bool lit() const { return shader == ShaderKind::Lit || shader == ShaderKind::Transparent; }
 
 private:
+    friend class Renderer;
+    unsigned preparedEpoch_ = 0; // the renderer's: when it last readied this material's draws
     Color color_;
     Color reflectColor_{0, 0, 0, 0};
     bool reflectSet_ = false;

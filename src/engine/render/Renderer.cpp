@@ -148,13 +148,19 @@ bool Renderer::Init() {
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    const GLsizei stride = sizeof(QuadVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    SetQuadLayout();
+    // The same layout over four corners at the origin, for readying quad draws (see PrepareDrawStates).
+    glGenVertexArrays(1, &prepareQuadVao_);
+    glGenBuffers(1, &prepareQuadVbo_);
+    glGenBuffers(1, &prepareQuadIbo_);
+    glBindVertexArray(prepareQuadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, prepareQuadVbo_);
+    const QuadVertex corners[4] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, prepareQuadIbo_);
+    const std::uint32_t triangle[3] = {0, 1, 2};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+    SetQuadLayout();
     glBindVertexArray(0);
     boundVao_ = 0;
 
@@ -163,6 +169,16 @@ bool Renderer::Init() {
     while (glGetError() != GL_NO_ERROR) {
     }
     return true;
+}
+
+void Renderer::SetQuadLayout() {
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
 }
 
 bool Renderer::BuildPrograms(FogMode fog) {
@@ -204,6 +220,9 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(1, &quadVao_);
         glDeleteBuffers(1, &quadVbo_);
         glDeleteBuffers(1, &quadIbo_);
+        glDeleteVertexArrays(1, &prepareQuadVao_);
+        glDeleteBuffers(1, &prepareQuadVbo_);
+        glDeleteBuffers(1, &prepareQuadIbo_);
         glDeleteFramebuffers(1, &fbo_);
         glDeleteRenderbuffers(1, &colorBuffer_);
         glDeleteRenderbuffers(1, &depthBuffer_);
@@ -211,6 +230,10 @@ void Renderer::Shutdown() {
     for (auto& p : programs_) p.reset();
     fogBuilt_ = {};
     quadVao_ = quadVbo_ = quadIbo_ = fbo_ = colorBuffer_ = depthBuffer_ = 0;
+    prepareQuadVao_ = prepareQuadVbo_ = prepareQuadIbo_ = 0;
+    prepareMesh_.reset();
+    preparedStates_.clear();
+    preparedEpoch_ = 0;
     ready_ = false;
     rendered_ = false;
     offscreenCurrent_ = false;
@@ -285,6 +308,7 @@ bool Renderer::DrawFrame(bool toWindow, int w, int h) {
     boundTexture_ = 0;
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
+    PrepareDrawStates();
 
     // Cameras by depth; insertion sort keeps equal depths in enable order and allocates nothing.
     cameras_.clear();
@@ -512,6 +536,8 @@ void Renderer::SetFog(bool on) {
         f.fog = Vector4(RenderSettings::fogDensity, 1, 0, 0);
     }
 }
+
+FogMode Renderer::fogMode() const { return frame_->fogMode; }
 
 Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
     int tier = 0;

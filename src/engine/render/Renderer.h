@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,7 @@ struct RenderStats {
     int drawn = 0;  // drawables drawn, summed over cameras
     int culled = 0; // left out by frustum or fog
     int glErrors = 0; // GL errors seen during the frame (each one is logged)
+    int preparedStates = 0; // draw combinations readied for the driver this frame (see PrepareDrawStates)
 };
 
 // The forward renderer. Each frame, for every enabled camera by depth (lowest first): clear as the
@@ -99,9 +101,12 @@ private:
     struct CameraFrame;
 
     bool Init();
+    // The quad vertex attributes, for the bound vertex array and buffer.
+    static void SetQuadLayout();
     bool BuildPrograms(FogMode fog);
     static size_t ProgramIndex(FogMode fog, int program, int tier);
     void SetFog(bool on);
+    FogMode fogMode() const; // the programs' fog as SetFog left it
     bool offscreenDriver_ = false;
     void Shutdown();
     bool EnsureTarget(int width, int height);
@@ -130,6 +135,12 @@ private:
     void BindTexture(Texture* texture);
     Texture* DefaultTexture(int which);
     void CheckErrors();
+    // Before the cameras: each combination of program, blending, depth test and texture kind that a
+    // material alive for the first time can be drawn with is drawn once, as an empty triangle, so the
+    // driver builds its code for it now rather than in the middle of a race.
+    void PrepareDrawStates();
+    void PrepareMaterial(const Material& m);
+    void PrepareDraw(Program program, int tier, Blend blend, bool depthTest, bool depthWrite, bool fog, Texture* texture);
 
     Window* window_ = nullptr;
     bool ready_ = false;
@@ -171,6 +182,12 @@ private:
     std::vector<QuadVertex> quads_;
     std::vector<std::pair<float, int>> lightOrder_;
     std::vector<std::uint8_t> readback_;
+
+    // Combinations readied (program build, blending, depth, texture kind) under preparedEpoch_.
+    std::unordered_set<std::uint32_t> preparedStates_;
+    unsigned preparedEpoch_ = 0;
+    std::unique_ptr<Mesh> prepareMesh_;
+    unsigned prepareQuadVao_ = 0, prepareQuadVbo_ = 0, prepareQuadIbo_ = 0;
 
     std::shared_ptr<Texture> particleTexture_;
     std::shared_ptr<Texture> flareTexture_;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 
 TEST(MaterialProperties, NamedColoursAndFloats) {
@@ -130,4 +132,22 @@ TEST(MaterialClone, WithoutAMaterialTheAccessorsGiveNull) {
     EXPECT_EQ(r->sharedMaterial(), nullptr);
     EXPECT_EQ(r->material(), nullptr);
     EXPECT_TRUE(r->materials().empty());
+}
+
+TEST(MaterialProperties, EveryLiveMaterialIsListedOnceCopiesIncluded) {
+    const size_t before = Material::All().size();
+    auto listed = [](const Material* m) { return std::count(Material::All().begin(), Material::All().end(), m); };
+    {
+        Material a(ShaderKind::Unlit);
+        Material b(a);
+        Material c;
+        c = a;
+        auto d = a.Clone();
+        EXPECT_EQ(Material::All().size(), before + 4);
+        for (const Material* m : {&a, &b, &c, d.get()}) EXPECT_EQ(listed(m), 1);
+        d.reset();
+        EXPECT_EQ(Material::All().size(), before + 3);
+        EXPECT_EQ(listed(&c), 1);
+    }
+    EXPECT_EQ(Material::All().size(), before);
 }

@@ -552,6 +552,32 @@ TEST_F(RenderScene, MergedSceneryIsOneDrawCall) {
     EXPECT_GT(p.At(cam->WorldToScreenPoint({6.5f, 0, -0.5f})).g, 60);
 }
 
+TEST_F(RenderScene, LiveMaterialsAreReadiedForTheDriverOnceWithoutAPixel) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
+    MakeSun();
+    MakeBox({0, 0, 0}, Vector3(1), Color::Red());
+    // Nothing draws this one yet (a template's material, say): it is readied all the same.
+    auto waiting = Material::Create(ShaderKind::Additive, Color::Green());
+    waiting->mainTexture = Texture::Solid(Color::White(), 8);
+    const Picture first = Shoot("first");
+    ASSERT_TRUE(first.valid());
+    EXPECT_GT(renderer_->stats().preparedStates, 0);
+
+    Shoot("again");
+    EXPECT_EQ(renderer_->stats().preparedStates, 0) << "nothing new: nothing readied";
+    auto copy = waiting->Clone();
+    Shoot("copy");
+    EXPECT_EQ(renderer_->stats().preparedStates, 0) << "a copy draws as its original";
+
+    // A new kind of draw (the box's program, blended) is readied before the cameras, under the last
+    // frame's view. With the colour buffer kept from the last frame, any pixel it left would stay.
+    cam->clearFlags = CameraClearFlags::Nothing;
+    auto other = Material::Create(ShaderKind::Transparent, Color::Yellow());
+    const Picture kept = Shoot("kept");
+    EXPECT_GT(renderer_->stats().preparedStates, 0);
+    EXPECT_EQ(kept.rgb, first.rgb);
+}
+
 TEST_F(RenderScene, InvalidMeshIsRefusedWithALogLineAndNotDrawn) {
     MakeCamera({0, 0, -5}, {0, 0, 0});
     auto mesh = std::make_shared<Mesh>();
