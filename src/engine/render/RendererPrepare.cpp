@@ -38,8 +38,9 @@ void Renderer::PrepareDrawStates() {
     // Program builds are per fog mode (no fog draws with the linear build): a material ready under one
     // mode is not under another. A new context knows nothing yet.
     const FogMode mode = RenderSettings::fog ? RenderSettings::fogMode : FogMode::Linear;
-    const unsigned epoch = generation_ * ShaderLibrary::kFogModes + static_cast<unsigned>(mode) + 1;
-    if (epoch / ShaderLibrary::kFogModes != preparedEpoch_ / ShaderLibrary::kFogModes) preparedStates_.clear();
+    constexpr unsigned kPerContext = ShaderLibrary::kFogModes + 1;
+    const unsigned epoch = generation_ * kPerContext + static_cast<unsigned>(mode) + 1;
+    if (epoch / kPerContext != preparedEpoch_ / kPerContext) preparedStates_.clear();
     preparedEpoch_ = epoch;
     bool any = false;
     for (Material* m : Material::All()) any = any || m->preparedEpoch_ != epoch;

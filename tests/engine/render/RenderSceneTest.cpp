@@ -576,6 +576,15 @@ TEST_F(RenderScene, LiveMaterialsAreReadiedForTheDriverOnceWithoutAPixel) {
     const Picture kept = Shoot("kept");
     EXPECT_GT(renderer_->stats().preparedStates, 0);
     EXPECT_EQ(kept.rgb, first.rgb);
+
+    // Another fog mode draws with programs of its own; back to the first, all is still ready.
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    Shoot("fog");
+    EXPECT_GT(renderer_->stats().preparedStates, 0);
+    RenderSettings::fogMode = FogMode::Linear;
+    Shoot("fog back");
+    EXPECT_EQ(renderer_->stats().preparedStates, 0);
 }
 
 TEST_F(RenderScene, InvalidMeshIsRefusedWithALogLineAndNotDrawn) {
