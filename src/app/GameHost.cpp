@@ -140,8 +140,10 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 if (!cl.headless && !cl.dtGiven) dt = std::chrono::duration<float>(now - last).count();
                 last = now;
                 double cpu0 = RunReport::ThreadCpuMs();
+                const auto wall0 = Clock::now();
                 engine.Frame(dt);
-                report.AddFrame(RunReport::ThreadCpuMs() - cpu0);
+                report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
+                                std::chrono::duration<double, std::milli>(Clock::now() - wall0).count());
                 ++frames;
             }
             double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

@@ -12,19 +12,34 @@ void RunReport::AddSection(std::string name, std::function<nlohmann::ordered_jso
     sections_.emplace_back(std::move(name), std::move(section));
 }
 
+namespace {
+
+// min, median, p99 and max of `values` (zeros when there are none).
+nlohmann::ordered_json Spread(std::vector<float> values) {
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) -> double {
+        if (values.empty()) return 0.0;
+        size_t i = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+        return values[std::min(i, values.size() - 1)];
+    };
+    return {{"min", at(0)}, {"median", at(0.5)}, {"p99", at(0.99)}, {"max", at(1)}};
+}
+
+} // namespace
+
 nlohmann::ordered_json RunReport::Build(double simSeconds, double wallSeconds, int logErrors) const {
     nlohmann::ordered_json r;
     r["frames"] = frameCpuMs_.size();
     r["sim_seconds"] = simSeconds;
     r["wall_seconds"] = wallSeconds;
-    std::vector<float> sorted = frameCpuMs_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) -> double {
-        if (sorted.empty()) return 0.0;
-        size_t i = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-        return sorted[std::min(i, sorted.size() - 1)];
-    };
-    r["frame_cpu_ms"] = {{"min", at(0)}, {"median", at(0.5)}, {"p99", at(0.99)}, {"max", at(1)}};
+    r["frame_cpu_ms"] = Spread(frameCpuMs_);
+    // The first frame of a run builds what the scene needs (buffers, the driver's code): its wall time
+    // stands apart, and the spread and the stalls are of the frames after it.
+    const std::vector<float> later(frameWallMs_.begin() + (frameWallMs_.empty() ? 0 : 1), frameWallMs_.end());
+    nlohmann::ordered_json wall = Spread(later);
+    wall["first"] = frameWallMs_.empty() ? 0.0 : frameWallMs_.front();
+    r["frame_wall_ms"] = wall;
+    r["slow_frames"] = std::count_if(later.begin(), later.end(), [](float ms) { return ms > kSlowFrameMs; });
     r["peak_rss_mb"] = PeakRssMb();
     r["log_errors"] = logErrors;
     for (auto& [name, section] : sections_) r[name] = section();

@@ -8,8 +8,15 @@
 // Collects per-frame figures of a run and writes the JSON summary of --report.
 class RunReport {
 public:
-    RunReport() { frameCpuMs_.reserve(1 << 16); }
-    void AddFrame(double cpuMs) { frameCpuMs_.push_back(static_cast<float>(cpuMs)); }
+    RunReport() {
+        frameCpuMs_.reserve(1 << 16);
+        frameWallMs_.reserve(1 << 16);
+    }
+    // The main thread's CPU time of a frame and its wall time (which includes waiting for the picture).
+    void AddFrame(double cpuMs, double wallMs) {
+        frameCpuMs_.push_back(static_cast<float>(cpuMs));
+        frameWallMs_.push_back(static_cast<float>(wallMs));
+    }
     size_t frames() const { return frameCpuMs_.size(); }
 
     // Game layers add their counters; each section is called once when the report is written.
@@ -18,6 +25,9 @@ public:
     nlohmann::ordered_json Build(double simSeconds, double wallSeconds, int logErrors) const;
     bool Write(const std::string& path, double simSeconds, double wallSeconds, int logErrors) const;
 
+    // A frame after the first taking longer than this counts as a stall ("slow_frames").
+    static constexpr double kSlowFrameMs = 50;
+
     // Peak resident memory of this process so far, in MiB.
     static double PeakRssMb();
     // CPU time of the calling thread, in milliseconds.
@@ -25,5 +35,6 @@ public:
 
 private:
     std::vector<float> frameCpuMs_;
+    std::vector<float> frameWallMs_;
     std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> sections_;
 };

@@ -36,6 +36,8 @@ TEST(EngineDemoScenario, HeadlessRunWritesTheReport) {
     EXPECT_NEAR(r["sim_seconds"].get<double>(), 10.0, 1e-3);
     for (const char* key : {"wall_seconds", "peak_rss_mb", "log_errors"}) EXPECT_TRUE(r.contains(key)) << key;
     for (const char* key : {"min", "median", "p99", "max"}) EXPECT_TRUE(r["frame_cpu_ms"].contains(key)) << key;
+    for (const char* key : {"first", "median", "p99", "max"}) EXPECT_TRUE(r["frame_wall_ms"].contains(key)) << key;
+    EXPECT_TRUE(r.contains("slow_frames"));
     EXPECT_EQ(r["log_errors"], 0);
 }
 
