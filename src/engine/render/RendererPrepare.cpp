@@ -14,6 +14,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -42,9 +43,8 @@ void Renderer::PrepareDrawStates() {
     const unsigned epoch = generation_ * kPerContext + static_cast<unsigned>(mode) + 1;
     if (epoch / kPerContext != preparedEpoch_ / kPerContext) preparedStates_.clear();
     preparedEpoch_ = epoch;
-    bool any = false;
-    for (Material* m : Material::All()) any = any || m->preparedEpoch_ != epoch;
-    if (!any) return;
+    const auto& all = Material::All();
+    if (std::none_of(all.begin(), all.end(), [epoch](const Material* m) { return m->preparedEpoch_ != epoch; })) return;
 
     if (!prepareMesh_) {
         // One triangle with every corner at the origin: it covers no pixel, yet goes through the
@@ -57,7 +57,7 @@ void Renderer::PrepareDrawStates() {
     if (!prepareMesh_->UploadIfNeeded()) return;
     const auto start = std::chrono::steady_clock::now();
     const int before = static_cast<int>(preparedStates_.size());
-    for (Material* m : Material::All()) {
+    for (Material* m : all) {
         if (m->preparedEpoch_ == epoch) continue;
         m->preparedEpoch_ = epoch;
         PrepareMaterial(*m);
@@ -74,9 +74,10 @@ void Renderer::PrepareDrawStates() {
     lastMaterial_ = nullptr;
     const int added = static_cast<int>(preparedStates_.size()) - before;
     stats_.preparedStates += added;
-    if (added > 0)
-        Log::Debug("renderer: readied " + std::to_string(added) + " draw combinations in " +
-                   std::to_string(static_cast<int>(std::lround(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()))) + " ms");
+    if (added > 0) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        Log::Debug("renderer: readied " + std::to_string(added) + " draw combinations in " + std::to_string(std::lround(ms)) + " ms");
+    }
 }
 
 void Renderer::PrepareMaterial(const Material& m) {
