@@ -45,6 +45,16 @@ constexpr int kMaxVertexLights = 16; // per vertex
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+// About a millisecond of this thread's draw calls on llvmpipe: pieces much smaller leave its threads
+// waiting on each other at every piece's end; much larger, waiting for the first.
+constexpr int kSoftwareFlushTriangles = 2500;
+
+bool SoftwareRasteriser(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
 } // namespace
 
 // Where a program takes one set of point and spot lights ("<prefix>PosRange", "<prefix>Color",
@@ -165,6 +175,11 @@ bool Renderer::Init() {
     boundVao_ = 0;
 
     if (!EnsureTarget(window_->drawableWidth(), window_->drawableHeight())) return false;
+    if (SoftwareRasteriser(window_->glRenderer())) {
+        flushTriangles = kSoftwareFlushTriangles;
+        Log::Debug("renderer: software rasteriser '" + window_->glRenderer() + "': frames handed over every " +
+                   std::to_string(flushTriangles) + " triangles");
+    }
     // Start the error count clean of whatever ran on the context before us.
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -291,6 +306,7 @@ void Renderer::RenderFrame() {
 bool Renderer::DrawFrame(bool toWindow, int w, int h) {
     if (!toWindow && !EnsureTarget(w, h)) return false;
     stats_ = {};
+    trianglesSinceFlush_ = 0;
 
     glBindFramebuffer(GL_FRAMEBUFFER, toWindow ? 0 : fbo_);
     glEnable(GL_DEPTH_TEST);
@@ -722,8 +738,18 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
     const Mesh::SubMesh& sm = mesh.subMeshes()[static_cast<size_t>(item.subMesh)];
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.start) * sizeof(std::uint32_t)));
+    Submitted(static_cast<int>(sm.count / 3));
+}
+
+void Renderer::Submitted(int triangles) {
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sm.count / 3);
+    stats_.triangles += triangles;
+    trianglesSinceFlush_ += triangles;
+    if (flushTriangles > 0 && trianglesSinceFlush_ >= flushTriangles) {
+        glFlush();
+        trianglesSinceFlush_ = 0;
+        ++stats_.flushes;
+    }
 }
 
 void Renderer::DrawOpaque() {
@@ -933,8 +959,7 @@ void Renderer::DrawBlended() {
         }
         glDrawElements(GL_TRIANGLES, cmd.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstQuad) * 6 * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-        stats_.triangles += cmd.quadCount * 2;
+        Submitted(cmd.quadCount * 2);
     }
 }
 

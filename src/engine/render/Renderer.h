@@ -29,6 +29,7 @@ struct RenderStats {
     int culled = 0; // left out by frustum or fog
     int glErrors = 0; // GL errors seen during the frame (each one is logged)
     int preparedStates = 0; // draw combinations readied for the driver this frame (see PrepareDrawStates)
+    int flushes = 0;        // parts of the frame handed to the driver before its end (see flushTriangles)
 };
 
 // The forward renderer. Each frame, for every enabled camera by depth (lowest first): clear as the
@@ -53,6 +54,12 @@ public:
     bool autoRender = true;
     // Copy each frame to the window and swap, when the window is shown.
     bool present = true;
+    // Every this many triangles the frame so far is handed to the driver (glFlush); 0 only at the end.
+    // A software rasteriser (llvmpipe) then fills the pixels of the first draws on its own threads
+    // while this thread still sets up the rest, instead of starting only at the swap. Set when the
+    // context comes: on for software rasterisers, off for GPUs, which overlap by themselves and
+    // where a flush can cost a tile pass.
+    int flushTriangles = 0;
 
     // A context is there and the shaders were built.
     bool ready() const { return ready_; }
@@ -119,6 +126,8 @@ private:
     void DrawBackground();
     void DrawBlended();
     void DrawMeshItem(const DrawItem& item, bool blendedPass);
+    // Counts a draw's triangles, handing the frame so far to the driver when flushTriangles are reached.
+    void Submitted(int triangles);
     static Program ProgramFor(const Material& m, bool pointLights);
     void AppendQuads(const DrawItem& item);
     void PushQuad(const Vector3 corners[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color);
@@ -150,6 +159,7 @@ private:
     int errorLines_ = 0;
     unsigned generation_ = 0;
     RenderStats stats_;
+    int trianglesSinceFlush_ = 0;
 
     // Program p's build for fog mode f and the pixel-light count of tier t at ProgramIndex(f, p, t) (only
     // tier 0 for programs without pixel lights).

@@ -587,6 +587,25 @@ TEST_F(RenderScene, LiveMaterialsAreReadiedForTheDriverOnceWithoutAPixel) {
     EXPECT_EQ(renderer_->stats().preparedStates, 0);
 }
 
+TEST_F(RenderScene, FrameHandedToTheDriverInPiecesDrawsTheSamePicture) {
+    MakeCamera({0, 2, -8}, {0, 0, 0}, Color::Blue());
+    MakeSun();
+    for (int i = 0; i < 5; ++i) MakeBox({-4.f + 2.f * static_cast<float>(i), 0, static_cast<float>(i)}, Vector3(1.5f), Color::Red());
+    renderer_->flushTriangles = 0;
+    const Picture whole = Shoot("whole");
+    ASSERT_TRUE(whole.valid());
+    EXPECT_EQ(renderer_->stats().flushes, 0);
+    EXPECT_EQ(renderer_->stats().triangles, 60);
+
+    // Five boxes of 12 triangles, handed over after every second one (the count starts again per frame).
+    renderer_->flushTriangles = 24;
+    const Picture pieces = Shoot("pieces");
+    EXPECT_EQ(renderer_->stats().flushes, 2);
+    EXPECT_EQ(pieces.rgb, whole.rgb);
+    Shoot("again");
+    EXPECT_EQ(renderer_->stats().flushes, 2);
+}
+
 TEST_F(RenderScene, InvalidMeshIsRefusedWithALogLineAndNotDrawn) {
     MakeCamera({0, 0, -5}, {0, 0, 0});
     auto mesh = std::make_shared<Mesh>();
