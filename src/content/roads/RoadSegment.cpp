@@ -28,6 +28,16 @@ namespace {
 
 const char* kLayerNames[kLayerCount] = {"Plain", "OfficeFacade", "HouseFacade", "Windows", "Neon"};
 
+const char* ReachSuffix(ChunkReach reach) {
+    switch (reach) {
+    case ChunkReach::Fine: return "_fine_";
+    case ChunkReach::Near: return "_near_";
+    case ChunkReach::Far: return "_far_";
+    case ChunkReach::Always: break;
+    }
+    return "_";
+}
+
 GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = Vector3(0)) {
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->transform().setLocalPosition(localPosition);
@@ -107,12 +117,14 @@ GameObject* BuildSegment(const SegmentPlan& plan) {
             const auto& mesh = ch.layers[static_cast<size_t>(l)];
             if (!mesh) continue;
             const Layer layer = static_cast<Layer>(l);
-            GameObject* go = Child(*scenery, std::string(kLayerNames[l]) + (ch.fine ? "_fine_" : "_") + std::to_string(i));
+            GameObject* go = Child(*scenery, std::string(kLayerNames[l]) + ReachSuffix(ch.reach) + std::to_string(i));
             go->setLayer(world::cRoadSceneryLayer);
             auto dayMat = RoadMaterials::Day(layer), nightMat = RoadMaterials::Night(layer);
             auto* r = go->AddComponent<engine::MeshRenderer>(mesh, day ? dayMat : nightMat);
             r->castShadows = false;
-            if (ch.fine) r->maxDrawDistance = plan.fineDistance;
+            if (ch.reach == ChunkReach::Fine) r->maxDrawDistance = plan.fineDistance;
+            if (ch.reach == ChunkReach::Near) r->maxDrawDistance = plan.groundCellDistance;
+            if (ch.reach == ChunkReach::Far) r->minDrawDistance = plan.groundCellDistance;
             if (dayMat != nightMat) {
                 auto* cm = go->AddComponent<ChangeMaterial>();
                 cm->dia = dayMat;

@@ -35,6 +35,7 @@ struct SegmentPlan {
     bool checkpoint = false;
     float checkpointZ = 60;
     float fineDistance = 110; // beyond which the fine stretches are not drawn
+    float groundCellDistance = 70; // near ground stretches up to it, their far twins beyond
 };
 
 // Builds a fresh segment from its plan: root tagged "Road" with the RoadSpawner and its trigger over the

@@ -62,6 +62,7 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     if (d.checkpoint) roads::PaintCheckpointArch(p, plan->checkpointZ, Color(0.85f, 0.86f, 0.88f));
     plan->chunks = kit.Build(plan->name);
     plan->fineDistance = t.fineDetailDistance;
+    plan->groundCellDistance = t.nightGroundCellDistance;
     return plan;
 }
 

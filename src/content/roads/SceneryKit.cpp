@@ -103,31 +103,49 @@ void SceneryKit::SetGroundCell(float cell, float x0, float x1) {
     cellX1_ = x1;
 }
 
-void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const Color& color) {
-    const Piece piece(*this, std::max(std::abs(x1 - x0), std::abs(z1 - z0)));
-    const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_;
-    // Across: the part inside the band in cells, what lies outside it in one piece each side.
-    float xs[64];
-    int nx = 0;
-    xs[nx++] = x0;
-    if (cut) {
-        const float in0 = std::max(x0, cellX0_), in1 = std::min(x1, cellX1_);
-        if (in0 > x0) xs[nx++] = in0;
-        const int cells = std::clamp(static_cast<int>(std::ceil((in1 - in0) / groundCell_)), 1, 60);
-        for (int k = 1; k < cells; ++k) xs[nx++] = in0 + (in1 - in0) * static_cast<float>(k) / static_cast<float>(cells);
-        if (in1 < x1) xs[nx++] = in1;
+void SceneryKit::GroundQuads(engine::MeshBuilder& to, const float* xs, int nx, float za, float zb, int rows, float y,
+                             const Color& color) {
+    for (int r = 0; r < rows; ++r) {
+        const float a = za + (zb - za) * static_cast<float>(r) / static_cast<float>(rows);
+        const float b = r + 1 == rows ? zb : za + (zb - za) * static_cast<float>(r + 1) / static_cast<float>(rows);
+        // Clockwise seen from above: the front face looks up.
+        for (int k = 0; k + 1 < nx; ++k) to.AddQuad({xs[k], y, a}, {xs[k], y, b}, {xs[k + 1], y, b}, {xs[k + 1], y, a}, color);
     }
-    xs[nx++] = x1;
+}
+
+void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const Color& color) {
+    if (x1 < x0) std::swap(x0, x1);
+    const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_;
+    if (!cut) {
+        const Piece piece(*this, std::max(std::abs(x1 - x0), std::abs(z1 - z0)));
+        for (int i = 0; i < chunkCount(); ++i) {
+            const float a = std::max(z0, chunkStart(i)), b = std::min(z1, chunkEnd(i));
+            if (b - a > 0.001f) Quad(layer, {x0, y, a}, {x0, y, b}, {x1, y, b}, {x1, y, a}, {0, 1, 0}, color);
+        }
+        return;
+    }
+    // Across: the part inside the band in cells, what lies outside it in one piece each side; the far
+    // twin has the same pieces without the cells and rows, so both cover the same ground.
+    float xs[64], coarse[4];
+    int nx = 0, nc = 0;
+    xs[nx++] = coarse[nc++] = x0;
+    const float in0 = std::max(x0, cellX0_), in1 = std::min(x1, cellX1_);
+    if (in0 > x0) xs[nx++] = coarse[nc++] = in0;
+    const int cells = std::clamp(static_cast<int>(std::ceil((in1 - in0) / groundCell_)), 1, 60);
+    for (int k = 1; k < cells; ++k) xs[nx++] = in0 + (in1 - in0) * static_cast<float>(k) / static_cast<float>(cells);
+    if (in1 < x1) xs[nx++] = coarse[nc++] = in1;
+    xs[nx++] = coarse[nc++] = x1;
+    if (nearGround_.empty()) {
+        nearGround_.resize(chunks_.size());
+        farGround_.resize(chunks_.size());
+    }
+    const size_t l = static_cast<size_t>(layer);
     for (int i = 0; i < chunkCount(); ++i) {
         const float a = std::max(z0, chunkStart(i)), b = std::min(z1, chunkEnd(i));
         if (b - a <= 0.001f) continue;
-        const int rows = cut ? std::max(1, static_cast<int>(std::ceil((b - a) / groundCell_))) : 1;
-        for (int r = 0; r < rows; ++r) {
-            const float za = a + (b - a) * static_cast<float>(r) / static_cast<float>(rows);
-            const float zb = r + 1 == rows ? b : a + (b - a) * static_cast<float>(r + 1) / static_cast<float>(rows);
-            for (int k = 0; k + 1 < nx; ++k)
-                Quad(layer, {xs[k], y, za}, {xs[k], y, zb}, {xs[k + 1], y, zb}, {xs[k + 1], y, za}, {0, 1, 0}, color);
-        }
+        const int rows = std::max(1, static_cast<int>(std::ceil((b - a) / groundCell_)));
+        GroundQuads(nearGround_[static_cast<size_t>(i)].builders[l], xs, nx, a, b, rows, y, color);
+        GroundQuads(farGround_[static_cast<size_t>(i)].builders[l], coarse, nc, a, b, 1, y, color);
     }
 }
 
@@ -264,11 +282,11 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
 std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
     std::vector<ChunkMeshes> out;
     out.reserve(chunks_.size() + fine_.size());
-    auto build = [&](const Chunk& ch, float z0, float z1, bool fine, const std::string& id) {
+    auto build = [&](const Chunk& ch, float z0, float z1, ChunkReach reach, const std::string& id) {
         ChunkMeshes m;
         m.z0 = z0;
         m.z1 = z1;
-        m.fine = fine;
+        m.reach = reach;
         bool any = false;
         for (int l = 0; l < kLayerCount; ++l) {
             engine::MeshBuilder b = ch.builders[static_cast<size_t>(l)];
@@ -289,13 +307,19 @@ std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
             m.layers[static_cast<size_t>(l)] = b.Build(name + "/" + id + "/" + std::to_string(l));
             any = true;
         }
-        // An empty fine stretch is left out; main stretches are kept, empty or not, one per stretch.
-        if (any || !fine) out.push_back(std::move(m));
+        // Empty fine and ground stretches are left out; main stretches are kept, empty or not, one per stretch.
+        if (any || reach == ChunkReach::Always) out.push_back(std::move(m));
     };
-    for (int i = 0; i < chunkCount(); ++i) build(chunks_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), false, std::to_string(i));
+    for (int i = 0; i < chunkCount(); ++i)
+        build(chunks_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Always, std::to_string(i));
     const float fineLength = fine_.empty() ? 0.f : length_ / static_cast<float>(fine_.size());
     for (size_t i = 0; i < fine_.size(); ++i)
-        build(fine_[i], fineLength * static_cast<float>(i), fineLength * static_cast<float>(i + 1), true, "fine" + std::to_string(i));
+        build(fine_[i], fineLength * static_cast<float>(i), fineLength * static_cast<float>(i + 1), ChunkReach::Fine,
+              "fine" + std::to_string(i));
+    for (int i = 0; i < static_cast<int>(nearGround_.size()); ++i) {
+        build(nearGround_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Near, "near" + std::to_string(i));
+        build(farGround_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Far, "far" + std::to_string(i));
+    }
     return out;
 }
 
@@ -308,10 +332,11 @@ int SceneryKit::fineTriangleCount() const {
 
 int SceneryKit::triangleCount() const {
     int n = fineTriangleCount();
-    for (const Chunk& ch : chunks_) {
-        for (const auto& b : ch.builders) n += b.triangleCount();
-        for (const auto& q : ch.uvQuads) n += static_cast<int>(q.v.size() / 2);
-    }
+    for (const auto* set : {&chunks_, &nearGround_, &farGround_})
+        for (const Chunk& ch : *set) {
+            for (const auto& b : ch.builders) n += b.triangleCount();
+            for (const auto& q : ch.uvQuads) n += static_cast<int>(q.v.size() / 2);
+        }
     return n;
 }
 

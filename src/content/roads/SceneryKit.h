@@ -52,11 +52,18 @@ enum class Layer {
 };
 inline constexpr int kLayerCount = static_cast<int>(Layer::Count);
 
-// The meshes of one stretch of a segment, one per layer (null when the layer is empty there). Fine
-// stretches hold only the small shapes, to be left out beyond the fine-detail distance.
+// How far a stretch's meshes are drawn.
+enum class ChunkReach {
+    Always, // to the fog
+    Fine,   // small shapes: up to the fine-detail distance
+    Near,   // ground cut into cells for lamps lit at the vertices: up to the ground-cell distance
+    Far,    // the same ground in plain quads: beyond it
+};
+
+// The meshes of one stretch of a segment, one per layer (null when the layer is empty there).
 struct ChunkMeshes {
     float z0 = 0, z1 = 0;
-    bool fine = false;
+    ChunkReach reach = ChunkReach::Always;
     std::array<std::shared_ptr<engine::Mesh>, kLayerCount> layers{};
 };
 
@@ -110,7 +117,9 @@ public:
     void Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const engine::Color& color);
     // From now on, ground between x0 and x1 is cut into cells of about `cell` metres (and ground
     // reaching into that band into rows of the same length), for light worked out at the vertices.
-    // 0: one quad per stretch.
+    // Such ground goes to near stretches, and the same ground in one quad per stretch to far ones: far
+    // off, lamps' pools are lost in the fog, but a software rasteriser pays for every small cell.
+    // 0: one quad per stretch, in the main stretches.
     void SetGroundCell(float cell, float x0, float x1);
     // A quad given by its corners, facing `outward`.
     void Quad(Layer layer, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
@@ -139,8 +148,9 @@ public:
     void Terrain(Layer layer, float x0, float x1, float z0, float z1, int nx, int nz, F&& height,
                  const engine::Color& low, const engine::Color& high, float highAt);
 
-    // The merged meshes, one entry per stretch: the main stretches, then the fine ones. Triangle
-    // totals for reports: all, and those in fine meshes.
+    // The merged meshes, one entry per stretch: the main stretches, then the fine ones, then the near
+    // and far ground ones (only those holding something). Triangle totals for reports: all, and those
+    // in fine meshes.
     std::vector<ChunkMeshes> Build(const std::string& name) const;
     int triangleCount() const;
     int fineTriangleCount() const;
@@ -161,11 +171,15 @@ private:
     engine::MeshBuilder& Target(Layer layer, float z, float extent);
     void UvQuad(Layer layer, const engine::Vector3 p[4], const engine::Vector2 t[4], const engine::Vector3& outward,
                 const engine::Color& color);
+    // One quad per piece of ground between the xs, in `rows` rows over [za, zb], facing up.
+    static void GroundQuads(engine::MeshBuilder& to, const float* xs, int nx, float za, float zb, int rows, float y,
+                            const engine::Color& color);
 
     float length_;
     std::vector<Chunk> chunks_;
     float groundCell_ = 0, cellX0_ = 0, cellX1_ = 0;
     std::vector<Chunk> fine_;
+    std::vector<Chunk> nearGround_, farGround_; // per main stretch, filled while ground cells are on
     float fineSize_ = 0;
     float shapeExtent_ = -1;
 };

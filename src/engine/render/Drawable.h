@@ -26,6 +26,10 @@ public:
     // Not drawn by perspective cameras once its nearest point lies deeper than this: small detail that
     // would cover a pixel or two far away, where a software rasteriser still pays for every triangle.
     float maxDrawDistance = std::numeric_limits<float>::infinity();
+    // Not drawn by perspective cameras while its nearest point lies no deeper than this (0: always): the
+    // plain stand-in of a detailed twin whose maxDrawDistance is the same, over the same bounds, so that
+    // exactly one of the two is drawn.
+    float minDrawDistance = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -492,7 +492,8 @@ void Renderer::Collect(Camera& camera) {
         // Fog goes by depth: gone are bounds whose nearest point lies at least that deep.
         const float nearestDepth = glm::dot(b.center - f.position, f.forward) - glm::dot(b.extents, absForward);
         const float reach = f.orthographic ? f.fullFog : std::min(f.fullFog, d->maxDrawDistance);
-        if (!f.view.Intersects(b) || nearestDepth > reach) {
+        const bool tooNear = !f.orthographic && d->minDrawDistance > 0 && nearestDepth <= d->minDrawDistance;
+        if (!f.view.Intersects(b) || nearestDepth > reach || tooNear) {
             ++stats_.culled;
             continue;
         }

@@ -66,16 +66,30 @@ TEST_F(RoadTemplatesTest, EverySegmentIsARoadWithItsSpawnerLimitGroundAndRails) 
             const int tris = Triangles(*road);
             EXPECT_GT(tris, 500);
             EXPECT_LT(tris, 30000);
-            // Small detail apart, in fine stretches drawn only near the camera.
-            size_t main = 0, fine = 0;
+            // Small detail apart, in fine stretches drawn only near the camera; lamp-lit ground (at
+            // night) in cells near the camera, its plain twin beyond.
+            size_t main = 0, fine = 0, nearGround = 0, farGround = 0;
             for (engine::MeshRenderer* r : road->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-                const bool isFine = r->gameObject().name().find("_fine_") != std::string::npos;
-                ++(isFine ? fine : main);
-                if (isFine) EXPECT_FLOAT_EQ(r->maxDrawDistance, t.fineDetailDistance);
-                else EXPECT_TRUE(std::isinf(r->maxDrawDistance)) << r->gameObject().name();
+                const std::string& name = r->gameObject().name();
+                if (name.find("_fine_") != std::string::npos) {
+                    ++fine;
+                    EXPECT_FLOAT_EQ(r->maxDrawDistance, t.fineDetailDistance);
+                } else if (name.find("_near_") != std::string::npos) {
+                    ++nearGround;
+                    EXPECT_FLOAT_EQ(r->maxDrawDistance, t.nightGroundCellDistance);
+                } else if (name.find("_far_") != std::string::npos) {
+                    ++farGround;
+                    EXPECT_FLOAT_EQ(r->minDrawDistance, t.nightGroundCellDistance);
+                    EXPECT_TRUE(std::isinf(r->maxDrawDistance)) << name;
+                } else {
+                    ++main;
+                    EXPECT_TRUE(std::isinf(r->maxDrawDistance)) << name;
+                    EXPECT_EQ(r->minDrawDistance, 0) << name;
+                }
             }
             EXPECT_LE(main, 20u);
             EXPECT_LE(fine, static_cast<size_t>(t.fineDetailChunks));
+            EXPECT_EQ(nearGround, farGround);
 
             GameObject* place = road->transform().Find("PlaceName") ? &road->transform().Find("PlaceName")->gameObject() : nullptr;
             ASSERT_NE(place, nullptr);

@@ -14,10 +14,12 @@ struct GroundFaces {
     float widestInBand = 0, longestInBand = 0; // largest triangle extents among those inside the band
 };
 
-// Everything the kit holds in the plain layer, summed over its stretches.
-GroundFaces Faces(const roads::SceneryKit& kit, float band0, float band1) {
+// What the kit holds in the plain layer, summed over its stretches: as drawn near the camera (main and
+// near stretches) or far from it (main and far ones).
+GroundFaces Faces(const roads::SceneryKit& kit, float band0, float band1, bool far = false) {
     GroundFaces f;
     for (const roads::ChunkMeshes& ch : kit.Build("ground")) {
+        if (ch.reach == (far ? roads::ChunkReach::Near : roads::ChunkReach::Far)) continue;
         const auto& mesh = ch.layers[static_cast<size_t>(roads::Layer::Plain)];
         if (!mesh) continue;
         const auto& v = mesh->vertices();
@@ -63,6 +65,34 @@ TEST(SceneryKitGround, CellsOnlyWhereTheBandReachesAndTheSameGroundCovered) {
         EXPECT_NEAR(f.area, (c.x1 - c.x0) * 120, 0.01f * (c.x1 - c.x0) * 120) << c.what;
         EXPECT_LE(f.widestInBand, 4.001f) << c.what;
         EXPECT_LE(f.longestInBand, 4.001f) << c.what;
+        // Far off the same ground in one quad per piece and stretch.
+        const GroundFaces far = Faces(kit, -10, 30, true);
+        EXPECT_LE(far.triangles, 2 * 3 * 3) << c.what;
+        EXPECT_NEAR(far.area, f.area, 0.01f * f.area) << c.what;
+    }
+}
+
+TEST(SceneryKitGround, CutGroundHasANearAndAFarTwinOverTheSameBoundsPerStretch) {
+    roads::SceneryKit kit(120, 3);
+    kit.SetGroundCell(4, -10, 30);
+    kit.Ground(roads::Layer::Plain, -60, 80, 0, 120, 0, engine::Color::White());
+    kit.Block(roads::Layer::Plain, {50, 0, 20}, {10, 10, 10}, engine::Color::White()); // stays in the main stretch
+    const auto chunks = kit.Build("twins");
+    ASSERT_EQ(chunks.size(), 3u + 6u);
+    const auto plain = [](const roads::ChunkMeshes& ch) { return ch.layers[static_cast<size_t>(roads::Layer::Plain)]; };
+    EXPECT_EQ(plain(chunks[0])->triangleCount(), 12);
+    for (int i = 0; i < 3; ++i) {
+        const roads::ChunkMeshes& nearCh = chunks[3 + 2 * static_cast<size_t>(i)];
+        const roads::ChunkMeshes& farCh = chunks[4 + 2 * static_cast<size_t>(i)];
+        ASSERT_EQ(nearCh.reach, roads::ChunkReach::Near);
+        ASSERT_EQ(farCh.reach, roads::ChunkReach::Far);
+        EXPECT_FLOAT_EQ(nearCh.z0, farCh.z0);
+        EXPECT_FLOAT_EQ(nearCh.z1, farCh.z1);
+        const engine::Bounds a = plain(nearCh)->bounds(), b = plain(farCh)->bounds();
+        EXPECT_NEAR(glm::length(a.center - b.center), 0, 1e-3f) << i;
+        EXPECT_NEAR(glm::length(a.extents - b.extents), 0, 1e-3f) << i;
+        EXPECT_EQ(plain(farCh)->triangleCount(), 2 * 3) << "band and one piece each side";
+        EXPECT_GT(plain(nearCh)->triangleCount(), 10 * plain(farCh)->triangleCount());
     }
 }
 
@@ -105,16 +135,16 @@ TEST(SceneryKitFineDetail, SmallUnlitShapesGoToFineStretchesWholeObjectsAndLitLa
         EXPECT_EQ(kit.fineTriangleCount(), 22);
         // The three main stretches, then only the fine stretches holding something.
         ASSERT_EQ(chunks.size(), 5u);
-        for (int i = 0; i < 3; ++i) EXPECT_FALSE(chunks[static_cast<size_t>(i)].fine);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(chunks[static_cast<size_t>(i)].reach, roads::ChunkReach::Always);
         EXPECT_EQ(plainTriangles(chunks[0]), 0);
         EXPECT_EQ(plainTriangles(chunks[1]), 12);
         EXPECT_EQ(plainTriangles(chunks[2]), 32);
         EXPECT_EQ(plainTriangles(chunks[2], Layer::Windows), 12);
-        EXPECT_TRUE(chunks[3].fine);
+        EXPECT_EQ(chunks[3].reach, roads::ChunkReach::Fine);
         EXPECT_FLOAT_EQ(chunks[3].z0, 0);
         EXPECT_FLOAT_EQ(chunks[3].z1, 20);
         EXPECT_EQ(plainTriangles(chunks[3]), 10);
-        EXPECT_TRUE(chunks[4].fine);
+        EXPECT_EQ(chunks[4].reach, roads::ChunkReach::Fine);
         EXPECT_FLOAT_EQ(chunks[4].z0, 40);
         EXPECT_EQ(plainTriangles(chunks[4]), 12);
     }

@@ -347,6 +347,25 @@ TEST_F(RenderScene, FrustumCullingSkipsObjectsOutOfView) {
     EXPECT_EQ(renderer_->stats().drawCalls, 2);
 }
 
+TEST_F(RenderScene, DetailedTwinNearAndPlainStandInFarAreNeverBothDrawn) {
+    // The same box twice: detailed (red) up to 8 m, its stand-in (green) beyond; the nearest point counts.
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    MakeBox({0, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit)->maxDrawDistance = 8;
+    MakeBox({0, 0, 10}, Vector3(1), Color::Green(), ShaderKind::Unlit)->minDrawDistance = 8;
+    struct Case {
+        float cameraZ;
+        bool near;
+    };
+    for (const Case c : {Case{0, false}, Case{1.4f, false}, Case{1.6f, true}, Case{4, true}}) {
+        cam->transform().setPosition({0, 0, c.cameraZ});
+        const Picture p = Shoot("twin");
+        ASSERT_TRUE(p.valid());
+        EXPECT_EQ(renderer_->stats().drawn, 1) << c.cameraZ;
+        const Rgb centre = p.At(cam->WorldToScreenPoint({0, 0, 10}));
+        EXPECT_TRUE(centre.Near(c.near ? Color::Red() : Color::Green())) << c.cameraZ << ": " << centre;
+    }
+}
+
 TEST_F(RenderScene, PointLightLightsOnlyWithinItsRange) {
     RenderSettings::ambientLight = Color::Black();
     Camera* cam = MakeCamera({0, 6, -0.01f}, {0, 0, 0});
