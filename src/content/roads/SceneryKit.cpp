@@ -49,9 +49,13 @@ void SceneryKit::SetFineDetail(float size, int chunks) {
     fine_.resize(fineSize_ > 0 ? static_cast<size_t>(chunks) : 0);
 }
 
-engine::MeshBuilder& SceneryKit::Target(Layer layer, float z, float extent) {
+bool SceneryKit::GoesFine(Layer layer, float extent) const {
     if (shapeExtent_ >= 0) extent = shapeExtent_;
-    if (layer != Layer::Plain || extent >= fineSize_ || fine_.empty()) return At(layer, z);
+    return layer == Layer::Plain && extent < fineSize_ && !fine_.empty();
+}
+
+engine::MeshBuilder& SceneryKit::Target(Layer layer, float z, float extent) {
+    if (!GoesFine(layer, extent)) return At(layer, z);
     return fine_[static_cast<size_t>(StretchOf(z, fine_.size()))].builders[static_cast<size_t>(layer)];
 }
 
@@ -115,9 +119,11 @@ void SceneryKit::GroundQuads(engine::MeshBuilder& to, const float* xs, int nx, f
 
 void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, float y, const Color& color) {
     if (x1 < x0) std::swap(x0, x1);
-    const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_;
+    const float extent = std::max(x1 - x0, std::abs(z1 - z0));
+    // Small pieces (lane dashes) stay fine detail: no lamp pool to see on them.
+    const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_ && !GoesFine(layer, extent);
     if (!cut) {
-        const Piece piece(*this, std::max(std::abs(x1 - x0), std::abs(z1 - z0)));
+        const Piece piece(*this, extent);
         for (int i = 0; i < chunkCount(); ++i) {
             const float a = std::max(z0, chunkStart(i)), b = std::min(z1, chunkEnd(i));
             if (b - a > 0.001f) Quad(layer, {x0, y, a}, {x0, y, b}, {x1, y, b}, {x1, y, a}, {0, 1, 0}, color);

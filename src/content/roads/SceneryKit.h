@@ -169,6 +169,7 @@ private:
     int StretchOf(float z, size_t stretches) const;
     // The builder for a shape of that largest extent at z: fine or main. Inside a Piece its extent counts.
     engine::MeshBuilder& Target(Layer layer, float z, float extent);
+    bool GoesFine(Layer layer, float extent) const;
     void UvQuad(Layer layer, const engine::Vector3 p[4], const engine::Vector2 t[4], const engine::Vector3& outward,
                 const engine::Color& color);
     // One quad per piece of ground between the xs, in `rows` rows over [za, zb], facing up.

@@ -74,16 +74,20 @@ TEST(SceneryKitGround, CellsOnlyWhereTheBandReachesAndTheSameGroundCovered) {
 
 TEST(SceneryKitGround, CutGroundHasANearAndAFarTwinOverTheSameBoundsPerStretch) {
     roads::SceneryKit kit(120, 3);
+    kit.SetFineDetail(3.2f, 6);
     kit.SetGroundCell(4, -10, 30);
     kit.Ground(roads::Layer::Plain, -60, 80, 0, 120, 0, engine::Color::White());
     kit.Block(roads::Layer::Plain, {50, 0, 20}, {10, 10, 10}, engine::Color::White()); // stays in the main stretch
+    kit.Ground(roads::Layer::Plain, 5, 5.16f, 10, 13, 0.02f, engine::Color::White());  // a lane dash: fine detail
     const auto chunks = kit.Build("twins");
-    ASSERT_EQ(chunks.size(), 3u + 6u);
+    ASSERT_EQ(chunks.size(), 3u + 1u + 6u);
     const auto plain = [](const roads::ChunkMeshes& ch) { return ch.layers[static_cast<size_t>(roads::Layer::Plain)]; };
     EXPECT_EQ(plain(chunks[0])->triangleCount(), 12);
+    ASSERT_EQ(chunks[3].reach, roads::ChunkReach::Fine);
+    EXPECT_EQ(plain(chunks[3])->triangleCount(), 2);
     for (int i = 0; i < 3; ++i) {
-        const roads::ChunkMeshes& nearCh = chunks[3 + 2 * static_cast<size_t>(i)];
-        const roads::ChunkMeshes& farCh = chunks[4 + 2 * static_cast<size_t>(i)];
+        const roads::ChunkMeshes& nearCh = chunks[4 + 2 * static_cast<size_t>(i)];
+        const roads::ChunkMeshes& farCh = chunks[5 + 2 * static_cast<size_t>(i)];
         ASSERT_EQ(nearCh.reach, roads::ChunkReach::Near);
         ASSERT_EQ(farCh.reach, roads::ChunkReach::Far);
         EXPECT_FLOAT_EQ(nearCh.z0, farCh.z0);
