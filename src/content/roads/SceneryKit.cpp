@@ -123,10 +123,10 @@ void SceneryKit::Ground(Layer layer, float x0, float x1, float z0, float z1, flo
     // Small pieces (lane dashes) stay fine detail: no lamp pool to see on them.
     const bool cut = groundCell_ > 0 && x1 > cellX0_ && x0 < cellX1_ && !GoesFine(layer, extent);
     if (!cut) {
-        const Piece piece(*this, extent);
+        const float whole[2] = {x0, x1};
         for (int i = 0; i < chunkCount(); ++i) {
             const float a = std::max(z0, chunkStart(i)), b = std::min(z1, chunkEnd(i));
-            if (b - a > 0.001f) Quad(layer, {x0, y, a}, {x0, y, b}, {x1, y, b}, {x1, y, a}, {0, 1, 0}, color);
+            if (b - a > 0.001f) GroundQuads(Target(layer, (a + b) * 0.5f, extent), whole, 2, a, b, 1, y, color);
         }
         return;
     }
@@ -287,7 +287,7 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
 
 std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
     std::vector<ChunkMeshes> out;
-    out.reserve(chunks_.size() + fine_.size());
+    out.reserve(chunks_.size() + fine_.size() + nearGround_.size() + farGround_.size());
     auto build = [&](const Chunk& ch, float z0, float z1, ChunkReach reach, const std::string& id) {
         ChunkMeshes m;
         m.z0 = z0;
