@@ -260,7 +260,7 @@ void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], con
 }
 
 void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& size, const Color& tint, const Color& roof,
-                             float moduleW, float floorH, float uOffset, float yaw) {
+                             float moduleW, float floorH, float uOffset, float yaw, const WallCover& frontCover) {
     const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
@@ -273,12 +273,28 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
     for (int i = 0; i < 4; ++i) {
         const Vector3& a = c[i];
         const Vector3& b = c[(i + 1) % 4];
-        const Vector3 up(0, h, 0);
         const float u1 = u + widths[i] * uScale;
-        const Vector3 p[4] = {a, a + up, b + up, b};
-        const Vector2 t[4] = {{u, 0}, {u, vTop}, {u1, vTop}, {u1, 0}};
         const Vector3 out = glm::cross(Vector3(0, 1, 0), b - a); // left-handed: outward of a walk round
-        UvQuad(facade, p, t, out, tint);
+        // The part of the wall from f0 to f1 of the way from a to b, and from y0 to y1 up.
+        auto part = [&](float f0, float f1, float y0, float y1) {
+            if (f1 <= f0 || y1 <= y0) return;
+            const Vector3 a0 = a + (b - a) * f0, b0 = a + (b - a) * f1;
+            const float ua = u + (u1 - u) * f0, ub = u + (u1 - u) * f1, va = vTop * y0 / h, vb = vTop * y1 / h;
+            const Vector3 p[4] = {a0 + Vector3(0, y0, 0), a0 + Vector3(0, y1, 0), b0 + Vector3(0, y1, 0), b0 + Vector3(0, y0, 0)};
+            const Vector2 t[4] = {{ua, va}, {ua, vb}, {ub, vb}, {ub, va}};
+            UvQuad(facade, p, t, out, tint);
+        };
+        // Along the front wall local x runs from a (-hx) to b (+hx).
+        const float f0 = std::clamp((frontCover.x0 + hx) / size.x, 0.f, 1.f);
+        const float f1 = std::clamp((frontCover.x1 + hx) / size.x, 0.f, 1.f);
+        const float covered = std::min(frontCover.height, h);
+        if (i == 0 && f1 > f0 && covered > 0) {
+            part(0, f0, 0, h);
+            part(f1, 1, 0, h);
+            part(f0, f1, covered, h);
+        } else {
+            part(0, 1, 0, h);
+        }
         u = u1;
     }
     const Vector3 up(0, h, 0);

@@ -67,6 +67,14 @@ struct ChunkMeshes {
     std::array<std::shared_ptr<engine::Mesh>, kLayerCount> layers{};
 };
 
+// The part of a building's front wall (the one facing -z) that a neighbour built flush against it
+// covers: across the wall from local x0 to x1 (before yaw), from the ground up to `height`. Nobody can
+// see it, and a software rasteriser would still pay for every pixel of it hidden behind the neighbour,
+// so it is left out.
+struct WallCover {
+    float x0 = 0, x1 = 0, height = 0;
+};
+
 // Collects the static scenery of a road segment, in the segment's own space (road from x = 0 to the road
 // width, running from z = 0 to `length`), into a few merged meshes: the segment is cut into `chunks`
 // stretches along z so the renderer can leave out those behind the camera or deep in the fog, and each
@@ -142,7 +150,8 @@ public:
     // A building whose four walls carry a facade texture tiled every `moduleW` metres across and `floorH`
     // metres up (the texture holds 8 x 8 modules); roof into Plain. Returns nothing; yaw in degrees.
     void FacadeBlock(Layer facade, const engine::Vector3& base, const engine::Vector3& size, const engine::Color& tint,
-                     const engine::Color& roof, float moduleW, float floorH, float uOffset = 0, float yaw = 0);
+                     const engine::Color& roof, float moduleW, float floorH, float uOffset = 0, float yaw = 0,
+                     const WallCover& frontCover = {});
     // A terrain patch: a grid of nx x nz cells over [x0,x1] x [z0,z1] whose height comes from `height`.
     template <class F>
     void Terrain(Layer layer, float x0, float x1, float z0, float z1, int nx, int nz, F&& height,

@@ -90,13 +90,22 @@ void PaintCity(Paint& p, float z0, float z1) {
         for (int side = 0; side < 2; ++side) {
             const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? -6.f : w + 6.f;
             float bz = z;
+            // The houses of a block stand wall to wall: each one's front wall is hidden, as far as the
+            // house before it reaches out from the street and up.
+            float prevDepth = 0, prevH = 0;
             while (bz < blockEnd - 6) {
                 const float len = std::min(blockEnd - bz, p.rng.Range(14, 30));
                 const float depth = p.rng.Range(14, 24);
                 const float h = p.rng.Chance(0.2f) ? p.rng.Range(40, 70) : p.rng.Range(12, 32);
                 const Color tint = p.rng.Pick(kBrick);
                 const Vector3 base(edge + dir * depth * 0.5f, 0, bz + len * 0.5f);
-                p.kit.FacadeBlock(Layer::HouseFacade, base, {depth, h, len - 0.4f}, tint, kRoof, 3.6f, 3.4f, p.rng.Range(0, 1));
+                // In the house's own x the street side is at -dir * depth / 2.
+                const float street = -dir * depth * 0.5f, reach = street + dir * prevDepth;
+                const WallCover cover{std::min(street, reach), std::max(street, reach), prevH};
+                p.kit.FacadeBlock(Layer::HouseFacade, base, {depth, h, len}, tint, kRoof, 3.6f, 3.4f, p.rng.Range(0, 1), 0,
+                                  cover);
+                prevDepth = depth;
+                prevH = h;
                 // Shop front: awning and a lit window band on the ground floor.
                 const float face = edge + dir * -0.02f;
                 PaintShopFronts(p, face, bz + 1, bz + len - 1, -dir, Color(0.85f, 0.72f, 0.5f), Layer::Windows);

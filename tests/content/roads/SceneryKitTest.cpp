@@ -155,3 +155,54 @@ TEST(SceneryKitFineDetail, SmallUnlitShapesGoToFineStretchesWholeObjectsAndLitLa
 }
 
 } // namespace
+
+TEST(SceneryKitFacade, FrontWallLeavesOutWhatAFlushNeighbourCoversAndKeepsItsTexturePlace) {
+    // A house 20 wide (x), 30 high, 10 long at the origin; texture modules of 2 m across and 2.5 m up,
+    // 8 to the texture: u = (x + 10) / 16, v = y / 20 on the front wall.
+    struct Case {
+        const char* what;
+        roads::WallCover cover;
+        float frontArea;
+    };
+    const Case cases[] = {
+        {"no neighbour", {}, 20 * 30},
+        {"a lower neighbour as deep", {-10, 10, 12}, 20 * (30 - 12)},
+        {"a shallower neighbour", {-10, 4, 12}, 20 * 30 - 14 * 12},
+        {"a taller and deeper neighbour: all hidden", {-12, 12, 40}, 0},
+        {"a neighbour beside the wall, not against it", {12, 20, 30}, 20 * 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        roads::SceneryKit kit(40, 1);
+        kit.FacadeBlock(roads::Layer::HouseFacade, {0, 0, 20}, {20, 30, 10}, engine::Color::White(), engine::Color::White(),
+                        2.f, 2.5f, 0, 0, c.cover);
+        float front = 0, others = 0;
+        for (const roads::ChunkMeshes& ch : kit.Build("house")) {
+            const auto& mesh = ch.layers[static_cast<size_t>(roads::Layer::HouseFacade)];
+            if (!mesh) continue;
+            const auto& v = mesh->vertices();
+            const auto& n = mesh->normals();
+            const auto& uv = mesh->uv();
+            const auto& t = mesh->triangles();
+            for (size_t i = 0; i + 2 < t.size(); i += 3) {
+                const Vector3 &a = v[t[i]], &b = v[t[i + 1]], &d = v[t[i + 2]];
+                const float area = 0.5f * glm::length(glm::cross(b - a, d - a));
+                if (n[t[i]].z > 0.99f || n[t[i]].z < -0.99f) {
+                    if (n[t[i]].z < 0) {
+                        front += area;
+                        for (size_t k = i; k < i + 3; ++k) {
+                            EXPECT_NEAR(uv[t[k]].x, (v[t[k]].x + 10) / 16, 1e-4f);
+                            EXPECT_NEAR(uv[t[k]].y, v[t[k]].y / 20, 1e-4f);
+                        }
+                    } else {
+                        others += area;
+                    }
+                } else {
+                    others += area;
+                }
+            }
+        }
+        EXPECT_NEAR(front, c.frontArea, 0.01f);
+        EXPECT_NEAR(others, 20 * 30 + 2 * 10 * 30, 0.01f); // the back and both sides, whole
+    }
+}
