@@ -31,6 +31,9 @@ public:
     LightRenderMode renderMode = LightRenderMode::Auto;
     // Layers whose drawables it lights (point and spot lights).
     std::uint32_t cullingMask = Layers::AllMask;
+    // The body the lamp is mounted on, shining out of it (a car's lamps): the drawables of that object
+    // and everything under it get none of its light. Null: none left out.
+    const Transform* mountedOn = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -77,6 +77,8 @@ struct Renderer::LightSet {
     int count = 0;
     Vector4 posRange[kMaxVertexLights]; // position, range: for reach tests
     std::uint32_t layers[kMaxVertexLights]; // the lights' culling masks
+    const Transform* mount[kMaxVertexLights]; // the bodies they shine out of (Light::mountedOn)
+    float sinHalf[kMaxVertexLights];          // a spot's cone: sine of its half angle (point lights: 1)
     // As the shaders take them: position and 1 / range^2; colour and spot edge slope; direction and
     // cos of the half angle (a point light: none and -1).
     Vector4 shaderPos[kMaxVertexLights];
@@ -416,6 +418,8 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
         const float slope = spot ? 1.f / std::max(0.3f * (1.f - cosHalf), 1e-4f) : 2.f;
         set.shaderColor[k] = Vector4(Vector3(l.color.r, l.color.g, l.color.b) * l.intensity, slope);
         set.shaderSpot[k] = Vector4(spot ? math::Normalized(t.forward()) : Vector3(0), cosHalf);
+        set.mount[k] = l.mountedOn;
+        set.sinHalf[k] = spot ? std::sqrt(std::max(0.f, 1.f - cosHalf * cosHalf)) : 1.f;
     }
 }
 
@@ -519,8 +523,9 @@ void Renderer::Collect(Camera& camera) {
                 item.material = m;
                 item.mesh = mesh;
                 item.subMesh = s;
-                item.lights = m->lit() ? LightsReaching(f.pixelLights, b, layerBit) : 0;
-                item.vertexLights = m->lit() ? LightsReaching(f.vertexLights, b, layerBit) : 0;
+                item.lights = m->lit() ? LightsReaching(f.pixelLights, b, layerBit, d->transform()) : 0;
+                item.vertexLights = m->lit() ? LightsReaching(f.vertexLights, b, layerBit, d->transform()) : 0;
+                stats_.pixelLightsDrawn += std::popcount(item.lights);
                 item.queue = m->renderQueue();
                 (m->farPlane ? background_ : m->blended() ? blended_ : opaque_).push_back(item);
                 any = true;
@@ -583,12 +588,27 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
     return p;
 }
 
-std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit) {
+std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit,
+                                       const Transform& drawn) {
     std::uint32_t mask = 0;
     for (int i = 0; i < set.count; ++i) {
         if (!(set.layers[i] & layerBit)) continue;
         const Vector4& pr = set.posRange[i];
-        if (b.SqrDistance(Vector3(pr)) < pr.w * pr.w) mask |= 1u << i;
+        const Vector3 apex(pr);
+        if (b.SqrDistance(apex) >= pr.w * pr.w) continue;
+        // A spot lights nothing outside its cone: leave out bounds whose sphere lies wholly outside it
+        // (behind the lamp, or off to the side), such as the cars behind a car with its headlights on.
+        const Vector4& spot = set.shaderSpot[i];
+        if (spot.w > -1.f) {
+            const Vector3 v = b.center - apex;
+            const float along = glm::dot(v, Vector3(spot));
+            const float across = std::sqrt(std::max(0.f, glm::dot(v, v) - along * along));
+            const float radius = glm::length(b.extents);
+            // Distance of the sphere's centre from the cone's side (negative inside it).
+            if (spot.w * across - set.sinHalf[i] * along > radius || along < -radius) continue;
+        }
+        if (set.mount[i] && drawn.IsChildOf(*set.mount[i])) continue;
+        mask |= 1u << i;
     }
     return mask;
 }

@@ -19,6 +19,7 @@ class Drawable;
 class Material;
 class Mesh;
 class Texture;
+class Transform;
 class Window;
 
 struct RenderStats {
@@ -30,6 +31,7 @@ struct RenderStats {
     int glErrors = 0; // GL errors seen during the frame (each one is logged)
     int preparedStates = 0; // draw combinations readied for the driver this frame (see PrepareDrawStates)
     int flushes = 0;        // parts of the frame handed to the driver before its end (see flushTriangles)
+    int pixelLightsDrawn = 0; // per-pixel lamps summed over the draws they light: what lamps cost in pixels
 };
 
 // The forward renderer. Each frame, for every enabled camera by depth (lowest first): clear as the
@@ -135,7 +137,8 @@ private:
     ProgramSlot& UseProgram(Program program, int pixelLights = 0);
     // The lights of `set` whose reach touches `b` and that light the layer of mask bit `layerBit`, as
     // bits; and their upload to a program when they changed.
-    static std::uint32_t LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit);
+    static std::uint32_t LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit,
+                                        const Transform& drawn);
     // `places`: how many lights the program takes whatever the count (0: as many as reach).
     void UploadLights(LightUniforms& u, const LightSet& set, std::uint32_t mask, int places);
     void SetBlend(Blend blend);

@@ -420,6 +420,37 @@ TEST_F(RenderScene, ALampLightsOnlyTheLayersOfItsCullingMask) {
     }
 }
 
+TEST_F(RenderScene, ASpotLightsOnlyWhatItsConeReachesAndNeverTheBodyItIsMountedOn) {
+    // A headlight on a "car" tile, shining ahead and a little down: the tile ahead in its cone is lit;
+    // the tile behind it (in range, outside the cone) and the car's own tile (in the cone) get no light
+    // and do not pay for it per pixel.
+    RenderSettings::ambientLight = Color::Black();
+    Camera* cam = MakeCamera({0, 16, -0.01f}, {0, 0, 0});
+    MakeBox({0, -0.5f, 6}, {3, 1, 3}, Color::White());  // ahead
+    MakeBox({0, -0.5f, -6}, {3, 1, 3}, Color::White()); // behind
+    engine::MeshRenderer* car = MakeBox({0, -0.5f, 2}, {3, 1, 2}, Color::White());
+    auto* lampGo = GameObject::Create("HeadLight", &car->transform());
+    lampGo->transform().setPosition({0, 1, 3});
+    lampGo->transform().setEulerAngles({20, 0, 0});
+    auto* lamp = lampGo->AddComponent<Light>(LightType::Spot);
+    lamp->range = 12;
+    lamp->spotAngle = 90;
+    lamp->intensity = 2;
+    lamp->renderMode = LightRenderMode::ForcePixel;
+    lamp->mountedOn = &car->transform();
+    Picture p = Shoot();
+    ASSERT_TRUE(p.valid());
+    EXPECT_GT(p.At(cam->WorldToScreenPoint({0, 0, 6})).r, 40);
+    EXPECT_LT(p.At(cam->WorldToScreenPoint({0, 0, -6})).r, 5);
+    EXPECT_LT(p.At(cam->WorldToScreenPoint({0, 0, 1.5f})).r, 5);
+    EXPECT_EQ(renderer_->stats().pixelLightsDrawn, 1);
+
+    // Without a mount the car's tile, partly in the cone, is lit like any other.
+    lamp->mountedOn = nullptr;
+    p = Shoot("unmounted");
+    EXPECT_EQ(renderer_->stats().pixelLightsDrawn, 2);
+}
+
 TEST_F(RenderScene, LampsOutOfViewLeaveTheirPlaceToOnesThatLightWhatIsSeen) {
     // A row of lamps behind the camera, nearer than the one in front: only the one in front can light
     // anything seen, so it must get a place among the camera's lights, and black or switched-off lamps
