@@ -157,7 +157,7 @@ TEST(SceneryKitFineDetail, SmallUnlitShapesGoToFineStretchesWholeObjectsAndLitLa
 } // namespace
 
 TEST(SceneryKitFacade, FrontWallLeavesOutWhatAFlushNeighbourCoversAndKeepsItsTexturePlace) {
-    // A house 20 wide (x), 30 high, 10 long at the origin; texture modules of 2 m across and 2.5 m up,
+    // A house 20 wide (x), 30 high, 10 long (z), centred on x = 0; texture modules of 2 m across and 2.5 m up,
     // 8 to the texture: u = (x + 10) / 16, v = y / 20 on the front wall.
     struct Case {
         const char* what;
@@ -187,18 +187,14 @@ TEST(SceneryKitFacade, FrontWallLeavesOutWhatAFlushNeighbourCoversAndKeepsItsTex
             for (size_t i = 0; i + 2 < t.size(); i += 3) {
                 const Vector3 &a = v[t[i]], &b = v[t[i + 1]], &d = v[t[i + 2]];
                 const float area = 0.5f * glm::length(glm::cross(b - a, d - a));
-                if (n[t[i]].z > 0.99f || n[t[i]].z < -0.99f) {
-                    if (n[t[i]].z < 0) {
-                        front += area;
-                        for (size_t k = i; k < i + 3; ++k) {
-                            EXPECT_NEAR(uv[t[k]].x, (v[t[k]].x + 10) / 16, 1e-4f);
-                            EXPECT_NEAR(uv[t[k]].y, v[t[k]].y / 20, 1e-4f);
-                        }
-                    } else {
-                        others += area;
-                    }
-                } else {
+                if (n[t[i]].z > -0.99f) {
                     others += area;
+                    continue;
+                }
+                front += area;
+                for (size_t k = i; k < i + 3; ++k) {
+                    EXPECT_NEAR(uv[t[k]].x, (v[t[k]].x + 10) / 16, 1e-4f);
+                    EXPECT_NEAR(uv[t[k]].y, v[t[k]].y / 20, 1e-4f);
                 }
             }
         }
