@@ -268,7 +268,7 @@ GameObject* BuildCar(const CarKit& kit) {
                        RearLight(kit, body, "RearLightL", l.taillight * mirror)};
     // The lamps shine out of the car: its own body and wheels would only pay for their light per pixel.
     for (auto* lamps : {&car->frontLights, &car->rearLights})
-        for (auto& lamp : *lamps) lamp->mountedOn = &root->transform();
+        for (auto& lamp : *lamps) lamp->mountedOn = root;
     car->_exhaust1 = &Child("Exhaust1", body, l.exhaust1)->transform();
     car->_exhaust2 = &Child("Exhaust2", body, l.exhaust2)->transform();
 

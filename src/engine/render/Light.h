@@ -32,8 +32,8 @@ public:
     // Layers whose drawables it lights (point and spot lights).
     std::uint32_t cullingMask = Layers::AllMask;
     // The body the lamp is mounted on, shining out of it (a car's lamps): the drawables of that object
-    // and everything under it get none of its light. Null: none left out.
-    const Transform* mountedOn = nullptr;
+    // and everything under it get none of its light. Empty: none left out.
+    Ref<GameObject> mountedOn;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -418,7 +418,8 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
         const float slope = spot ? 1.f / std::max(0.3f * (1.f - cosHalf), 1e-4f) : 2.f;
         set.shaderColor[k] = Vector4(Vector3(l.color.r, l.color.g, l.color.b) * l.intensity, slope);
         set.shaderSpot[k] = Vector4(spot ? math::Normalized(t.forward()) : Vector3(0), cosHalf);
-        set.mount[k] = l.mountedOn;
+        const GameObject* mount = l.mountedOn.get();
+        set.mount[k] = mount ? &mount->transform() : nullptr;
         set.sinHalf[k] = spot ? std::sqrt(std::max(0.f, 1.f - cosHalf * cosHalf)) : 1.f;
     }
 }

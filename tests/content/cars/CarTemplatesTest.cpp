@@ -133,6 +133,7 @@ TEST_F(CarTemplatesTest, EightCarsInCarTypeOrderEachWiredToItsParts) {
             // The road scenery takes the light as a pool drawn flat on the road ahead, not from the lamp.
             EXPECT_FALSE(l->cullingMask & engine::Layers::Mask(world::cRoadSceneryLayer));
             EXPECT_TRUE(l->cullingMask & engine::Layers::Mask(engine::Layers::Default));
+            EXPECT_EQ(l->mountedOn.get(), root) << "shines out of the car, not onto it";
             engine::Transform* pool = l->transform().Find("Pool");
             ASSERT_NE(pool, nullptr);
             ASSERT_NE(pool->gameObject().GetComponent<MeshRenderer>(), nullptr);
@@ -142,7 +143,10 @@ TEST_F(CarTemplatesTest, EightCarsInCarTypeOrderEachWiredToItsParts) {
             EXPECT_NEAR(pool->up().y, 1.f, 1e-4f) << "flat, the lamp's tilt undone";
         }
         ASSERT_EQ(car->rearLights.size(), 2u);
-        for (auto& l : car->rearLights) EXPECT_NE(l->GetComponent<MeshRenderer>(), nullptr) << "a visible lamp";
+        for (auto& l : car->rearLights) {
+            EXPECT_NE(l->GetComponent<MeshRenderer>(), nullptr) << "a visible lamp";
+            EXPECT_EQ(l->mountedOn.get(), root);
+        }
         ASSERT_NE(car->_exhaust1, nullptr);
         ASSERT_NE(car->_exhaust2, nullptr);
         EXPECT_LT(root->transform().InverseTransformPoint(car->_exhaust1->position()).z, -1.5f) << "at the back";

@@ -437,7 +437,7 @@ TEST_F(RenderScene, ASpotLightsOnlyWhatItsConeReachesAndNeverTheBodyItIsMountedO
     lamp->spotAngle = 90;
     lamp->intensity = 2;
     lamp->renderMode = LightRenderMode::ForcePixel;
-    lamp->mountedOn = &car->transform();
+    lamp->mountedOn = &car->gameObject();
     Picture p = Shoot();
     ASSERT_TRUE(p.valid());
     EXPECT_GT(p.At(cam->WorldToScreenPoint({0, 0, 6})).r, 40);
