@@ -269,6 +269,11 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
     const Vector3 c[4] = {P(-hx, 0, -hz), P(hx, 0, -hz), P(hx, 0, hz), P(-hx, 0, hz)};
     const float widths[4] = {size.x, size.z, size.x, size.z};
     const float uScale = 1.f / (moduleW * 8.f), vTop = h / (floorH * 8.f);
+    // The covered part of the front wall, as fractions of the way along it: local x runs from c[0] (-hx)
+    // to c[1] (+hx).
+    const float f0 = std::clamp((frontCover.x0 + hx) / size.x, 0.f, 1.f);
+    const float f1 = std::clamp((frontCover.x1 + hx) / size.x, 0.f, 1.f);
+    const float covered = std::min(frontCover.height, h);
     float u = uOffset;
     for (int i = 0; i < 4; ++i) {
         const Vector3& a = c[i];
@@ -284,10 +289,6 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
             const Vector2 t[4] = {{ua, va}, {ua, vb}, {ub, vb}, {ub, va}};
             UvQuad(facade, p, t, out, tint);
         };
-        // Along the front wall local x runs from a (-hx) to b (+hx).
-        const float f0 = std::clamp((frontCover.x0 + hx) / size.x, 0.f, 1.f);
-        const float f1 = std::clamp((frontCover.x1 + hx) / size.x, 0.f, 1.f);
-        const float covered = std::min(frontCover.height, h);
         if (i == 0 && f1 > f0 && covered > 0) {
             part(0, f0, 0, h);
             part(f1, 1, 0, h);

@@ -79,8 +79,8 @@ bool WorldTuning::Load(const std::filesystem::path& path, WorldTuning& t, std::s
         t.sceneryChunks = std::max(1, Int(road, "sceneryChunks", t.sceneryChunks));
         t.nightGroundCell = Num(road, "nightGroundCell", t.nightGroundCell);
         t.nightGroundCellDistance = Num(road, "nightGroundCellDistance", t.nightGroundCellDistance);
-        if (t.nightGroundCell < 0.5f || t.nightGroundCellDistance <= 0)
-            throw std::runtime_error("\"road.nightGroundCell\" must be at least 0.5 and \"road.nightGroundCellDistance\" above 0");
+        if (t.nightGroundCell < 0.5f) throw std::runtime_error("\"road.nightGroundCell\" must be at least 0.5");
+        if (t.nightGroundCellDistance <= 0) throw std::runtime_error("\"road.nightGroundCellDistance\" must be above 0");
         t.fineDetailSize = Num(road, "fineDetailSize", t.fineDetailSize);
         t.fineDetailChunks = Int(road, "fineDetailChunks", t.fineDetailChunks);
         t.fineDetailDistance = Num(road, "fineDetailDistance", t.fineDetailDistance);

@@ -592,6 +592,7 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
 std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b, std::uint32_t layerBit,
                                        const Transform& drawn) {
     std::uint32_t mask = 0;
+    const float radius = glm::length(b.extents);
     for (int i = 0; i < set.count; ++i) {
         if (!(set.layers[i] & layerBit)) continue;
         const Vector4& pr = set.posRange[i];
@@ -604,7 +605,6 @@ std::uint32_t Renderer::LightsReaching(const LightSet& set, const Bounds& b, std
             const Vector3 v = b.center - apex;
             const float along = glm::dot(v, Vector3(spot));
             const float across = std::sqrt(std::max(0.f, glm::dot(v, v) - along * along));
-            const float radius = glm::length(b.extents);
             // Distance of the sphere's centre from the cone's side (negative inside it).
             if (spot.w * across - set.sinHalf[i] * along > radius || along < -radius) continue;
         }
