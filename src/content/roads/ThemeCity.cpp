@@ -1,5 +1,7 @@
 #include "content/roads/Themes.h"
 
+#include "content/roads/FlushRow.h"
+
 #include <array>
 #include <cmath>
 
@@ -92,20 +94,16 @@ void PaintCity(Paint& p, float z0, float z1) {
             float bz = z;
             // The houses of a block stand wall to wall: each one's front wall is hidden, as far as the
             // house before it reaches out from the street and up.
-            float prevDepth = 0, prevH = 0;
+            FlushRow houses(dir);
             while (bz < blockEnd - 6) {
                 const float len = std::min(blockEnd - bz, p.rng.Range(14, 30));
                 const float depth = p.rng.Range(14, 24);
                 const float h = p.rng.Chance(0.2f) ? p.rng.Range(40, 70) : p.rng.Range(12, 32);
                 const Color tint = p.rng.Pick(kBrick);
                 const Vector3 base(edge + dir * depth * 0.5f, 0, bz + len * 0.5f);
-                // In the house's own x the street side is at -dir * depth / 2.
-                const float street = -dir * depth * 0.5f, reach = street + dir * prevDepth;
-                const WallCover cover{std::min(street, reach), std::max(street, reach), prevH};
                 p.kit.FacadeBlock(Layer::HouseFacade, base, {depth, h, len}, tint, kRoof, 3.6f, 3.4f, p.rng.Range(0, 1), 0,
-                                  cover);
-                prevDepth = depth;
-                prevH = h;
+                                  houses.Cover(bz, 0, depth));
+                houses.Placed(bz + len, 0, depth, h);
                 // Shop front: awning and a lit window band on the ground floor.
                 const float face = edge + dir * -0.02f;
                 PaintShopFronts(p, face, bz + 1, bz + len - 1, -dir, Color(0.85f, 0.72f, 0.5f), Layer::Windows);
@@ -121,18 +119,30 @@ void PaintCity(Paint& p, float z0, float z1) {
                 }
                 bz += len;
             }
-            // Second row, taller and plainer, then a far skyline of towers.
-            for (float rz = z; rz < blockEnd - 8; rz += p.rng.Range(20, 35)) {
+            // Second row, taller and plainer, then a far skyline of towers, both also wall to wall.
+            FlushRow second(dir);
+            for (float rz = z; rz < blockEnd - 8;) {
+                const float len = std::min(blockEnd - rz, p.rng.Range(16, 26));
                 const float h = p.rng.Range(25, 75);
-                const float bx = edge + dir * p.rng.Range(34, 50);
+                const float depth = p.rng.Range(14, 22), setback = p.rng.Range(27, 39);
                 const bool glass = p.rng.Chance(0.4f);
-                p.kit.FacadeBlock(glass ? Layer::OfficeFacade : Layer::HouseFacade, {bx, 0, rz + 10}, {p.rng.Range(14, 22), h, 18},
-                                  glass ? Color(0.85f, 0.9f, 0.95f) : p.rng.Pick(kBrick), kRoof, 3.2f, 3.6f, p.rng.Range(0, 1));
+                p.kit.FacadeBlock(glass ? Layer::OfficeFacade : Layer::HouseFacade,
+                                  {edge + dir * (setback + depth * 0.5f), 0, rz + len * 0.5f}, {depth, h, len},
+                                  glass ? Color(0.85f, 0.9f, 0.95f) : p.rng.Pick(kBrick), kRoof, 3.2f, 3.6f, p.rng.Range(0, 1),
+                                  0, second.Cover(rz, setback, setback + depth));
+                second.Placed(rz + len, setback, setback + depth, h);
+                rz += len;
             }
-            for (float rz = z; rz < blockEnd; rz += p.rng.Range(30, 55)) {
+            FlushRow skyline(dir);
+            for (float rz = z; rz < blockEnd - 8;) {
+                const float len = std::min(blockEnd - rz, p.rng.Range(22, 30));
                 const float h = p.rng.Range(60, 140);
-                p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * p.rng.Range(80, 150), 0, rz + 12}, {p.rng.Range(20, 35), h, 24},
-                                  Color(0.8f, 0.85f, 0.9f), kRoof, 3.5f, 4.f, p.rng.Range(0, 1));
+                const float depth = p.rng.Range(20, 35), setback = p.rng.Range(70, 90);
+                p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * (setback + depth * 0.5f), 0, rz + len * 0.5f}, {depth, h, len},
+                                  Color(0.8f, 0.85f, 0.9f), kRoof, 3.5f, 4.f, p.rng.Range(0, 1), 0,
+                                  skyline.Cover(rz, setback, setback + depth));
+                skyline.Placed(rz + len, setback, setback + depth, h);
+                rz += len;
             }
             // Street furniture, trees and lamps on the pavement.
             for (float fz = z + 3; fz < blockEnd - 3; fz += p.rng.Range(7, 12)) {

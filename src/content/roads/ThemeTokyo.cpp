@@ -1,5 +1,7 @@
 #include "content/roads/Themes.h"
 
+#include "content/roads/FlushRow.h"
+
 #include <array>
 #include <cmath>
 
@@ -37,21 +39,20 @@ void NeonSign(Paint& p, float faceX, float z, float y, float dir) {
     for (float k = 1; k < h - 1; k += 1.6f) FrontPanel(p, {faceX + dir * 0.9f, y + k, z - 0.26f}, 1.0f, 0.35f, Mul(c, 0.45f));
 }
 
-void Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool front) {
+// Returns the height up to which the tower fills its whole footprint: what it hides of a tower built
+// flush behind it.
+float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool front, const WallCover& cover = {}) {
     const Color tint = p.rng.Pick(kTower);
     const bool stepped = size.y > 60 && p.rng.Chance(0.5f);
-    if (stepped) {
-        const float h1 = size.y * 0.6f;
-        p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, h1, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
-        p.kit.FacadeBlock(Layer::OfficeFacade, base + Vector3(0, h1, 0), {size.x * 0.7f, size.y - h1, size.z * 0.7f}, tint, kRoof,
-                          1.8f, 3.6f, p.rng.Range(0, 1));
-    } else {
-        p.kit.FacadeBlock(Layer::OfficeFacade, base, size, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
-    }
+    const float solid = stepped ? size.y * 0.6f : size.y;
+    p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, solid, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1), 0, cover);
+    if (stepped)
+        p.kit.FacadeBlock(Layer::OfficeFacade, base + Vector3(0, solid, 0), {size.x * 0.7f, size.y - solid, size.z * 0.7f}, tint,
+                          kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
     // Roof clutter, and a red aircraft light on the tall ones.
     p.kit.Block(Layer::Plain, base + Vector3(p.rng.Range(-2, 2), size.y, p.rng.Range(-2, 2)), {4, 2.5f, 4}, Color(0.6f, 0.6f, 0.62f));
     if (size.y > 70) p.kit.Box(Layer::Neon, base + Vector3(0, size.y + 3.5f, 0), {0.6f, 0.6f, 0.6f}, Color(1, 0.1f, 0.1f));
-    if (!front) return;
+    if (!front) return solid;
     const float faceX = base.x - dir * size.x * 0.5f;
     // Bright shop fronts at street level and a band of signs above them.
     PaintShopFronts(p, faceX - dir * 0.03f, base.z - size.z * 0.45f, base.z + size.z * 0.45f, -dir,
@@ -65,6 +66,31 @@ void Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool f
         const Color c = p.rng.Pick(kNeon);
         p.kit.Quad(Layer::Neon, {faceX - dir * 0.05f, y, base.z - 5}, {faceX - dir * 0.05f, y + 7, base.z - 5},
                    {faceX - dir * 0.05f, y + 7, base.z + 5}, {faceX - dir * 0.05f, y, base.z + 5}, {-dir, 0, 0}, Mul(c, 0.8f));
+    }
+    return solid;
+}
+
+// A row of towers along one side of the street, each built against the one before it, so that its front
+// wall (towards oncoming traffic) leaves out what that one hides: seen down the street, those walls
+// stack up behind each other over most of the screen. A side street now and then breaks the row.
+struct RowSpec {
+    float setback0, setback1; // from the pavement's edge to the tower's street side
+    float depth0, depth1, height0, height1, length0, length1;
+    float sideStreetChance;
+    bool front; // shop fronts and signs towards the road
+};
+
+void TowerRow(Paint& p, const RowSpec& spec, float z0, float z1, float edge, float dir) {
+    FlushRow row(dir);
+    for (float z = z0; z < z1 - 7;) {
+        const float len = std::min(z1 - z, p.rng.Range(spec.length0, spec.length1));
+        const float setback = p.rng.Range(spec.setback0, spec.setback1), depth = p.rng.Range(spec.depth0, spec.depth1);
+        const float h = p.rng.Range(spec.height0, spec.height1);
+        const float solid = Tower(p, {edge + dir * (setback + depth * 0.5f), 0, z + len * 0.5f}, {depth, h, len}, dir, spec.front,
+                                  row.Cover(z, setback, setback + depth));
+        row.Placed(z + len, setback, setback + depth, solid);
+        z += len;
+        if (spec.sideStreetChance > 0 && p.rng.Chance(spec.sideStreetChance)) z += p.rng.Range(3.f, 5.f);
     }
 }
 
@@ -114,24 +140,12 @@ void PaintTokyoCity(Paint& p, float z0, float z1) {
     p.kit.Ground(Layer::Plain, w + 6.f, w + 400.f, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
     for (int side = 0; side < 2; ++side) {
         const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? -6.f : w + 6.f;
-        // Front row: shoulder to shoulder, lit signs towards the road.
-        for (float z = z0 + p.rng.Range(0, 4); z < z1 - 8;) {
-            const float len = std::min(z1 - z - 1, p.rng.Range(14, 26));
-            const float depth = p.rng.Range(14, 22), h = p.rng.Range(25, 80);
-            Tower(p, {edge + dir * depth * 0.5f, 0, z + len * 0.5f}, {depth, h, len - 1.f}, dir, true);
-            z += len + p.rng.Range(0.5f, 4.f);
-        }
-        // Taller towers behind, then the far skyline.
-        for (float z = z0 + p.rng.Range(0, 10); z < z1 - 10; z += p.rng.Range(24, 40)) {
-            const float d = p.rng.Range(18, 28);
-            Tower(p, {edge + dir * (28 + d * 0.5f + p.rng.Range(0, 10)), 0, z + 10}, {d, p.rng.Range(60, 130), p.rng.Range(18, 26)}, dir,
-                  false);
-        }
-        for (float z = z0 + p.rng.Range(0, 20); z < z1 - 10; z += p.rng.Range(35, 60)) {
-            const float d = p.rng.Range(25, 40);
-            Tower(p, {edge + dir * (80 + d * 0.5f + p.rng.Range(0, 60)), 0, z + 12}, {d, p.rng.Range(90, 190), p.rng.Range(22, 34)}, dir,
-                  false);
-        }
+        // Front row: wall to wall with a side street now and then, lit signs towards the road. Behind
+        // it a row of taller towers, also wall to wall, and the skyline.
+        TowerRow(p, {0, 0, 14, 22, 25, 80, 14, 26, 0.15f, true}, z0 + p.rng.Range(0, 4), z1 - 1, edge, dir);
+        TowerRow(p, {28, 38, 18, 28, 60, 130, 18, 26, 0, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir);
+        // The far skyline, seen over the rows in front from afar.
+        TowerRow(p, {80, 100, 25, 40, 90, 190, 22, 34, 0, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir);
         // Pavement trees and vending machines.
         for (float z = z0 + 5; z < z1 - 3; z += p.rng.Range(14, 22)) {
             const float x = side == 0 ? -1.4f : w + 1.4f;
