@@ -90,7 +90,7 @@ struct Renderer::ProgramSlot {
     ShaderProgram program;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
         cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirDirection = -1, dirColor = -1,
-        additive = -1;
+        additive = -1, under = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
     LightUniforms pixelLights, vertexLights;
     int pixelLightPlaces = 0; // lamps the program's per-pixel loop runs over (0: none)
@@ -113,6 +113,7 @@ struct Renderer::ProgramSlot {
         pixelLights.Locate(program, "uLight");
         vertexLights.Locate(program, "uVertexLight");
         additive = program.Uniform("uAdditive");
+        under = program.Uniform("uUnder");
     }
 };
 
@@ -476,7 +477,9 @@ void Renderer::DrawCamera(Camera& camera, bool depthReadLater) {
         glClear(clear);
     }
     DrawOpaque();
-    DrawBackground();
+    DrawBackground(camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox
+                       ? &camera.backgroundColor
+                       : nullptr);
     DrawBlended();
     if (depthFree) glEnable(GL_DEPTH_TEST);
 }
@@ -713,7 +716,7 @@ Renderer::Program Renderer::ProgramFor(const Material& m, bool pointLights) {
     return tex ? Program::VertexLitTextured : Program::VertexLit;
 }
 
-void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
+void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass, const Color* under) {
     Mesh& mesh = *item.mesh;
     const Material& m = *item.material;
     if (!mesh.UploadIfNeeded()) return;
@@ -725,10 +728,14 @@ void Renderer::DrawMeshItem(const DrawItem& item, bool blendedPass) {
     Blend blend = Blend::Off;
     if (m.shader == ShaderKind::Additive)
         blend = Blend::Additive;
-    else if (blendedPass)
+    else if (blendedPass && !under)
         blend = Blend::Alpha;
     SetBlend(blend);
     SetDepthWrite(!blendedPass);
+    if (p.under >= 0) {
+        const Vector4 u = under ? Vector4(under->r, under->g, under->b, 1.f) : Vector4(0.f);
+        glUniform4fv(p.under, 1, &u[0]);
+    }
 
     const Matrix4& model = item.drawable->transform().localToWorldMatrix();
     const glm::mat3 m3(model);
@@ -789,13 +796,21 @@ void Renderer::DrawOpaque() {
     for (const DrawItem& item : opaque_) DrawMeshItem(item, false);
 }
 
-void Renderer::DrawBackground() {
+void Renderer::DrawBackground(const Color* clearColor) {
     // Creation order within a queue: a star field made after its dome draws over it.
     std::sort(background_.begin(), background_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.sequence < b.sequence;
     });
-    for (const DrawItem& item : background_) DrawMeshItem(item, item.material->blended());
+    for (size_t i = 0; i < background_.size(); ++i) {
+        const DrawItem& item = background_[i];
+        const bool blended = item.material->blended();
+        // The first far-plane draw over a solid clear finds only the clear colour wherever it passes the
+        // depth test, so it blends over that colour in its program and goes out unblended: the same
+        // picture, and a software rasteriser fills an unblended sky at about half the cost.
+        const bool overClear = i == 0 && clearColor && blended && item.material->shader != ShaderKind::Additive;
+        DrawMeshItem(item, blended, overClear ? clearColor : nullptr);
+    }
 }
 
 void Renderer::PushQuad(const Vector3 c[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color) {

@@ -125,9 +125,12 @@ private:
     void SelectLights(const Vector3& cameraPosition);
     void Collect(Camera& camera);
     void DrawOpaque();
-    void DrawBackground();
+    // clearColor: what the camera cleared its colour to, or null when it kept the picture below.
+    void DrawBackground(const Color* clearColor);
     void DrawBlended();
-    void DrawMeshItem(const DrawItem& item, bool blendedPass);
+    // under: the colour a blended draw would go over everywhere it passes the depth test; with it, the
+    // program blends over that colour itself and the draw goes out unblended.
+    void DrawMeshItem(const DrawItem& item, bool blendedPass, const Color* under = nullptr);
     // Counts a draw's triangles, handing the frame so far to the driver when flushTriangles are reached.
     void Submitted(int triangles);
     static Program ProgramFor(const Material& m, bool pointLights);

@@ -93,6 +93,8 @@ void Renderer::PrepareMaterial(const Material& m) {
     if (ShaderLibrary::UsesPixelLights(lamps))
         for (int tier = 0; tier + 1 < ShaderLibrary::kPixelLightTiers; ++tier)
             PrepareDraw(lamps, tier, blend, true, !blended, RenderSettings::fog, texture);
+    // A blended sky goes out unblended when it is the first over the camera's clear (DrawBackground).
+    if (m.farPlane && blend == Blend::Alpha) PrepareDraw(plain, 0, Blend::Off, true, false, RenderSettings::fog, texture);
     // Unlit kinds also make up the GUI: no fog there, and blended ones go without the depth test.
     if (!m.lit() && !m.farPlane) PrepareDraw(plain, 0, blend, !blended, !blended, false, texture);
 }

@@ -276,13 +276,14 @@ in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+uniform vec4 uUnder; // with alpha 1: the colour under the draw, blended over here (the draw is unblended)
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = vColor * uColor;
 #if TEXTURED
     c *= texture(uTexture, vUv);
 #endif
-    fragColor = c;
+    fragColor = mix(c, vec4(mix(uUnder.rgb, c.rgb, c.a), 1.0), uUnder.a);
 }
 )";
 

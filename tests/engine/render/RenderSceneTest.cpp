@@ -111,21 +111,30 @@ TEST_F(RenderScene, VertexLightingMatchesPerPixelLightingOnFlatFaces) {
 
 TEST_F(RenderScene, FarPlaneSkyShowsOnlyWhereNothingElseIsDrawn) {
     // The sky sits 2 m from the camera, yet scenery 30 m away covers it, and what is blended is
-    // drawn over it.
-    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
-    MakeBox({0, 0, 25}, {6, 6, 1}, Color::Blue(), ShaderKind::Unlit);
+    // drawn over it. The first sky layer blends over the clear colour in its program (it goes out
+    // unblended); a second one, like stars over the dome, blends over the first.
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
+    MakeBox({0, 0, 25}, {6, 6, 1}, Color::Black(), ShaderKind::Unlit);
     MeshRenderer* sky = MakeBox({0, 0, -3}, {40, 40, 0.1f}, Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent);
     sky->material()->farPlane = true;
+    MeshRenderer* stars = MakeBox({-0.6f, 0.6f, -2.9f}, {0.3f, 0.3f, 0.05f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
+    stars->material()->farPlane = true;
     MakeBox({2, 1.8f, 0}, {1, 1, 0.1f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
     Picture p = Shoot();
     ASSERT_TRUE(p.valid());
-    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, 24.5f})).Near(Color::Blue())) << p.At(cam->WorldToScreenPoint({0, 0, 24.5f}));
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, 24.5f})).Near(Color::Black())) << p.At(cam->WorldToScreenPoint({0, 0, 24.5f}));
     const Rgb open = p.At(cam->WorldToScreenPoint({-2, -2, 0}));
     EXPECT_NEAR(open.r, 128, 4) << "half-transparent sky over the clear colour: " << open;
     EXPECT_NEAR(open.g, 0, 3) << open;
+    EXPECT_NEAR(open.b, 128, 4) << open;
+    const Rgb star = p.At(cam->WorldToScreenPoint({-0.6f, 0.6f, -2.9f}));
+    EXPECT_NEAR(star.r, 64, 4) << "second sky layer over the first: " << star;
+    EXPECT_NEAR(star.g, 128, 4) << star;
+    EXPECT_NEAR(star.b, 64, 4) << star;
     const Rgb glass = p.At(cam->WorldToScreenPoint({2, 1.8f, 0}));
     EXPECT_NEAR(glass.r, 64, 4) << "blended after the sky: " << glass;
     EXPECT_NEAR(glass.g, 128, 4) << glass;
+    EXPECT_NEAR(glass.b, 64, 4) << glass;
 }
 
 TEST_F(RenderScene, PositiveXIsOnTheRightOfTheScreen) {
