@@ -143,9 +143,9 @@ void PaintTokyoCity(Paint& p, float z0, float z1) {
         // Front row: wall to wall with a side street now and then, lit signs towards the road. Behind
         // it a row of taller towers, also wall to wall, and the skyline.
         TowerRow(p, {0, 0, 14, 22, 25, 80, 14, 26, 0.15f, true}, z0 + p.rng.Range(0, 4), z1 - 1, edge, dir);
-        TowerRow(p, {28, 38, 18, 28, 60, 130, 18, 26, 0, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir);
+        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, 0, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir);
         // The far skyline, seen over the rows in front from afar.
-        TowerRow(p, {80, 100, 25, 40, 90, 190, 22, 34, 0, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir);
+        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, 0, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir);
         // Pavement trees and vending machines.
         for (float z = z0 + 5; z < z1 - 3; z += p.rng.Range(14, 22)) {
             const float x = side == 0 ? -1.4f : w + 1.4f;
