@@ -160,7 +160,7 @@ TEST_F(RenderShowcase, FoggyRoadAtDusk) {
     Rgb body = p.At(cam->WorldToScreenPoint(car->transform().TransformPoint({-0.5f, 0.7f, -1.6f})));
     EXPECT_GT(body.r, body.g + 60) << body;
     EXPECT_GT(body.r, body.b + 60) << body;
-    Rgb grass = p.At(cam->WorldToScreenPoint({-12, 0, 3}));
+    Rgb grass = p.At(cam->WorldToScreenPoint({-5.6f, 0, 10}));
     EXPECT_GT(grass.g, grass.r) << grass;
     // The score label is drawn over the panel in the top-left corner.
     int bright = 0;

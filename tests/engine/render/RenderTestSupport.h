@@ -66,6 +66,10 @@ struct Picture {
     std::vector<std::uint8_t> rgb;
     bool valid() const { return width > 0 && height > 0; }
     Rgb At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            ADD_FAILURE() << "pixel " << x << "," << y << " lies outside the " << width << "x" << height << " picture";
+            return {};
+        }
         const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
