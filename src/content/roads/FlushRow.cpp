@@ -8,14 +8,13 @@ namespace roads {
 WallCover FlushRow::Cover(float z, float near, float far) const {
     const float from = std::max(near, prevNear_), to = std::min(far, prevFar_);
     // A gap of a centimetre would already show: the wall behind it must be whole.
-    if (!any_ || std::fabs(z - prevEnd_) > 1e-3f || prevSolid_ <= 0 || to <= from) return {};
+    if (prevSolid_ <= 0 || std::fabs(z - prevEnd_) > 1e-3f || to <= from) return {};
     const float centre = (near + far) * 0.5f;
     const float a = dir_ * (from - centre), b = dir_ * (to - centre);
     return {std::min(a, b), std::max(a, b), prevSolid_};
 }
 
 void FlushRow::Placed(float end, float near, float far, float solidHeight) {
-    any_ = true;
     prevEnd_ = end;
     prevNear_ = near;
     prevFar_ = far;

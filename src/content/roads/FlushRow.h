@@ -21,7 +21,6 @@ public:
 
 private:
     float dir_;
-    bool any_ = false;
     float prevEnd_ = 0, prevNear_ = 0, prevFar_ = 0, prevSolid_ = 0;
 };
 

@@ -73,24 +73,24 @@ float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool 
 // A row of towers along one side of the street, each built against the one before it, so that its front
 // wall (towards oncoming traffic) leaves out what that one hides: seen down the street, those walls
 // stack up behind each other over most of the screen. A side street now and then breaks the row.
-struct RowSpec {
+struct RowLayout {
     float setback0, setback1; // from the pavement's edge to the tower's street side
     float depth0, depth1, height0, height1, length0, length1;
     float sideStreetChance;
     bool front; // shop fronts and signs towards the road
 };
 
-void TowerRow(Paint& p, const RowSpec& spec, float z0, float z1, float edge, float dir) {
+void TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float edge, float dir) {
     FlushRow row(dir);
     for (float z = z0; z < z1 - 7;) {
-        const float len = std::min(z1 - z, p.rng.Range(spec.length0, spec.length1));
-        const float setback = p.rng.Range(spec.setback0, spec.setback1), depth = p.rng.Range(spec.depth0, spec.depth1);
-        const float h = p.rng.Range(spec.height0, spec.height1);
-        const float solid = Tower(p, {edge + dir * (setback + depth * 0.5f), 0, z + len * 0.5f}, {depth, h, len}, dir, spec.front,
+        const float len = std::min(z1 - z, p.rng.Range(layout.length0, layout.length1));
+        const float setback = p.rng.Range(layout.setback0, layout.setback1), depth = p.rng.Range(layout.depth0, layout.depth1);
+        const float h = p.rng.Range(layout.height0, layout.height1);
+        const float solid = Tower(p, {edge + dir * (setback + depth * 0.5f), 0, z + len * 0.5f}, {depth, h, len}, dir, layout.front,
                                   row.Cover(z, setback, setback + depth));
         row.Placed(z + len, setback, setback + depth, solid);
         z += len;
-        if (spec.sideStreetChance > 0 && p.rng.Chance(spec.sideStreetChance)) z += p.rng.Range(3.f, 5.f);
+        if (layout.sideStreetChance > 0 && p.rng.Chance(layout.sideStreetChance)) z += p.rng.Range(3.f, 5.f);
     }
 }
 
