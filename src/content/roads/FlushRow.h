@@ -1,6 +1,8 @@
 #pragma once
 #include "content/roads/SceneryKit.h"
 
+#include <span>
+
 namespace roads {
 
 // Buildings in a row along one side of the street: a building that starts where the one before it ends
@@ -23,5 +25,19 @@ private:
     float dir_;
     float prevEnd_ = 0, prevNear_ = 0, prevFar_ = 0, prevSolid_ = 0;
 };
+
+// Where the eyes of one camera on the road can be, seen from a row along one side: up to `height` above
+// the ground, `nearest` to `farthest` metres across from the row's street face, seeing up to `reach`.
+struct StreetEyes {
+    float height = 0, nearest = 0, farthest = 0, reach = 0;
+};
+
+// A wall facing the street (or oncoming traffic) `setback` metres behind the street face of an unbroken
+// row at least `rowHeight` tall: up to the returned height, every sight line from any of `eyes` to it
+// passes through that row's street face below the row's top, so nobody sees it. 0 when nothing is hidden.
+float HiddenBehindRow(float setback, float rowHeight, std::span<const StreetEyes> eyes);
+// How far before such a wall along the road the row in front must run unbroken for that: sight lines
+// from eyes further back cross the row's face before it.
+float ShieldLength(float setback, std::span<const StreetEyes> eyes);
 
 } // namespace roads

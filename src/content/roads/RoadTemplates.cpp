@@ -105,7 +105,8 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
     const Color lampWhite(0.92f, 0.96f, 1.f), lampSodium(1.f, 0.66f, 0.28f), lampCool(0.7f, 0.85f, 1.f);
 
     for (int v = 0; v < 3; ++v) {
-        Add(prefabs, {R::TokyoCity, v, [](Paint& p) { roads::PaintTokyoCity(p, 0, L()); }, "TokyoCity"});
+        // A city segment always follows another one (or the checkpoint, where the city begins).
+        Add(prefabs, {R::TokyoCity, v, [](Paint& p) { roads::PaintTokyoCity(p, 0, L(), L()); }, "TokyoCity"});
         Add(prefabs, {R::Forest, v, [](Paint& p) { roads::PaintForest(p, 0, L()); }, "Forest"});
         Add(prefabs, {R::Acker, v, [](Paint& p) { roads::PaintAcker(p, 0, L()); }, "Acker"});
         Add(prefabs, {R::City, v, [](Paint& p) { roads::PaintCity(p, 0, L()); }, "City"});
@@ -153,7 +154,7 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
         d.checkpoint = true;
         return d;
     };
-    Add(prefabs, check(R::TokyoChekPoint, roads::PaintTokyoCity, "TokyoCity"));
+    Add(prefabs, check(R::TokyoChekPoint, [](Paint& p, float a, float b) { roads::PaintTokyoCity(p, a, b, 0); }, "TokyoCity"));
     Add(prefabs, check(R::ForestCheckPoint, roads::PaintForest, "Forest"));
     Add(prefabs, check(R::AckerCheckPoint, roads::PaintAcker, "Acker"));
     Add(prefabs, check(R::CanyonCheckPoint, canyon(0), "Canyon"));

@@ -260,7 +260,8 @@ void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], con
 }
 
 void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& size, const Color& tint, const Color& roof,
-                             float moduleW, float floorH, float uOffset, float yaw, const WallCover& frontCover) {
+                             float moduleW, float floorH, float uOffset, float yaw, const WallCover& frontCover,
+                             const HiddenFoot& foot) {
     const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
@@ -274,6 +275,8 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
     const float f0 = std::clamp((frontCover.x0 + hx) / size.x, 0.f, 1.f);
     const float f1 = std::clamp((frontCover.x1 + hx) / size.x, 0.f, 1.f);
     const float covered = std::min(frontCover.height, h);
+    const float footH = std::clamp(foot.height, 0.f, h);
+    const int roadWall = foot.roadSide > 0 ? 1 : foot.roadSide < 0 ? 3 : -1; // walls 1 and 3 face +x and -x
     float u = uOffset;
     for (int i = 0; i < 4; ++i) {
         const Vector3& a = c[i];
@@ -289,12 +292,13 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
             const Vector2 t[4] = {{ua, va}, {ua, vb}, {ub, vb}, {ub, va}};
             UvQuad(facade, p, t, out, tint);
         };
+        const float bottom = i == 0 || i == roadWall ? footH : 0.f;
         if (i == 0 && f1 > f0 && covered > 0) {
-            part(0, f0, 0, h);
-            part(f1, 1, 0, h);
-            part(f0, f1, covered, h);
+            part(0, f0, bottom, h);
+            part(f1, 1, bottom, h);
+            part(f0, f1, std::max(covered, bottom), h);
         } else {
-            part(0, 1, 0, h);
+            part(0, 1, bottom, h);
         }
         u = u1;
     }

@@ -75,6 +75,13 @@ struct WallCover {
     float x0 = 0, x1 = 0, height = 0;
 };
 
+// The foot of a building that nobody on the road can see (it stands behind a taller row): below
+// `height` its front wall and the wall facing the road are left out. The road lies towards local +x
+// when `roadSide` > 0, towards -x when < 0.
+struct HiddenFoot {
+    float height = 0, roadSide = 0;
+};
+
 // Collects the static scenery of a road segment, in the segment's own space (road from x = 0 to the road
 // width, running from z = 0 to `length`), into a few merged meshes: the segment is cut into `chunks`
 // stretches along z so the renderer can leave out those behind the camera or deep in the fog, and each
@@ -151,7 +158,7 @@ public:
     // metres up (the texture holds 8 x 8 modules); roof into Plain. Returns nothing; yaw in degrees.
     void FacadeBlock(Layer facade, const engine::Vector3& base, const engine::Vector3& size, const engine::Color& tint,
                      const engine::Color& roof, float moduleW, float floorH, float uOffset = 0, float yaw = 0,
-                     const WallCover& frontCover = {});
+                     const WallCover& frontCover = {}, const HiddenFoot& foot = {});
     // A terrain patch: a grid of nx x nz cells over [x0,x1] x [z0,z1] whose height comes from `height`.
     template <class F>
     void Terrain(Layer layer, float x0, float x1, float z0, float z1, int nx, int nz, F&& height,

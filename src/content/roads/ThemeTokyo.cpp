@@ -1,9 +1,13 @@
 #include "content/roads/Themes.h"
 
 #include "content/roads/FlushRow.h"
+#include "content/roads/WorldTuning.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace roads {
 
@@ -41,11 +45,13 @@ void NeonSign(Paint& p, float faceX, float z, float y, float dir) {
 
 // Returns the height up to which the tower fills its whole footprint: what it hides of a tower built
 // flush behind it.
-float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool front, const WallCover& cover = {}) {
+float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool front, const WallCover& cover = {},
+            const HiddenFoot& foot = {}) {
     const Color tint = p.rng.Pick(kTower);
     const bool stepped = size.y > 60 && p.rng.Chance(0.5f);
     const float solid = stepped ? size.y * 0.6f : size.y;
-    p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, solid, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1), 0, cover);
+    p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, solid, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1), 0, cover,
+                      foot);
     if (stepped)
         p.kit.FacadeBlock(Layer::OfficeFacade, base + Vector3(0, solid, 0), {size.x * 0.7f, size.y - solid, size.z * 0.7f}, tint,
                           kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
@@ -72,26 +78,51 @@ float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool 
 
 // A row of towers along one side of the street, each built against the one before it, so that its front
 // wall (towards oncoming traffic) leaves out what that one hides: seen down the street, those walls
-// stack up behind each other over most of the screen. A side street now and then breaks the row.
+// stack up behind each other over most of the screen.
 struct RowLayout {
     float setback0, setback1; // from the pavement's edge to the tower's street side
     float depth0, depth1, height0, height1, length0, length1;
-    float sideStreetChance;
     bool front; // shop fronts and signs towards the road
 };
 
-void TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float edge, float dir) {
+// A row's street face as a screen for the rows behind it: unbroken from `from` to `to` along the road,
+// nowhere lower than `lowest`.
+struct RowScreen {
+    float from = 0, to = 0, lowest = 0;
+};
+
+// Builds a row from z0 to z1, unbroken, and returns its screen. Behind
+// `screen`, the feet of the towers that no eye on the road can see are left out: the row in front hides
+// them, and a software rasteriser pays for every hidden pixel.
+RowScreen TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float edge, float dir,
+                   const RowScreen* screen = nullptr, std::span<const StreetEyes> eyes = {}) {
     FlushRow row(dir);
+    RowScreen built{z0, z0, layout.height1};
+    float prevSolid = 0;
     for (float z = z0; z < z1 - 7;) {
-        const float len = std::min(z1 - z, p.rng.Range(layout.length0, layout.length1));
+        float len = std::min(z1 - z, p.rng.Range(layout.length0, layout.length1));
+        if (z1 - (z + len) < 7) len = z1 - z; // the last one reaches the end
         const float setback = p.rng.Range(layout.setback0, layout.setback1), depth = p.rng.Range(layout.depth0, layout.depth1);
         const float h = p.rng.Range(layout.height0, layout.height1);
+        HiddenFoot foot;
+        if (screen && z - ShieldLength(setback + depth, eyes) >= screen->from && z + len <= screen->to)
+            foot = {HiddenBehindRow(setback, screen->lowest, eyes), -dir};
         const float solid = Tower(p, {edge + dir * (setback + depth * 0.5f), 0, z + len * 0.5f}, {depth, h, len}, dir, layout.front,
-                                  row.Cover(z, setback, setback + depth));
+                                  row.Cover(z, setback, setback + depth), foot);
         row.Placed(z + len, setback, setback + depth, solid);
+        // Where two towers of the front row meet (or the row of the segment before ends), a seam of the
+        // street faces could let a sight line through at a pixel: a pilaster closes it, up to the top of the
+        // lower of the two (rows behind are hidden only below the lowest front tower).
+        if (layout.front) {
+            const float up = z > z0 ? std::min(solid, prevSolid) : solid;
+            p.kit.OpenBlock(Layer::Plain, {edge + dir * (setback - 0.04f), 0, z}, {0.16f, up, 0.3f}, kDark);
+        }
+        prevSolid = solid;
+        built.lowest = std::min(built.lowest, solid);
         z += len;
-        if (layout.sideStreetChance > 0 && p.rng.Chance(layout.sideStreetChance)) z += p.rng.Range(3.f, 5.f);
+        built.to = z;
     }
+    return built;
 }
 
 // The lattice tower on the skyline, red and white.
@@ -133,19 +164,36 @@ void ExpresswaySign(Paint& p, float z) {
 
 } // namespace
 
-void PaintTokyoCity(Paint& p, float z0, float z1) {
+void PaintTokyoCity(Paint& p, float z0, float z1, float rowBefore) {
     const float w = p.w;
     PaintRoad(p, RoadStyle::Street, z0, z1);
     p.kit.Ground(Layer::Plain, -400.f, -6.f, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
     p.kit.Ground(Layer::Plain, w + 6.f, w + 400.f, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
+    // Every eye of the race cameras: over the road (where the cars are held) or at its middle, at the
+    // camera's height, shaken by a crash up to about a metre either way, seeing to the far plane.
+    const WorldTuning& tuning = WorldTuning::Get();
+    const float kEdge = 6.f, kShake = 1.5f;
+    std::vector<StreetEyes> eyes;
+    for (const Camara& c : tuning.cameras) {
+        const float x0 = c.PlayerPos ? -kShake : w * 0.5f - kShake, x1 = c.PlayerPos ? w + kShake : w * 0.5f + kShake;
+        // Across from the street face of the row on either side (at -kEdge and w + kEdge).
+        const float nearest = std::min(x0 + kEdge, w + kEdge - x1), farthest = std::max(x1 + kEdge, w + kEdge - x0);
+        eyes.push_back({c.Altura + kShake, nearest, farthest, tuning.farClipPlane});
+    }
+    // The front row runs unbroken wall to wall from end to end, so that it hides the feet of the towers
+    // behind it; where the row of the segment before runs on into it (rowBefore metres of it), the screen
+    // reaches back that far.
+    const RowLayout front{0, 0, 14, 22, 25, 80, 14, 26, true};
     for (int side = 0; side < 2; ++side) {
-        const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? -6.f : w + 6.f;
-        // Front row: wall to wall with a side street now and then, lit signs towards the road. Behind
-        // it a row of taller towers, also wall to wall, and the skyline.
-        TowerRow(p, {0, 0, 14, 22, 25, 80, 14, 26, 0.15f, true}, z0 + p.rng.Range(0, 4), z1 - 1, edge, dir);
-        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, 0, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir);
+        const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? -kEdge : w + kEdge;
+        // Front row with lit signs towards the road. Behind it a row of taller towers, also wall to wall,
+        // and the skyline.
+        RowScreen screen = TowerRow(p, front, z0, z1, edge, dir);
+        screen.from -= rowBefore;
+        screen.lowest = std::min(screen.lowest, front.height0); // the row before is no lower
+        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir, &screen, eyes);
         // The far skyline, seen over the rows in front from afar.
-        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, 0, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir);
+        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir, &screen, eyes);
         // Pavement trees and vending machines.
         for (float z = z0 + 5; z < z1 - 3; z += p.rng.Range(14, 22)) {
             const float x = side == 0 ? -1.4f : w + 1.4f;
@@ -225,7 +273,7 @@ void PaintTokyoSuburbs(Paint& p, float z0, float z1) {
 
 void PaintTokyoBridge(Paint& p, float z0, float z1, float d0, float d1) {
     const float w = p.w;
-    if (d0 > z0) PaintTokyoCity(p, z0, d0);
+    if (d0 > z0) PaintTokyoCity(p, z0, d0, WorldTuning::Get().segmentLength);
     if (d1 < z1) PaintTokyoSuburbs(p, d1, z1);
     PaintRoad(p, RoadStyle::Bridge, d0, d1);
     const float waterY = -16.f;

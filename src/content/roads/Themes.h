@@ -30,7 +30,9 @@ void PaintStreetLamp(Paint& p, const engine::Vector3& base, float dir);
 // A row of shop windows on a facade plane at x between z0 and z1, facing `outward` along x.
 void PaintShopFronts(Paint& p, float x, float z0, float z1, float outward, const engine::Color& color, Layer layer);
 
-void PaintTokyoCity(Paint& p, float z0, float z1);
+// rowBefore: how far the street's front rows run on unbroken before z0 (the city segment before ends
+// where this one starts), 0 where the city begins.
+void PaintTokyoCity(Paint& p, float z0, float z1, float rowBefore);
 void PaintTokyoSuburbs(Paint& p, float z0, float z1);
 // Bridge deck over the bay between deckZ0 and deckZ1; the rest of [z0, z1) is the city shore.
 void PaintTokyoBridge(Paint& p, float z0, float z1, float deckZ0, float deckZ1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,4 +81,47 @@ TEST(FlushRow, TheWallLeftOutLiesInsideTheBuildingBeforeOnBothSides) {
         }
         EXPECT_NEAR(front, 20 * 30 - 10 * 12, 0.01f);
     }
+}
+
+// Sight lines from eyes all over a camera's box to walls behind a row: below the hidden height every one
+// passes through the row's street face below its top and no further back than the shield length; just
+// above it, the camera's highest and farthest eye looks over the row. With two cameras the lower bound
+// holds.
+TEST(FlushRow, EveryEyeSeesAWallBelowItsHiddenHeightOnlyThroughTheRowInFront) {
+    const roads::StreetEyes low{7.5f, 4.5f, 24.5f, 480}, high{11.5f, 13, 16, 480};
+    const roads::StreetEyes both[] = {low, high};
+    const float rowHeight = 25;
+    for (float setback : {28.f, 46.f, 80.f, 140.f}) {
+        SCOPED_TRACE(setback);
+        const float hidden = roads::HiddenBehindRow(setback, rowHeight, both);
+        const float shield = roads::ShieldLength(setback, both);
+        ASSERT_GT(hidden, rowHeight);
+        ASSERT_LE(shield, low.reach);
+        EXPECT_EQ(hidden, std::min(roads::HiddenBehindRow(setback, rowHeight, {&low, 1}),
+                                   roads::HiddenBehindRow(setback, rowHeight, {&high, 1})));
+        int lines = 0;
+        for (const roads::StreetEyes& eyes : both) {
+            for (float across = eyes.nearest; across <= eyes.farthest + 1e-3f; across += 1.5f)
+                for (float eyeY = 0; eyeY <= eyes.height + 1e-3f; eyeY += 2)
+                    for (float back : {1.f, 40.f, 200.f, eyes.reach})
+                        for (float y = 0; y <= hidden; y += hidden / 8) {
+                            // The eye `back` metres before the wall along the road, `across` from the face.
+                            const float t = across / (across + setback); // where the line crosses the face
+                            const float crossY = eyeY + (y - eyeY) * t, crossBack = back * (1 - t);
+                            EXPECT_LE(crossY, rowHeight + 1e-3f) << "eye " << across << "," << eyeY << " point " << y;
+                            EXPECT_LE(crossBack, shield + 1e-3f);
+                            ++lines;
+                        }
+        }
+        EXPECT_GT(lines, 1000);
+        // Just above it, the worst eye of the camera that sets the bound sees over the row.
+        bool seen = false;
+        for (const roads::StreetEyes& eyes : both) {
+            const float t = eyes.farthest / (eyes.farthest + setback);
+            seen = seen || eyes.height + (hidden + 1 - eyes.height) * t > rowHeight;
+        }
+        EXPECT_TRUE(seen) << "the bound is not the tightest";
+    }
+    // An eye above the row's top sees over it: nothing is hidden.
+    EXPECT_EQ(roads::HiddenBehindRow(30, 10, both), 0);
 }
