@@ -156,27 +156,33 @@ TEST(SceneryKitFineDetail, SmallUnlitShapesGoToFineStretchesWholeObjectsAndLitLa
 
 } // namespace
 
-TEST(SceneryKitFacade, FrontWallLeavesOutWhatAFlushNeighbourCoversAndKeepsItsTexturePlace) {
+TEST(SceneryKitFacade, FrontAndRoadWallsLeaveOutOnlyWhatANeighbourOrTheRowInFrontHidesAndKeepTheirTexturePlace) {
     // A house 20 wide (x), 30 high, 10 long (z), centred on x = 0; texture modules of 2 m across and 2.5 m up,
-    // 8 to the texture: u = (x + 10) / 16, v = y / 20 on the front wall.
+    // 8 to the texture: u = (x + 10) / 16, v = y / 20 on the front wall. A hidden foot takes the bottom of
+    // the front wall and of the wall towards the road (+x here) only.
     struct Case {
         const char* what;
         roads::WallCover cover;
-        float frontArea;
+        roads::HiddenFoot foot;
+        float frontArea, plusXArea, restArea; // the front wall, the wall facing +x, the back and -x walls
     };
     const Case cases[] = {
-        {"no neighbour", {}, 20 * 30},
-        {"a lower neighbour as deep", {-10, 10, 12}, 20 * (30 - 12)},
-        {"a shallower neighbour", {-10, 4, 12}, 20 * 30 - 14 * 12},
-        {"a taller and deeper neighbour: all hidden", {-12, 12, 40}, 0},
-        {"a neighbour beside the wall, not against it", {12, 20, 30}, 20 * 30},
+        {"no neighbour", {}, {}, 20 * 30, 10 * 30, 900},
+        {"a lower neighbour as deep", {-10, 10, 12}, {}, 20 * (30 - 12), 10 * 30, 900},
+        {"a shallower neighbour", {-10, 4, 12}, {}, 20 * 30 - 14 * 12, 10 * 30, 900},
+        {"a taller and deeper neighbour: all hidden", {-12, 12, 40}, {}, 0, 10 * 30, 900},
+        {"a neighbour beside the wall, not against it", {12, 20, 30}, {}, 20 * 30, 10 * 30, 900},
+        {"a hidden foot, the road towards +x", {}, {8, 1}, 20 * (30 - 8), 10 * (30 - 8), 900},
+        {"a hidden foot, the road towards -x", {}, {8, -1}, 20 * (30 - 8), 10 * 30, 900 - 10 * 8},
+        {"a foot lower than the neighbour's cover", {-10, 4, 12}, {5, 1}, 20 * 30 - 14 * 12 - 6 * 5, 10 * 25, 900},
+        {"a foot over the whole height", {}, {40, 1}, 0, 0, 900},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         roads::SceneryKit kit(40, 1);
         kit.FacadeBlock(roads::Layer::HouseFacade, {0, 0, 20}, {20, 30, 10}, engine::Color::White(), engine::Color::White(),
-                        2.f, 2.5f, 0, 0, c.cover);
-        float front = 0, others = 0;
+                        2.f, 2.5f, 0, 0, c.cover, c.foot);
+        float front = 0, plusX = 0, rest = 0;
         for (const roads::ChunkMeshes& ch : kit.Build("house")) {
             const auto& mesh = ch.layers[static_cast<size_t>(roads::Layer::HouseFacade)];
             if (!mesh) continue;
@@ -187,8 +193,13 @@ TEST(SceneryKitFacade, FrontWallLeavesOutWhatAFlushNeighbourCoversAndKeepsItsTex
             for (size_t i = 0; i + 2 < t.size(); i += 3) {
                 const Vector3 &a = v[t[i]], &b = v[t[i + 1]], &d = v[t[i + 2]];
                 const float area = 0.5f * glm::length(glm::cross(b - a, d - a));
+                if (n[t[i]].x > 0.99f) {
+                    plusX += area;
+                    for (size_t k = i; k < i + 3; ++k) EXPECT_NEAR(uv[t[k]].y, v[t[k]].y / 20, 1e-4f);
+                    continue;
+                }
                 if (n[t[i]].z > -0.99f) {
-                    others += area;
+                    rest += area;
                     continue;
                 }
                 front += area;
@@ -199,6 +210,7 @@ TEST(SceneryKitFacade, FrontWallLeavesOutWhatAFlushNeighbourCoversAndKeepsItsTex
             }
         }
         EXPECT_NEAR(front, c.frontArea, 0.01f);
-        EXPECT_NEAR(others, 20 * 30 + 2 * 10 * 30, 0.01f); // the back and both sides, whole
+        EXPECT_NEAR(plusX, c.plusXArea, 0.01f);
+        EXPECT_NEAR(rest, c.restArea, 0.01f);
     }
 }
