@@ -91,10 +91,10 @@ struct RowScreen {
     float from = 0, to = 0, lowest = 0;
 };
 
-// Builds a row from z0 to z1, unbroken, and returns its screen. Behind
-// `screen`, the feet of the towers that no eye on the road can see are left out: the row in front hides
-// them, and a software rasteriser pays for every hidden pixel.
-RowScreen TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float edge, float dir,
+// Builds a row from z0 to z1, unbroken, and returns its screen; `joined`: the same row of the segment
+// before ends at z0. Behind `screen`, the feet of the towers that no eye on the road can see are left
+// out: the row in front hides them, and a software rasteriser pays for every hidden pixel.
+RowScreen TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float edge, float dir, bool joined,
                    const RowScreen* screen = nullptr, std::span<const StreetEyes> eyes = {}) {
     FlushRow row(dir);
     RowScreen built{z0, z0, layout.height1};
@@ -112,9 +112,10 @@ RowScreen TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float 
         row.Placed(z + len, setback, setback + depth, solid);
         // Where two towers of the front row meet (or the row of the segment before ends), a seam of the
         // street faces could let a sight line through at a pixel: a pilaster closes it, up to the top of the
-        // lower of the two (rows behind are hidden only below the lowest front tower).
-        if (layout.front) {
-            const float up = z > z0 ? std::min(solid, prevSolid) : solid;
+        // lower of the two (rows behind are hidden only below the lowest front tower, and no tower of the
+        // row before is lower than height0).
+        if (layout.front && (z > z0 || joined)) {
+            const float up = std::min(solid, z > z0 ? prevSolid : layout.height0);
             p.kit.OpenBlock(Layer::Plain, {edge + dir * (setback - 0.04f), 0, z}, {0.16f, up, 0.3f}, kDark);
         }
         prevSolid = solid;
@@ -188,12 +189,12 @@ void PaintTokyoCity(Paint& p, float z0, float z1, float rowBefore) {
         const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? -kEdge : w + kEdge;
         // Front row with lit signs towards the road. Behind it a row of taller towers, also wall to wall,
         // and the skyline.
-        RowScreen screen = TowerRow(p, front, z0, z1, edge, dir);
+        RowScreen screen = TowerRow(p, front, z0, z1, edge, dir, rowBefore > 0);
         screen.from -= rowBefore;
         screen.lowest = std::min(screen.lowest, front.height0); // the row before is no lower
-        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir, &screen, eyes);
+        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir, false, &screen, eyes);
         // The far skyline, seen over the rows in front from afar.
-        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir, &screen, eyes);
+        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir, false, &screen, eyes);
         // Pavement trees and vending machines.
         for (float z = z0 + 5; z < z1 - 3; z += p.rng.Range(14, 22)) {
             const float x = side == 0 ? -1.4f : w + 1.4f;
