@@ -167,13 +167,14 @@ void ExpresswaySign(Paint& p, float z) {
 
 void PaintTokyoCity(Paint& p, float z0, float z1, float rowBefore) {
     const float w = p.w;
+    const float kEdge = 6.f; // from the road to the towers' street faces
     PaintRoad(p, RoadStyle::Street, z0, z1);
-    p.kit.Ground(Layer::Plain, -400.f, -6.f, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
-    p.kit.Ground(Layer::Plain, w + 6.f, w + 400.f, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
+    p.kit.Ground(Layer::Plain, -400.f, -kEdge, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
+    p.kit.Ground(Layer::Plain, w + kEdge, w + 400.f, z0, z1, 0.05f, Color(0.4f, 0.4f, 0.42f));
     // Every eye of the race cameras: over the road (where the cars are held) or at its middle, at the
     // camera's height, shaken by a crash up to about a metre either way, seeing to the far plane.
     const WorldTuning& tuning = WorldTuning::Get();
-    const float kEdge = 6.f, kShake = 1.5f;
+    const float kShake = 1.5f;
     std::vector<StreetEyes> eyes;
     for (const Camara& c : tuning.cameras) {
         const float x0 = c.PlayerPos ? -kShake : w * 0.5f - kShake, x1 = c.PlayerPos ? w + kShake : w * 0.5f + kShake;

@@ -85,11 +85,10 @@ TEST(TokyoRows, TheFeetLeftOutBehindTheFrontRowAreSeenFromNoRaceCamera) {
     // The segment before (its row runs on into the one tested), then the tested one built twice from the
     // same seed: with its feet left out, as in the race, and with them kept, counting on a metre of row
     // before it only (which screens nothing, but joins the rows the same way).
-    Segment before = BuildCity(11, -L, L, material);
+    BuildCity(11, -L, L, material);
     Segment cut = BuildCity(12, 0, L, material);
     Segment kept = BuildCity(12, 0, 1, material);
     ASSERT_LT(cut.facadeArea, kept.facadeArea * 0.95f) << "nothing was left out";
-    (void)before;
 
     auto* camGo = GameObject::Create("Main Camera");
     camGo->setTag("MainCamera");
