@@ -31,8 +31,16 @@ bool Finished(const CommandLine& cl, const engine::Engine& engine, long frames) 
     return false;
 }
 
+// Where the game's screen lies in the window now, for the input system's positions.
+engine::ScreenArea AreaOf(const engine::Window& window) {
+    using engine::Screen;
+    return {window.width(),          window.height(), Screen::surfaceWidth(), Screen::surfaceHeight(),
+            Screen::x(),             Screen::y(),     Screen::width(),        Screen::height()};
+}
+
 // Window, keyboard shortcuts of the host itself, and application focus/pause. Input events go to the input system.
 void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSystem& input) {
+    input.SetScreenArea(AreaOf(window)); // a scene load since the last frame may have refilled the window
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (window.HandleEvent(e)) {
@@ -59,8 +67,9 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
         default: break;
         }
         input.HandleEvent(e);
+        // Pointer events after a resize in this same batch land on the screen as it is now.
+        if (e.type == SDL_WINDOWEVENT) input.SetScreenArea(AreaOf(window));
     }
-    input.SetScreenSize(engine::Screen::width(), engine::Screen::height());
 }
 
 } // namespace

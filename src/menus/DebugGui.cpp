@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "market/Store.h"
 #include "menus/GuiRay.h"
@@ -46,6 +47,11 @@ void DebugGui::Start() {
 
 void DebugGui::Update() {
     if (s_instance.get() != this) return;
+    if (_placeEdges && (engine::Screen::width() != placedWidth_ || engine::Screen::height() != placedHeight_)) {
+        placedWidth_ = engine::Screen::width();
+        placedHeight_ = engine::Screen::height();
+        _placeEdges();
+    }
     if (_text) _text->setText(Debug::getLog());
     RefreshFps();
     if (!_camera) return;

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ public:
     // The frame-rate object; its label (first TextMesh inside) is refreshed twice a second.
     engine::Ref<engine::GameObject> _textFPS;
     engine::Ref<engine::GameObject> _menu;
+    // Puts the pieces that keep to the screen's edges in place for its size now; called whenever the
+    // game's screen has changed size since the last call.
+    std::function<void()> _placeEdges;
 
     // --- State ---
     float _lastTimeScale = 1;
@@ -59,4 +63,5 @@ private:
     double fpsSince_ = -1;
     int fpsFrames_ = 0;
     std::string fpsText_;
+    int placedWidth_ = 0, placedHeight_ = 0;
 };

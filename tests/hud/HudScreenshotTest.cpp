@@ -71,7 +71,7 @@ protected:
         BuildCountDown();
     }
     void TearDown() override {
-        if (window) SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
+        if (window) testsupport::SizeWindow(window, 1280, 720);
     }
 
     // A stretch of road under a hazy sky, seen from the chase camera.
@@ -101,7 +101,7 @@ protected:
 
     // Sizes the window (the renderer takes the screen size from it) before the panel is made.
     void Resize(int w, int h) {
-        SDL_SetWindowSize(window->sdlWindow(), w, h);
+        testsupport::SizeWindow(window, w, h);
         Frame();
         ASSERT_EQ(engine::Screen::width(), w);
         ASSERT_EQ(engine::Screen::height(), h);

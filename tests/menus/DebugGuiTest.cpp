@@ -199,6 +199,21 @@ TEST_F(DebugGuiTest, OneOverlayAtATimeAcrossSceneLoads) {
     EXPECT_EQ(DebugGui::Instance(), first->GetComponent<DebugGui>());
 }
 
+TEST_F(DebugGuiTest, AfterASceneLoadInAWiderWindowThePillKeepsToTheLeftEdgeAndStillOpensTheMenu) {
+    engine.scenes().Register("Elsewhere", [] { engine::GameObject::Create("Thing"); });
+    Open();
+    const Vector2 before = finger.PointOf("btnMenu");
+    engine::Screen::SetSurfaceSize(1920, 720);
+    engine.LoadSceneNow("Elsewhere");
+    Frame();
+    ASSERT_EQ(engine::Screen::width(), 1920);
+    const Vector2 after = finger.PointOf("btnMenu");
+    EXPECT_NEAR(after.x, before.x, 0.5f) << "as far from the new left edge as from the old one";
+    EXPECT_NEAR(after.y, before.y, 0.5f);
+    finger.Tap("btnMenu");
+    EXPECT_TRUE(DebugGui::Instance()->menuShown());
+}
+
 TEST(DebugOverlayData, TheDataSwitchReadsOffUnlessItSaysTrue) {
     iotest::TempDir dir;
     struct Case {

@@ -463,7 +463,7 @@ TEST_F(EndGameScene, PicturesOfTheScreen) {
                           Shot{"endgame_popup", 1280, 720, eGameMode::OneWay, 0, true, true},
                           Shot{"endgame_oneway_21x9", 1680, 720, eGameMode::OneWay, 0, true, false}}) {
         SCOPED_TRACE(s.file);
-        SDL_SetWindowSize(window->sdlWindow(), s.w, s.h);
+        testsupport::SizeWindow(window, s.w, s.h);
         renderer->RenderFrame(); // takes the screen size from the window
         ASSERT_EQ(engine::Screen::width(), s.w);
         EditorPlatform::ResetTest();
@@ -524,7 +524,7 @@ TEST_F(EndGameScene, PicturesOfTheScreen) {
             EXPECT_LT(offer.r, 0.4f);
         }
     }
-    SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
+    testsupport::SizeWindow(window, 1280, 720);
     engine::Screen::SetSize(1280, 720);
 }
 

@@ -254,7 +254,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
                           Shot{"SceneInputSelection", "menu_input", 1280, 720}, Shot{"SceneOptions", "menu_options", 1280, 720},
                           Shot{"SceneCarSelection", "menu_garage", 1280, 720}, Shot{"SceneCarSelection", "menu_garage_4x3", 1024, 768},
                           Shot{"SceneMainMenu", "menu_main_4x3", 1024, 768}, Shot{"SceneModeSelection", "menu_mode_21x9", 1680, 720}}) {
-        SDL_SetWindowSize(window->sdlWindow(), s.w, s.h);
+        testsupport::SizeWindow(window, s.w, s.h);
         Frames(1);
         Open(s.scene);
         if (std::string(s.scene) == "SceneCarSelection")
@@ -263,7 +263,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
             Key(engine::KeyCode::RightArrow, 3);
         EXPECT_TRUE(renderer->Screenshot(std::string("/tmp/") + s.file + ".png")) << s.file;
     }
-    SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
+    testsupport::SizeWindow(window, 1280, 720);
 }
 
 } // namespace

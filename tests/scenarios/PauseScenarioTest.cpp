@@ -236,10 +236,10 @@ protected:
         if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
     }
     void TearDown() override {
-        if (window) SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
+        if (window) testsupport::SizeWindow(window, 1280, 720);
     }
     void Resize(int w, int h) {
-        SDL_SetWindowSize(window->sdlWindow(), w, h);
+        testsupport::SizeWindow(window, w, h);
         Frames(1);
         ASSERT_EQ(engine::Screen::width(), w);
         ASSERT_EQ(engine::Screen::height(), h);

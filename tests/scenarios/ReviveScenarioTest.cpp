@@ -266,7 +266,7 @@ protected:
         if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
     }
     void TearDown() override {
-        if (window) SDL_SetWindowSize(window->sdlWindow(), 1280, 720);
+        if (window) testsupport::SizeWindow(window, 1280, 720);
     }
     // The picture's pixel at a world point of the GUI.
     static const std::uint8_t* Pixel(const std::vector<std::uint8_t>& rgba, int w, int h, const Vector3& world) {
@@ -304,7 +304,7 @@ TEST_F(ReviveRender, BothWaysOpenAndTheCoinWayGreyedOverARace) {
                  {"revive_both_4x3", 48250, true, 1024, 768}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SDL_SetWindowSize(window->sdlWindow(), c.w, c.h);
+        testsupport::SizeWindow(window, c.w, c.h);
         engine.Frame(kFrame); // the renderer takes the screen size from the window
         ASSERT_EQ(engine::Screen::width(), c.w);
         StartRace(c.coins, true);

@@ -59,13 +59,27 @@ GameObject* Button(Transform* parent, const char* name, const char* label, Vecto
     return go;
 }
 
-GameObject* BuildMenu(Transform* root, const hudkit::Layout& l) {
+const Vector2 kPill(1.15f, 0.56f);
+
+// The pieces at the screen's left edge, for its proportions now: the log grows upwards from above the
+// bottom-left controls, so the newest lines stay in view; the menu pill and, beside it, the frame rate
+// sit under the top-left read-outs of the race.
+void PlaceEdgePieces(GameObject& text, GameObject& pill, GameObject& fps) {
+    const hudkit::Layout l = hudkit::Layout::Current();
+    text.transform().setLocalPosition({l.Left(0.35f), -l.halfH + 2.75f, text.transform().localPosition().z});
+    const float pillX = l.Left(0.35f) + kPill.x * 0.5f, pillY = l.halfH - 2.25f;
+    pill.transform().setLocalPosition({pillX, pillY, pill.transform().localPosition().z});
+    fps.transform().setLocalPosition({pillX + kPill.x * 0.5f + 0.2f, pillY, -0.05f});
+}
+
+GameObject* BuildMenu(Transform* root) {
     GameObject* menu = GameObject::Create("DebugMenu", root);
     menu->transform().setLocalPosition({0, 0, 0.1f});
     Transform* t = &menu->transform();
     const Vector2 card(5.6f, 6.9f);
     MeshBuilder b;
-    hs::AddRect(b, {0, 0}, {2 * l.halfW + 2, 2 * l.halfH + 2}, Color(0, 0, 0, 0.7f), 0.05f);
+    // The shade behind the card reaches past the sides of the widest screen the layouts allow.
+    hs::AddRect(b, {0, 0}, {2 * kOrthoSize * 4 + 2, 2 * kOrthoSize + 2}, Color(0, 0, 0, 0.7f), 0.05f);
     hs::AddRoundedRect(b, {0, 0}, card, 0.3f, Color(0.04f, 0.05f, 0.09f, 0.97f));
     hs::AddRoundedFrame(b, {0, 0}, card, 0.3f, 0.05f, kDebugAccent, -0.001f);
     hudkit::MeshChild(t, "card", b, 10);
@@ -93,7 +107,6 @@ engine::GameObject* CreateDebugOverlay() {
     engine::BuildScope scope; // the overlay wakes once it is complete
     engine::Layers::SetName(kDebugLayer, "Debug");
     for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kDebugLayer, layer, true);
-    const hudkit::Layout l = hudkit::Layout::Current();
 
     GameObject* root = GameObject::Create("DebugGui");
     root->transform().setPosition(kOrigin);
@@ -109,24 +122,19 @@ engine::GameObject* CreateDebugOverlay() {
     cam->clearFlags = engine::CameraClearFlags::Depth;
     cam->cullingMask = engine::Layers::Mask(kDebugLayer);
 
-    // The log grows upwards from above the bottom-left controls, so the newest lines stay in view.
     engine::TextMesh* text = hudkit::ShadowedText(&root->transform(), "DebugText", "", 0.24f, kLogColor,
-                                                  TextAnchor::LowerLeft, {l.Left(0.35f), -l.halfH + 2.75f}, 5);
+                                                  TextAnchor::LowerLeft, {0, 0}, 5);
     for (engine::TextMesh* t : text->gameObject().GetComponentsInChildren<engine::TextMesh>(true))
         t->setRichText(false); // log lines are shown as written
 
-    // The menu pill and, beside it, the frame rate: under the top-left read-outs of the race.
-    const Vector2 pill(1.15f, 0.56f);
-    const float pillX = l.Left(0.35f) + pill.x * 0.5f, pillY = l.halfH - 2.25f;
-    Button(&root->transform(), "btnMenu", "DBG", {pillX, pillY}, pill, kDebugAccent, 20);
+    GameObject* pill = Button(&root->transform(), "btnMenu", "DBG", {0, 0}, kPill, kDebugAccent, 20);
     GameObject* fps = GameObject::Create("TextFPS", &root->transform());
-    fps->transform().setLocalPosition({pillX + pill.x * 0.5f + 0.2f, pillY, -0.05f});
     MeshBuilder fpsPlate;
     hs::AddRoundedRect(fpsPlate, {0.62f, 0}, {1.34f, 0.42f}, 0.12f, Color(0, 0, 0, 0.55f), 0.01f);
     hudkit::MeshChild(&fps->transform(), "plate", fpsPlate, 20);
     hudkit::Text(&fps->transform(), "label", "-- FPS", 0.26f, kFpsColor, TextAnchor::MiddleLeft, {0.1f, 0}, 22);
 
-    GameObject* menu = BuildMenu(&root->transform(), l);
+    GameObject* menu = BuildMenu(&root->transform());
     root->SetLayerRecursively(kDebugLayer);
 
     auto* gui = root->AddComponent<DebugGui>();
@@ -134,6 +142,12 @@ engine::GameObject* CreateDebugOverlay() {
     gui->_text = text;
     gui->_textFPS = fps;
     gui->_menu = menu;
+    // The overlay outlives the scene it was made in; a later one may have other proportions.
+    gui->_placeEdges = [text = engine::Ref<GameObject>(&text->gameObject()), pill = engine::Ref<GameObject>(pill),
+                        fps = engine::Ref<GameObject>(fps)] {
+        if (text && pill && fps) PlaceEdgePieces(*text, *pill, *fps);
+    };
+    gui->_placeEdges();
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ bool SceneManager::ApplyPending(World& world) {
     std::string name = std::move(pending_);
     pending_.clear();
     world.DestroyScene();
+    Screen::FillSurface(); // the new scene is laid out for the window as it is now
     active_ = name;
     ++loads_;
     Log::Info("scene '" + name + "' loaded");

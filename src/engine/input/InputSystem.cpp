@@ -60,17 +60,31 @@ InputSystem::~InputSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
-void InputSystem::SetScreenSize(int width, int height) {
-    options_.screenWidth = std::max(1, width);
-    options_.screenHeight = std::max(1, height);
+ScreenArea ScreenArea::Filling(int width, int height) {
+    return {width, height, width, height, 0, 0, width, height};
+}
+
+void InputSystem::SetScreenArea(const ScreenArea& area) {
+    area_ = area;
+    for (int* v : {&area_.windowWidth, &area_.windowHeight, &area_.surfaceWidth, &area_.surfaceHeight, &area_.width,
+                   &area_.height})
+        *v = std::max(1, *v);
+}
+
+Vector2 InputSystem::SurfaceToScreen(float sx, float sy) const {
+    return {sx - static_cast<float>(area_.x), sy - static_cast<float>(area_.y)};
 }
 
 Vector2 InputSystem::FingerToPixels(float nx, float ny) const {
-    return {nx * static_cast<float>(options_.screenWidth), (1.f - ny) * static_cast<float>(options_.screenHeight)};
+    return SurfaceToScreen(nx * static_cast<float>(area_.surfaceWidth), (1.f - ny) * static_cast<float>(area_.surfaceHeight));
 }
 
 Vector2 InputSystem::MouseToPixels(int x, int y) const {
-    return {static_cast<float>(x), static_cast<float>(options_.screenHeight - y)};
+    // Window units to surface pixels (they differ on high-density screens), y flipped to point up.
+    const float toPixelsX = static_cast<float>(area_.surfaceWidth) / static_cast<float>(area_.windowWidth);
+    const float toPixelsY = static_cast<float>(area_.surfaceHeight) / static_cast<float>(area_.windowHeight);
+    return SurfaceToScreen(static_cast<float>(x) * toPixelsX,
+                           static_cast<float>(area_.windowHeight - y) * toPixelsY);
 }
 
 int InputSystem::FingerIdFor(std::int64_t sdlFinger, bool create) {
@@ -180,6 +194,7 @@ bool InputSystem::HandleEvent(const SDL_Event& ev) {
         return true;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Until the host says where the game's screen lies in it, the whole window is taken for it.
             SetScreenSize(ev.window.data1, ev.window.data2);
             return true;
         }

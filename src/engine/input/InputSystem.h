@@ -21,6 +21,17 @@ namespace engine {
 
 class InputScript;
 
+// Where the game's screen lies in the window, to put SDL's positions onto it: the window in the units
+// of its mouse events, its drawing surface in pixels, and the game's screen on that surface (from the
+// surface's bottom-left corner; smaller than the surface when the screen keeps its proportions).
+struct ScreenArea {
+    int windowWidth = 1280, windowHeight = 720;
+    int surfaceWidth = 1280, surfaceHeight = 720;
+    int x = 0, y = 0, width = 1280, height = 720;
+    // A window, surface and screen of one size.
+    static ScreenArea Filling(int width, int height);
+};
+
 struct InputSystemOptions {
     int screenWidth = 1280; // pixels; touch coordinates are scaled to this
     int screenHeight = 720;
@@ -73,9 +84,11 @@ public:
     bool LoadScript(const std::filesystem::path& path);
     InputScript* script() const { return script_.get(); }
 
-    void SetScreenSize(int width, int height);
-    int screenWidth() const { return options_.screenWidth; }
-    int screenHeight() const { return options_.screenHeight; }
+    // Positions are measured on the game's screen: touches and the mouse over a bar beside it lie
+    // outside 0..width, 0..height.
+    void SetScreenArea(const ScreenArea& area);
+    void SetScreenSize(int width, int height) { SetScreenArea(ScreenArea::Filling(width, height)); }
+    const ScreenArea& screenArea() const { return area_; }
     int controllerCount() const;
 
     void BeginFrame() override;
@@ -145,6 +158,7 @@ private:
     int AxisIndex(std::string_view axis) const;
     float DigitalAxis(int axis) const;
     float StickAxis(int axis) const;
+    Vector2 SurfaceToScreen(float sx, float sy) const;
     Vector2 FingerToPixels(float nx, float ny) const;
     Vector2 MouseToPixels(int x, int y) const;
     int FingerIdFor(std::int64_t sdlFinger, bool create);
@@ -165,6 +179,7 @@ private:
 
     static inline InputSystem* current_ = nullptr;
     InputSystemOptions options_;
+    ScreenArea area_;
     bool ownsControllerInit_ = false;
     std::vector<Event> queue_;
     std::vector<Event> applying_;

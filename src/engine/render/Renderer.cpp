@@ -292,7 +292,7 @@ void Renderer::RenderFrame() {
     window_->MakeCurrent();
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     if (w <= 0 || h <= 0) return; // minimised
-    Screen::SetSize(w, h);
+    Screen::SetSurfaceSize(w, h);
     // A shown window gets the frame drawn straight into it (a copy from a target costs about as much as
     // a light scene on a software renderer); a hidden one draws into the offscreen target, which keeps
     // the picture for screenshots.
@@ -335,7 +335,9 @@ bool Renderer::DrawFrame(bool toWindow, int w, int h) {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
 
-    if (cameras_.empty()) {
+    // Bars beside a game screen that keeps its proportions in a resized window, or a whole surface
+    // with no camera to draw it: black.
+    if (cameras_.empty() || !Screen::fillsSurface()) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
@@ -426,10 +428,11 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
 }
 
 void Renderer::DrawCamera(Camera& camera, bool depthReadLater) {
-    const Rect r = camera.pixelRect();
-    const int x = static_cast<int>(std::floor(r.x + 0.5f)), y = static_cast<int>(std::floor(r.y + 0.5f));
-    const int w = static_cast<int>(std::floor(r.xMax() + 0.5f)) - x, h = static_cast<int>(std::floor(r.yMax() + 0.5f)) - y;
+    const Rect r = camera.pixelRect(); // on the game's screen, which may sit inside bars
+    const int rx = static_cast<int>(std::floor(r.x + 0.5f)), ry = static_cast<int>(std::floor(r.y + 0.5f));
+    const int w = static_cast<int>(std::floor(r.xMax() + 0.5f)) - rx, h = static_cast<int>(std::floor(r.yMax() + 0.5f)) - ry;
     if (w <= 0 || h <= 0) return;
+    const int x = Screen::x() + rx, y = Screen::y() + ry;
     ++stats_.cameras;
     ++cameraPass_;
     lastMaterial_ = nullptr;

@@ -174,7 +174,7 @@ bool Window::SetFullscreen(bool on) {
         return false;
     }
     fullscreen_ = on;
-    Screen::SetSize(drawableWidth(), drawableHeight());
+    Screen::SetSurfaceSize(drawableWidth(), drawableHeight());
     return true;
 }
 
@@ -207,7 +207,7 @@ bool Window::HandleEvent(const SDL_Event& event) {
         return false;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Screen::SetSize(drawableWidth(), drawableHeight());
+        Screen::SetSurfaceSize(drawableWidth(), drawableHeight());
         return false;
     case SDL_WINDOWEVENT_CLOSE:
         return true;

@@ -140,6 +140,23 @@ TEST_F(TouchInput, WindowResizeRescalesFingers) {
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(1920, 1080));
 }
 
+TEST_F(TouchInput, FingersAndTheMouseLandOnTheGameScreenBetweenItsBars) {
+    // A 1600x720 window showing a 1280x720 screen between bars of 160 pixels, its surface drawn at
+    // twice the window's units, as on a high-density display.
+    input.SetScreenArea({1600, 720, 3200, 1440, 320, 0, 2560, 1440});
+    input.HandleEvent(FingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    input.HandleEvent(FingerEvent(SDL_FINGERDOWN, 2, 0.f, 1.f));
+    input.HandleEvent(MouseMotionEvent(160, 720));
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(1280, 720)) << "the window's middle is the screen's";
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(-320, 0)) << "over the left bar: left of the screen";
+    EXPECT_EQ(Input::mousePosition(), Vector3(0, 0, 0)) << "the bar's edge is the screen's corner";
+    input.SetScreenSize(800, 600);
+    input.HandleEvent(MouseMotionEvent(100, 100));
+    Frame();
+    EXPECT_EQ(Input::mousePosition(), Vector3(100, 500, 0)) << "a filling screen maps one to one";
+}
+
 TEST_F(TouchInput, MouseIsTouchZero) {
     input.HandleEvent(MouseMotionEvent(300, 700));
     Frame();

@@ -173,8 +173,10 @@ TEST_F(RenderShowcase, FoggyRoadAtDusk) {
     if (const char* keep = std::getenv("TARNWAY_RENDER_SHOWCASE")) {
         // A full-size picture to look at; the window goes back to the tests' size afterwards.
         SDL_SetWindowSize(window_->sdlWindow(), 1280, 720);
+        Screen::SetSize(1280, 720);
         engine_->Frame(1.f / 30);
         EXPECT_TRUE(renderer_->Screenshot(keep));
         SDL_SetWindowSize(window_->sdlWindow(), rendertest::kWidth, rendertest::kHeight);
+        Screen::SetSize(rendertest::kWidth, rendertest::kHeight);
     }
 }

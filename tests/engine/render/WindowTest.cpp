@@ -23,8 +23,9 @@ TEST(WindowContext, HiddenWindowHasACoreContextAndSetsTheScreenSize) {
     Engine engine;
     engine.Add(std::make_unique<Renderer>(w));
     engine.Frame(0.016f);
-    EXPECT_EQ(Screen::width(), rendertest::kWidth) << "the renderer keeps Screen in step with the window";
-    EXPECT_EQ(Screen::height(), rendertest::kHeight);
+    EXPECT_EQ(Screen::surfaceWidth(), rendertest::kWidth) << "the renderer keeps Screen in step with the window";
+    EXPECT_EQ(Screen::surfaceHeight(), rendertest::kHeight);
+    EXPECT_EQ(Screen::width(), rendertest::kHeight) << "the running scene's square proportions are kept";
     Screen::SetSize(1280, 720);
 }
 
