@@ -2,8 +2,10 @@
 // and two-way, with the game's own traffic spawner and the autopilot at the wheel. After the countdown
 // and 20 s of driving (pools filled, sounds started, the first segments placed), each iteration is one
 // 60 Hz frame; counters give operator new calls per frame, how many frames allocated at all, and the
-// traffic on the road. The steady race allocates nothing per frame: road segments come from the race's
-// RoadPool, delayed calls reuse their slots, the backfire flames are replayed (docs/perf.md section 3).
+// traffic on the road; blocks the physics library's own allocator (which bypasses operator new) takes
+// from the heap are counted apart. The steady race allocates nothing per frame: road segments come from
+// the race's RoadPool, delayed calls reuse their slots, the backfire flames are replayed, the physics
+// library's blocks come back from PhysicsAllocator's free lists (docs/perf.md section 3).
 //
 // Where do they come from? In a build without NDEBUG, TARNWAY_ALLOC_TRACE=1 records the call stack
 // of every counted allocation and prints the most frequent ones with file:line at exit, e.g.
@@ -18,6 +20,7 @@
 #include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "hud/Autopilot.h"
 #include "race/Configuration.h"
@@ -264,19 +267,23 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
     const int segmentsBefore = RaceStats::Current().segmentsPlaced;
     auto builtOnDemand = [] { return RoadPool::Instance() ? RoadPool::Instance()->builtOnDemand() : 0; };
     const int builtBefore = builtOnDemand();
-    long long frames = 0, framesAllocating = 0, worst = 0;
-    const long long before = gAllocations.load();
+    long long frames = 0, framesAllocating = 0, worst = 0, physicsFrames = 0;
+    const long long before = gAllocations.load(), physicsBefore = engine::PhysicsAllocator::heapBlocks();
     gCounting = true;
     for (auto _ : state) {
         const long long start = gAllocations.load(std::memory_order_relaxed);
+        const long long physicsStart = engine::PhysicsAllocator::heapBlocks();
         race.Frame();
         const long long n = gAllocations.load(std::memory_order_relaxed) - start;
         ++frames;
         if (n > 0) ++framesAllocating;
+        if (engine::PhysicsAllocator::heapBlocks() > physicsStart) ++physicsFrames;
         worst = std::max(worst, n);
     }
     gCounting = false;
     const long long total = gAllocations.load() - before;
+    state.counters["physics_allocs"] = static_cast<double>(engine::PhysicsAllocator::heapBlocks() - physicsBefore);
+    state.counters["physics_frames"] = static_cast<double>(physicsFrames);
     state.counters["allocs/frame"] = static_cast<double>(total) / static_cast<double>(std::max(1LL, frames));
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["worst_frame"] = static_cast<double>(worst);

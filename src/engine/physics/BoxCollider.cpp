@@ -16,14 +16,33 @@ void BoxCollider::setSize(const Vector3& size) {
 
 Vector3 BoxCollider::HalfExtents(const Vector3& scale) const { return glm::abs(size_) * scale * 0.5f; }
 
+namespace {
+
+// Bullet cannot collide a box of no thickness (flat GUI panels): give it a centimetre. Ray casts use the
+// exact size.
+Vector3 BulletHalfExtents(const Vector3& halfExtents) { return glm::max(halfExtents, Vector3(0.005f)); }
+
+// The margin lies inside Bullet boxes; keep it thinner than the box.
+float MarginFor(const Vector3& h) { return std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})); }
+
+} // namespace
+
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
-    // Bullet cannot collide a box of no thickness (flat GUI panels): give it a centimetre. Ray casts use the
-    // exact size.
-    Vector3 h = glm::max(HalfExtents(scale), Vector3(0.005f));
+    const Vector3 h = BulletHalfExtents(HalfExtents(scale));
     auto shape = std::make_unique<btBoxShape>(bullet::ToBt(h));
-    // The margin lies inside Bullet boxes; keep it thinner than the box.
-    shape->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+    shape->setMargin(MarginFor(h));
     return shape;
+}
+
+bool BoxCollider::RescaleShape(btCollisionShape& shape, const Vector3& scale) const {
+    auto& box = static_cast<btBoxShape&>(shape);
+    const Vector3 h = BulletHalfExtents(HalfExtents(scale));
+    // Only while the margin the box was made with still suits it; a box shrunk a lot gets a new one.
+    if (MarginFor(h) < box.getMargin()) return false;
+    // Bullet scales the half extents the box was made with (margin included).
+    const Vector3 made = bullet::FromBt(box.getHalfExtentsWithMargin() / box.getLocalScaling());
+    box.setLocalScaling(bullet::ToBt(h / made));
+    return true;
 }
 
 bool BoxCollider::IntersectLocal(const Vector3& origin, const Vector3& direction, const Vector3& scale,

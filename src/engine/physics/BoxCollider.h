@@ -11,6 +11,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
+    bool RescaleShape(btCollisionShape& shape, const Vector3& scale) const override;
     bool IntersectLocal(const Vector3& origin, const Vector3& direction, const Vector3& scale, float maxDistance,
                         float& distance, Vector3& normal) const override;
     float Volume(const Vector3& scale) const override;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
@@ -119,6 +120,7 @@ struct PhysicsWorld::WakeQuery : btBroadphaseAabbCallback {
 };
 
 PhysicsWorld::PhysicsWorld() {
+    PhysicsAllocator::Install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     auto dbvt = std::make_unique<btDbvtBroadphase>();
@@ -253,6 +255,14 @@ void PhysicsWorld::ColliderPose(const Collider& c, Vector3& position, Quaternion
     const Transform& t = c.transform();
     position = t.TransformPoint(c.center_);
     rotation = t.rotation();
+}
+
+bool PhysicsWorld::RescaleInPlace(Collider& c, const Vector3& scale) {
+    if (c.body_ || !c.object_ || !c.shape_) return false; // a body's part: its compound and mass change too
+    const Vector3 s = glm::max(scale, Vector3(1e-6f));
+    if (!c.RescaleShape(*c.shape_, s)) return false;
+    c.scale_ = s;
+    return true;
 }
 
 void PhysicsWorld::BuildShape(Collider& c) {
@@ -646,8 +656,11 @@ void PhysicsWorld::SyncTransforms() {
         std::uint64_t version = c.transform().version();
         if (version == c.syncedVersion_) continue;
         c.syncedVersion_ = version;
-        // Reparented under (or away from) a body, or rescaled: build it again.
-        if (NearestBody(c.gameObject()) != c.body_ || !SameScale(AbsScale(c.transform()), c.scale_)) {
+        // Reparented under (or away from) a body, or rescaled: build it again. A static collider's shape
+        // takes a new scale in place where it can (the pose is set below).
+        const Vector3 scale = AbsScale(c.transform());
+        const bool rescaled = !SameScale(scale, c.scale_);
+        if (NearestBody(c.gameObject()) != c.body_ || (rescaled && !RescaleInPlace(c, scale))) {
             RebuildCollider(c);
             continue;
         }

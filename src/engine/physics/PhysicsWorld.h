@@ -103,6 +103,8 @@ private:
     void Detach(Collider& c, bool rebuildBody);
     void CreateObject(Collider& c);
     void BuildShape(Collider& c);
+    // A static collider's shape fitted to a new scale without a new shape or object; false when it needs them.
+    bool RescaleInPlace(Collider& c, const Vector3& scale);
     void RebuildBody(Rigidbody& rb);
     void AddBodyToBullet(Rigidbody& rb);
     void RemoveBodyFromBullet(Rigidbody& rb);

@@ -50,6 +50,26 @@ TEST_F(ColliderTest, ChangingSizeOrScaleRebuildsTheShape) {
     EXPECT_NEAR(hit.distance, 8, 1e-4f);
 }
 
+TEST_F(ColliderTest, AStaticBoxRescaledUpAndDownStaysExactForRaysAndBodies) {
+    GameObject* block = Object("block", Vector3(0, -0.5f, 0));
+    AddBox(block, Vector3(4, 1, 4));
+    struct Case {
+        float scaleY;
+        float top; // of the box, seen by a ray from above and by a ball laid on it
+    };
+    // A press's small steps are fitted in place; shrinking far below the margin the box was made with
+    // needs a new shape, and growing back works from either.
+    for (const Case c : {Case{1.07f, 0.035f}, Case{1.0f, 0}, Case{1.5f, 0.25f}, Case{0.02f, -0.49f}, Case{1.0f, 0}}) {
+        SCOPED_TRACE(c.scaleY);
+        block->transform().setLocalScale(Vector3(1, c.scaleY, 1));
+        Run(1); // the world takes up transform changes once a frame
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit));
+        EXPECT_NEAR(hit.distance, 10 - c.top, 1e-4f);
+        EXPECT_NEAR(RestHeight(0, 0), c.top + 0.25f, 0.03f);
+    }
+}
+
 TEST_F(ColliderTest, StaticColliderFollowsItsTransform) {
     GameObject* shelf = Object("shelf", Vector3(0, 2, 0));
     AddBox(shelf, Vector3(2, 0.2f, 2));
