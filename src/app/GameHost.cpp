@@ -150,9 +150,10 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 last = now;
                 double cpu0 = RunReport::ThreadCpuMs();
                 const auto wall0 = Clock::now();
+                const double at = engine::Time::unscaledTime();
                 engine.Frame(dt);
                 report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
-                                std::chrono::duration<double, std::milli>(Clock::now() - wall0).count());
+                                std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
                 ++frames;
             }
             double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

@@ -40,6 +40,16 @@ nlohmann::ordered_json RunReport::Build(double simSeconds, double wallSeconds, i
     wall["first"] = frameWallMs_.empty() ? 0.0 : frameWallMs_.front();
     r["frame_wall_ms"] = wall;
     r["slow_frames"] = std::count_if(later.begin(), later.end(), [](float ms) { return ms > kSlowFrameMs; });
+    // The slowest later frames, slowest first, each with its number (the first frame is 1) and clock.
+    std::vector<size_t> order;
+    for (size_t i = 1; i < frameWallMs_.size(); ++i) order.push_back(i);
+    const size_t listed = std::min(order.size(), kSlowestListed);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(listed), order.end(),
+                      [&](size_t a, size_t b) { return frameWallMs_[a] > frameWallMs_[b]; });
+    nlohmann::ordered_json slowest = nlohmann::ordered_json::array();
+    for (size_t k = 0; k < listed; ++k)
+        slowest.push_back({{"frame", order[k] + 1}, {"at_s", frameAtS_[order[k]]}, {"ms", frameWallMs_[order[k]]}});
+    r["slowest_frames"] = slowest;
     r["peak_rss_mb"] = PeakRssMb();
     r["log_errors"] = logErrors;
     for (auto& [name, section] : sections_) r[name] = section();

@@ -11,11 +11,14 @@ public:
     RunReport() {
         frameCpuMs_.reserve(1 << 16);
         frameWallMs_.reserve(1 << 16);
+        frameAtS_.reserve(1 << 16);
     }
-    // The main thread's CPU time of a frame and its wall time (which includes waiting for the picture).
-    void AddFrame(double cpuMs, double wallMs) {
+    // The main thread's CPU time of a frame and its wall time (which includes waiting for the picture);
+    // `atSeconds` is the run's clock when the frame began, to find the slowest frames again.
+    void AddFrame(double cpuMs, double wallMs, double atSeconds = 0) {
         frameCpuMs_.push_back(static_cast<float>(cpuMs));
         frameWallMs_.push_back(static_cast<float>(wallMs));
+        frameAtS_.push_back(static_cast<float>(atSeconds));
     }
     size_t frames() const { return frameCpuMs_.size(); }
 
@@ -27,6 +30,8 @@ public:
 
     // A frame after the first taking longer than this counts as a stall ("slow_frames").
     static constexpr double kSlowFrameMs = 50;
+    // How many of the slowest frames after the first are listed ("slowest_frames").
+    static constexpr size_t kSlowestListed = 5;
 
     // Peak resident memory of this process so far, in MiB.
     static double PeakRssMb();
@@ -36,5 +41,6 @@ public:
 private:
     std::vector<float> frameCpuMs_;
     std::vector<float> frameWallMs_;
+    std::vector<float> frameAtS_;
     std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> sections_;
 };
