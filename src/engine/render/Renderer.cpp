@@ -183,6 +183,10 @@ bool Renderer::Init() {
         Log::Debug("renderer: software rasteriser '" + window_->glRenderer() + "': frames handed over every " +
                    std::to_string(flushTriangles) + " triangles");
     }
+    // The text atlases are drawn now: a style first shown later (the end screen's regular text) would
+    // stall that frame by a tenth of a second while its distance field is drawn.
+    for (const bool bold : {false, true})
+        if (const std::shared_ptr<Font> font = Font::Default(bold)) font->atlas();
     // Start the error count clean of whatever ran on the context before us.
     while (glGetError() != GL_NO_ERROR) {
     }
