@@ -34,8 +34,8 @@ bool Finished(const CommandLine& cl, const engine::Engine& engine, long frames) 
 // Where the game's screen lies in the window now, for the input system's positions.
 engine::ScreenArea AreaOf(const engine::Window& window) {
     using engine::Screen;
-    return {window.width(),          window.height(), Screen::surfaceWidth(), Screen::surfaceHeight(),
-            Screen::x(),             Screen::y(),     Screen::width(),        Screen::height()};
+    return {window.width(), window.height(), Screen::surfaceWidth(), Screen::surfaceHeight(),
+            Screen::x(),    Screen::y(),     Screen::width(),        Screen::height()};
 }
 
 // Window, keyboard shortcuts of the host itself, and application focus/pause. Input events go to the input system.

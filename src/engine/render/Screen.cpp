@@ -24,7 +24,7 @@ void Screen::FillSurface() {
 }
 
 void Screen::Fit() {
-    // Compared as cross products, so proportions equal to the pixel never leave a one-pixel bar.
+    // Compared as whole-number cross products, so equal proportions never leave a bar from rounding.
     const std::int64_t wideness = std::int64_t(surfaceWidth_) * keptHeight_ - std::int64_t(surfaceHeight_) * keptWidth_;
     width_ = surfaceWidth_;
     height_ = surfaceHeight_;
