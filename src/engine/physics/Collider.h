@@ -52,11 +52,7 @@ protected:
                                 float maxDistance, float& distance, Vector3& normal) const = 0;
     // Fits `shape`, made by CreateShape, to a new (positive) scale without making another, so a collider
     // whose scale is animated (a button's press) costs no allocation. False when only a new shape will do.
-    virtual bool RescaleShape(btCollisionShape& shape, const Vector3& scale) const {
-        (void)shape;
-        (void)scale;
-        return false;
-    }
+    virtual bool RescaleShape(btCollisionShape& /*shape*/, const Vector3& /*scale*/) const { return false; }
     // Scaled volume; weighs this collider in a body's automatic centre of mass.
     virtual float Volume(const Vector3& scale) const = 0;
     // Subclasses call this when their size changes, so the world rebuilds the shape.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <new>
 
 namespace engine {
 
@@ -34,7 +33,6 @@ struct FreeBlock {
 std::mutex gLock; // the library is used from one thread, but nothing here relies on that
 std::array<FreeBlock*, kClasses> gFree{};
 std::atomic<long long> gHeapBlocks{0};
-std::atomic<long long> gReused{0};
 std::atomic<bool> gInstalled{false};
 
 std::uint32_t ClassOf(std::size_t size) { return static_cast<std::uint32_t>((size + kGranule - 1) / kGranule) - 1; }
@@ -59,7 +57,6 @@ void* PhysicsAllocator::Allocate(std::size_t size) {
         std::lock_guard<std::mutex> lock(gLock);
         if (FreeBlock* block = gFree[sizeClass]) {
             gFree[sizeClass] = block->next;
-            ++gReused;
             return block;
         }
     }
@@ -89,6 +86,5 @@ void PhysicsAllocator::Free(void* block) {
 }
 
 long long PhysicsAllocator::heapBlocks() { return gHeapBlocks.load(); }
-long long PhysicsAllocator::reusedBlocks() { return gReused.load(); }
 
 } // namespace engine

@@ -21,8 +21,6 @@ public:
     // Blocks taken from the heap since the process started: small ones on first use of a free-list
     // place, large ones every time.
     static long long heapBlocks();
-    // Small blocks handed out again from the free lists.
-    static long long reusedBlocks();
 
     static constexpr std::size_t kLargestPooled = 1024; // bytes
 };
