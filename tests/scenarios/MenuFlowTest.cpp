@@ -15,6 +15,7 @@
 #include "platform/AdOverlay.h"
 #include "race/Common.h"
 #include "vehicles/CarController.h"
+#include "engine/io/IoTestSupport.h"
 #include "support/ShotWindow.h"
 
 #include <SDL2/SDL_video.h>
@@ -248,6 +249,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
     if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
     store().SetCoins(25000); // enough for the upgrades to show in the garage
+    iotest::TempDir shots;
     struct Shot { const char* scene; const char* file; int w, h; };
     for (const Shot& s : {Shot{"SceneMainMenu", "menu_main_popup", 1280, 720}, Shot{"SceneMainMenu", "menu_main", 1280, 720},
                           Shot{"SceneModeSelection", "menu_mode", 1280, 720}, Shot{"SceneTimeSelection", "menu_time", 1280, 720},
@@ -261,7 +263,9 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
             Frames(90); // the car settles on the turntable
         else
             Key(engine::KeyCode::RightArrow, 3);
-        EXPECT_TRUE(renderer->Screenshot(std::string("/tmp/") + s.file + ".png")) << s.file;
+        EXPECT_TRUE(renderer->Screenshot((shots.path() / (std::string(s.file) + ".png")).string())) << s.file;
+        if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
+            renderer->Screenshot(std::string(keep) + "/" + s.file + ".png");
     }
     testsupport::SizeWindow(window, 1280, 720);
 }
