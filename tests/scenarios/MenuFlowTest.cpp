@@ -1,8 +1,9 @@
 // The menu screens as the player meets them: real scenes, touches through the GUI camera at the
 // buttons' screen positions, keys for back, and a picture of every screen.
 #include "ScreenScene.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
-#include "hud/MoneyText.h"
+#include "engine/io/IoTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -14,13 +15,14 @@
 #include "menus/GuiRay.h"
 #include "platform/AdOverlay.h"
 #include "race/Common.h"
-#include "vehicles/CarController.h"
-#include "engine/io/IoTestSupport.h"
 #include "support/ShotWindow.h"
+#include "vehicles/CarController.h"
 
 #include <SDL2/SDL_video.h>
 
 #include <string>
+
+namespace gui = engine::gui;
 
 namespace {
 
@@ -192,7 +194,7 @@ TEST_F(Garage, UpgradeAtLevelTwoWithExactCoinsReachesTheTop) {
     store().SetCoins(static_cast<float>(price));
     GuiCarSelection* g = Open();
     ASSERT_TRUE(Shown("btn_buyupgradeEngine"));
-    EXPECT_EQ(g->LabelUpgradeEnginePrice->text(), MoneyText::N0(price));
+    EXPECT_EQ(g->LabelUpgradeEnginePrice->text(), gui::NumberText::N0(price));
     Tap("btn_buyupgradeEngine");
     Tap("btn_confirm_yes");
     EXPECT_EQ(ticket->upgradeLevel(), 3);
