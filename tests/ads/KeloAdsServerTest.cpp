@@ -1,13 +1,7 @@
 #include "ads/AdsTestSupport.h"
 
 #include "engine/net/WebRequestSystem.h"
-
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/LoopbackServer.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,29 +12,17 @@ using namespace adstest;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kDeadline = std::chrono::seconds(20); // only a real hang reaches it
-
-int UnusedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+constexpr auto kDeadline = testsupport::kServerDeadline;
 
 // The ads server's request path, answering as the test says and recording what it was asked.
 class AdsServer {
 public:
     AdsServer() {
-        svr_.set_tcp_nodelay(true);
         // One request per connection: the client's web requests outlive this server, and an open
         // keep-alive connection would hold stop() for its whole timeout.
-        svr_.set_keep_alive_max_count(1);
-        svr_.Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+        httplib::Server& routes = http_.routes();
+        routes.set_keep_alive_max_count(1);
+        routes.Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             targets.push_back(req.target);
             params.push_back(req.params);
@@ -48,10 +30,7 @@ public:
             res.status = status;
             res.set_content(body, "text/plain");
         });
-        port_ = svr_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { svr_.listen_after_bind(); });
-        const auto end = Clock::now() + kDeadline;
-        while (!svr_.is_running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(http_.Start()) << "no loopback port";
     }
     ~AdsServer() {
         {
@@ -59,10 +38,8 @@ public:
             released_ = true;
         }
         cv_.notify_all();
-        svr_.stop();
-        thread_.join();
     }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return http_.Url(); }
     size_t hits() {
         std::lock_guard lock(mutex_);
         return targets.size();
@@ -76,12 +53,10 @@ public:
     std::vector<httplib::Params> params;
 
 private:
-    httplib::Server svr_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     std::condition_variable cv_;
     bool released_ = false;
+    testsupport::LoopbackServer http_; // last: stops before the state its handlers use goes
 };
 
 class KeloAdsServerTest : public ::testing::Test {
@@ -163,7 +138,7 @@ TEST_F(KeloAdsServerTest, EveryFailedExchangeStillReportsCompletionAndChangesNot
         server.status = c.status;
         server.hang = c.hang;
         world.log.Clear();
-        ASSERT_TRUE(Start(c.refused ? "http://127.0.0.1:" + std::to_string(UnusedPort()) : server.url()));
+        ASSERT_TRUE(Start(c.refused ? "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) : server.url()));
         EXPECT_EQ(world.manager->adsEnabled, 1);
         EXPECT_EQ(world.manager->adsServerRequestCompleted, 0);
         EXPECT_EQ(world.manager->GetCrossPromotionAds(), "");

@@ -7,13 +7,9 @@
 #include "engine/net/WebRequestSystem.h"
 #include "platform/MainThreadDispatcher.h"
 
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "support/LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,58 +23,41 @@ namespace rctest {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Long enough that only a real hang reaches it.
-constexpr auto kDeadline = std::chrono::seconds(20);
+constexpr auto kDeadline = testsupport::kServerDeadline;
 
-// A port with nothing listening: bind one, read its number, close it.
-inline int UnusedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+inline int UnusedPort() { return testsupport::UnusedLoopbackPort(); }
 
 // "/config" answers the body set with SetBody (counting hits); "/status/N" answers status N;
 // "/garbage" a body that is no JSON; "/list" a JSON array; "/slow" only when released.
 class ConfigServer {
 public:
     ConfigServer() {
-        svr_.set_tcp_nodelay(true);
-        svr_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& routes = http_.routes();
+        routes.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;
             std::lock_guard lock(mutex_);
             res.set_content(body_, "application/json");
         });
-        svr_.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        routes.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             ++hits_;
             res.status = std::stoi(req.matches[1]);
             res.set_content(R"({"open_app_interstitial_enabled":"false"})", "application/json");
         });
-        svr_.Get("/garbage", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/garbage", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;
             res.set_content("<html>not the settings</html>", "text/html");
         });
-        svr_.Get("/list", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/list", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;
             res.set_content(R"(["open_app_interstitial_enabled", false])", "application/json");
         });
-        svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;
             std::unique_lock lock(mutex_);
             cv_.wait_for(lock, kDeadline, [this] { return released_; });
             res.set_content("{}", "application/json");
         });
-        port_ = svr_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { svr_.listen_after_bind(); });
-        // stop() is ignored until the accept loop runs, so wait for it before any request.
-        const auto end = SteadyClock::now() + kDeadline;
-        while (!svr_.is_running() && SteadyClock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(http_.Start()) << "no loopback port";
     }
     ~ConfigServer() {
         {
@@ -86,13 +65,11 @@ public:
             released_ = true;
         }
         cv_.notify_all();
-        svr_.stop();
-        thread_.join();
     }
     ConfigServer(const ConfigServer&) = delete;
     ConfigServer& operator=(const ConfigServer&) = delete;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return http_.Url(path); }
     void SetBody(std::string body) {
         std::lock_guard lock(mutex_);
         body_ = std::move(body);
@@ -100,14 +77,12 @@ public:
     int hits() const { return hits_; }
 
 private:
-    httplib::Server svr_;
-    std::thread thread_;
-    int port_ = 0;
     std::atomic<int> hits_{0};
     std::mutex mutex_;
     std::condition_variable cv_;
     bool released_ = false;
     std::string body_ = "{}";
+    testsupport::LoopbackServer http_; // last: stops before the state its handlers use goes
 };
 
 // A headless engine with the subsystems the local services answer through, settings and state in a

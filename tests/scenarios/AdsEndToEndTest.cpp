@@ -6,9 +6,9 @@
 // The server answers as tools/ads-server does, from its shipped config, through the tool's own answer
 // builder.
 #include "AnswerBuilder.h"
+#include "support/LoopbackServer.h"
 #include "support/RunGame.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -40,27 +40,20 @@ class LoopbackAdsServer {
 public:
     LoopbackAdsServer() {
         config_ = Json::parse(ReadAll(std::filesystem::path(TARNWAY_SOURCE_DIR) / "tools/ads-server/ads-server.json"));
-        server_.set_tcp_nodelay(true);
-        server_.Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.routes().Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
             adsserver::AnswerRequest request;
             request.package = req.get_param_value("package");
             request.askCountry = req.get_param_value("getcountry") == "Y";
-            request.base = "http://127.0.0.1:" + std::to_string(port_);
+            request.base = server_.Url();
             {
                 std::lock_guard lock(mutex_);
                 queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
             }
             res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(server_.Start()) << "no loopback port";
     }
-    ~LoopbackAdsServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Url() const { return server_.Url(); }
     // How each settings request named the country, in order.
     std::vector<std::string> Queries() {
         std::lock_guard lock(mutex_);
@@ -69,11 +62,9 @@ public:
 
 private:
     Json config_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::vector<std::string> queries_;
+    testsupport::LoopbackServer server_; // last: stops before the state its handler uses goes
 };
 
 struct GameRun {

@@ -1,15 +1,10 @@
 #include "engine/net/WebRequests.h"
 
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <stb_image_write.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -31,8 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Long enough that only a real hang reaches it.
-constexpr auto kDeadline = std::chrono::seconds(20);
+constexpr auto kDeadline = testsupport::kServerDeadline;
 
 std::string MakePng(int w, int h, int channels, const std::vector<unsigned char>& pixels) {
     std::string out;
@@ -50,51 +44,37 @@ const std::vector<unsigned char> kPixels = {
     10, 20, 30,  40, 50, 60,  70, 80, 90,
 };
 
-// A port with nothing listening: bind one, read its number, close it.
-int UnusedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
 // Loopback server with one route per behaviour under test.
 class TestServer {
 public:
     TestServer() {
-        svr_.set_tcp_nodelay(true);
-        svr_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& routes = http_.routes();
+        routes.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello tarnway", "text/plain");
         });
-        svr_.Get("/png", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(MakePng(3, 2, 3, kPixels), "image/png");
         });
-        svr_.Get("/notpng", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/notpng", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("this is not a picture", "image/png");
         });
-        svr_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        routes.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
             res.set_content("status page", "text/plain");
         });
-        svr_.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+        routes.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("User-Agent"), "text/plain");
         });
-        svr_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/text");
         });
-        svr_.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
-        svr_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'x'), "text/plain"); // announces its length
         });
-        svr_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             // No length up front: the limit must be caught while the body streams in.
             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= 4096) {
@@ -106,32 +86,27 @@ public:
             });
         });
         // Answers only after /fast was answered, so it passes only if requests really overlap.
-        svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             fastServedFirst_ = cv_.wait_for(lock, kDeadline, [this] { return fastServed_ || released_; }) &&
                                fastServed_;
             res.set_content("slow", "text/plain");
         });
-        svr_.Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content("fast", "text/plain");
             std::lock_guard lock(mutex_);
             fastServed_ = true;
             cv_.notify_all();
         });
         // Holds the request until the test ends.
-        svr_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             ++hangs_;
             cv_.notify_all();
             cv_.wait_for(lock, kDeadline, [this] { return released_; });
             res.set_content("released", "text/plain");
         });
-        port_ = svr_.bind_to_any_port("127.0.0.1");
-        // bind_to_any_port already listens, so requests made before the thread runs just queue.
-        thread_ = std::thread([this] { svr_.listen_after_bind(); });
-        // stop() is ignored until the accept loop runs, so a test that ends quickly would hang in join.
-        const auto end = Clock::now() + kDeadline;
-        while (!svr_.is_running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(http_.Start()) << "no loopback port";
     }
     ~TestServer() {
         {
@@ -139,11 +114,9 @@ public:
             released_ = true;
             cv_.notify_all();
         }
-        svr_.stop();
-        thread_.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return http_.Url(path); }
 
     // Waits until `n` requests reached /hang.
     bool WaitForHangs(int n) {
@@ -156,15 +129,13 @@ public:
     }
 
 private:
-    httplib::Server svr_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     std::condition_variable cv_;
     int hangs_ = 0;
     bool fastServed_ = false;
     bool fastServedFirst_ = false;
     bool released_ = false;
+    testsupport::LoopbackServer http_; // last: stops before the state its handlers use goes
 };
 
 // Pumps like the frame loop does until `done` holds or the deadline passes.
@@ -234,7 +205,7 @@ TEST_F(WebRequestsTest, FailuresCarryStatusAndReason) {
     const std::vector<Case> cases = {
         {server.Url("/status/404"), {}, 404, "HTTP 404", true},
         {server.Url("/status/500"), {}, 500, "HTTP 500", true},
-        {"http://127.0.0.1:" + std::to_string(UnusedPort()) + "/text", {}, 0, "onnect", false},
+        {"http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) + "/text", {}, 0, "onnect", false},
         {server.Url("/hang"), quick, 0, "timed out", false},
         {server.Url("/hang"), zeroTimeouts, 0, "", false},
         {server.Url("/big"), small, 200, "larger than 1000 bytes", false},
