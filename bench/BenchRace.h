@@ -6,7 +6,7 @@
 #include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 
@@ -45,14 +45,14 @@ public:
     AutopilotRace(bool twoWay, bool night) : engine(Options()) {
         AddHeadlessSubsystems(engine);
         AddGameContent(engine);
-        Autopilot::enabled = true;
+        Autopilot::Enable(true);
         Configuration::Instance()->setGameMode(twoWay ? eGameMode::TwoWay : eGameMode::OneWay);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");
         engine.Frame(kFrame);
         game = Game::Find();
         for (int i = 0; i < 600 && game && game->getGameState() != eGameState::play; ++i) engine.Frame(kFrame);
     }
-    ~AutopilotRace() { Autopilot::enabled = false; }
+    ~AutopilotRace() { Autopilot::Enable(false); }
     void Frame() { engine.Frame(kFrame); }
 
     DataFolder folder_; // first: it outlives the engine

@@ -22,7 +22,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "race/RaceStats.h"

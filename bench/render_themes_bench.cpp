@@ -23,7 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "race/RaceStats.h"
@@ -81,7 +81,7 @@ public:
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
         renderer->autoRender = false; // the countdown and the run-up are not measured: no need to draw them
         AddGameContent(engine);
-        Autopilot::enabled = true;
+        Autopilot::Enable(true);
         Configuration::Instance()->setGameMode(eGameMode::OneWay);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");
         engine.Frame(kFrame);
@@ -103,7 +103,7 @@ public:
         engine.Frame(kFrame); // the first drawn frame builds the meshes' buffers
     }
     ~RenderedRace() {
-        Autopilot::enabled = false;
+        Autopilot::Enable(false);
     }
     // The segment under the car: each segment lays the next one as the car enters it, so it is the
     // one before the last laid.

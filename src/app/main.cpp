@@ -8,7 +8,7 @@
 #include "content/LongLivedObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "market/Store.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
@@ -79,7 +79,7 @@ GameHooks MakeHooks() {
         int car = -1;
         if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
         ApplyRaceOptions(cl.Get("mode"), car);
-        Autopilot::enabled = cl.autopilot;
+        Autopilot::Enable(cl.autopilot);
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
     hooks.reportSections = {

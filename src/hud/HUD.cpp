@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "hud/Autopilot.h"
 #include "hud/DesktopControls.h"
+#include "hud/HudDriver.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "vehicles/CarController.h"
@@ -41,7 +41,7 @@ void HUD::Awake() {
         if (cam->gameObject().name() == "GUI Camera") _guiCamera = cam;
     _game = Game::Find();
     car = nullptr;
-    if (Autopilot::enabled && !GetComponent<Autopilot>()) gameObject().AddComponent<Autopilot>();
+    if (HudDriver::attach && !GetComponent<HudDriver>()) HudDriver::attach(gameObject());
     init();
 }
 
@@ -95,7 +95,7 @@ bool HUD::leerTouch() {
     }
     // Keyboard, game controllers and the autopilot press the same controls a finger would.
     DesktopControls::Read(*this);
-    if (Autopilot* pilot = GetComponent<Autopilot>(); pilot && pilot->isActiveAndEnabled()) pilot->Drive(*this);
+    if (HudDriver* driver = GetComponent<HudDriver>(); driver && driver->isActiveAndEnabled()) driver->Drive(*this);
 
     if (Configuration::Instance()->getInputMode().accelerateMode == eInputMode::accelerateAutomatic && !TouchBrake)
         TouchAccelerate = true;

@@ -1,7 +1,7 @@
 // The whole loop a player goes through, on the real screens: title -> garage -> set-up screens -> race
 // -> end screen -> garage -> buy a car -> race with it; the save file on disk holds the result.
 #include "ScreenScene.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "market/TicketCar.h"
 #include "vehicles/CarController.h"
 
@@ -15,7 +15,7 @@ using engine::GameObject;
 
 class GameLoop : public racetest::ScreenScene {
 protected:
-    ~GameLoop() override { Autopilot::enabled = false; }
+    ~GameLoop() override { Autopilot::Enable(false); }
     nlohmann::json SaveFile() {
         const auto path = store().SaveFileLocation();
         EXPECT_TRUE(path.has_value());
@@ -42,7 +42,7 @@ TEST_F(GameLoop, MenuRaceEndGarageBuyAndRaceWithTheNewCar) {
     Tap("btn_oneway", 20);
     Tap("btn_day");
     ASSERT_EQ(Scene(), "SceneInputSelection");
-    Autopilot::enabled = true; // the test driver takes the wheel of the first race
+    Autopilot::Enable(true); // the test driver takes the wheel of the first race
     Tap("btn_play");
     ASSERT_EQ(Scene(), "SceneInGame");
     game = Game::Find();
@@ -52,7 +52,7 @@ TEST_F(GameLoop, MenuRaceEndGarageBuyAndRaceWithTheNewCar) {
     // The test driver earns something, then the clock runs out.
     ASSERT_GE(RunUntil(eGameState::play, 600), 0);
     Frames(20 * 60);
-    Autopilot::enabled = false;
+    Autopilot::Enable(false);
     game->_timer = 0.01f;
     ASSERT_GE(RunUntil(eGameState::end, 120), 0);
     const int earned = game->getEarnedCoins();

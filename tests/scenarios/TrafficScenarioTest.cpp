@@ -2,7 +2,7 @@
 // player, two-way roads carry oncoming cars on their left half, restart and revive clear the road,
 // debug mode has none, and race mode reports the rival's gap and the result.
 #include "engine/physics/Rigidbody.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "race/RaceReport.h"
 #include "race/RaceStats.h"
 #include "scenarios/RaceScene.h"
@@ -20,8 +20,8 @@ namespace {
 
 class TrafficScenario : public racetest::RaceScene {
 protected:
-    TrafficScenario() { Autopilot::enabled = true; }
-    ~TrafficScenario() override { Autopilot::enabled = false; }
+    TrafficScenario() { Autopilot::Enable(true); }
+    ~TrafficScenario() override { Autopilot::Enable(false); }
 
     std::vector<IACarController*> Active() const {
         std::vector<IACarController*> out;

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
+#include "hud/HudDriver.h"
 
 #include <array>
 #include <cstdint>
@@ -24,17 +24,19 @@ class HUD;
 //  - in two-way races uses the oncoming half only when it is empty far ahead;
 //  - sounds the horn at a slow car close ahead when it stays behind it.
 // It can still crash: it cannot know when a car beside it decides to change lanes.
-// HUD adds it to the in-game panel while `enabled` is set (the --autopilot switch). That copy also
+// HUD adds it to the in-game panel while it is enabled (the --autopilot switch). That copy also
 // leaves a second one on an object of its own ("Autopilot") that answers the revive offer, which
 // outlives the in-game panel: it taps the coin button when it is enabled, else "no", by a touch at the
 // button's point on the "GUI Camera"'s screen.
-class Autopilot : public engine::Component {
+class Autopilot : public HudDriver {
 public:
-    static inline bool enabled = false;
     static constexpr const char* kReviveWatcherName = "Autopilot";
 
-    // This frame's controls, added to `hud`'s flags. Called by HUD during `play`.
-    void Drive(HUD& hud);
+    // Whether every in-game panel from now on gets an autopilot.
+    static void Enable(bool on);
+    static bool Enabled();
+
+    void Drive(HUD& hud) override;
 
     void Awake() override;
     void Update() override;

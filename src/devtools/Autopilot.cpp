@@ -1,4 +1,4 @@
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -53,6 +53,14 @@ float Autopilot::TimeBeforeBraking(float gap, float closing, float decel, float 
     const float needed = closing * reaction + closing * closing / (2.f * std::max(decel, 1.f)) + margin;
     return (gap - needed) / closing;
 }
+
+namespace {
+void AttachAutopilot(GameObject& panel) { panel.AddComponent<Autopilot>(); }
+} // namespace
+
+void Autopilot::Enable(bool on) { HudDriver::attach = on ? &AttachAutopilot : nullptr; }
+
+bool Autopilot::Enabled() { return HudDriver::attach == &AttachAutopilot; }
 
 void Autopilot::Awake() {
     hits_.reserve(32);
@@ -370,7 +378,7 @@ void Autopilot::LogCrash(const Vector3& pos, const Vector3& velocity, float lane
 void Autopilot::Update() {
     // Only the copy on its own object answers panels; the panel's copy drives. Switched off, the
     // player answers.
-    if (!enabled || gameObject().name() != kReviveWatcherName) return;
+    if (!Enabled() || gameObject().name() != kReviveWatcherName) return;
     AnswerRevive();
 }
 

@@ -2,13 +2,13 @@
 // must drive like a careful player: change lanes only into room, keep a stopping distance that allows
 // for traffic braking hard, keep out of a faster car's way, use the oncoming half only when it is
 // empty, and sound the horn when it stays behind a slow car. Real rays against real traffic cars.
-#include "HudTestSupport.h"
+#include "hud/HudTestSupport.h"
 #include "scenarios/RaceScene.h"
 
 #include "content/hud/HudStyle.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "menus/EffectButton.h"
 #include "menus/GuiRay.h"
 #include "race/Common.h"
@@ -45,7 +45,7 @@ public:
 class AutopilotTest : public HudStage {
 protected:
     AutopilotTest() {
-        Autopilot::enabled = true;
+        Autopilot::Enable(true);
         // The player's car: a body with a box, in lane 1 (x 4.25..8.5), moving at 30 m/s.
         car->gameObject().transform().setPosition({LaneX(1), 0.5f, kOurZ});
         car->gameObject().AddComponent<engine::BoxCollider>()->setSize({2, 1.2f, 4.4f});
@@ -54,7 +54,7 @@ protected:
         car->breakSystem._breakForce = 16; // the first car's brakes: what the stopping distances assume
     }
     ~AutopilotTest() override {
-        Autopilot::enabled = false;
+        Autopilot::Enable(false);
         Configuration::Instance()->setGameMode(eGameMode::OneWay);
     }
 
@@ -85,7 +85,7 @@ protected:
 TEST_F(AutopilotTest, JoinsThePanelOnlyWhenSwitchedOn) {
     StartRace();
     EXPECT_NE(Pilot(), nullptr);
-    Autopilot::enabled = false;
+    Autopilot::Enable(false);
     StartRace();
     EXPECT_EQ(Pilot(), nullptr);
 }
@@ -285,8 +285,8 @@ TEST_F(AutopilotTest, AnswersTheReviveOfferByTappingIt) {
 // autopilot at the wheel, and it answers the offer that comes 3 s later.
 class AutopilotRevive : public racetest::RaceScene {
 protected:
-    AutopilotRevive() { Autopilot::enabled = true; }
-    ~AutopilotRevive() override { Autopilot::enabled = false; }
+    AutopilotRevive() { Autopilot::Enable(true); }
+    ~AutopilotRevive() override { Autopilot::Enable(false); }
     GUIController* Gui() const { return engine::GameObject::Find("GUI Camera")->GetComponent<GUIController>(); }
 };
 
