@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
 #include "market/Store.h"
+#include "race/Configuration.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
 #include "startup/ConsentStartup.h"
@@ -53,6 +54,29 @@ void GiveCoins(const CommandLine& cl) {
     engine::Log::Info("--give-coins: " + std::to_string(*coins) + " coins added");
 }
 
+// A development setting for economy runs: the selected car owned, with every upgrade track at `level`.
+void SetGarageLevel(const CommandLine& cl) {
+    std::optional<int> level = IntOption(cl, "garage-level");
+    if (!level) return;
+    if (*level < 0 || *level > Market::TicketCarUpgrade::MaxLevel) {
+        engine::Log::Error("--garage-level needs a level from 0 to 3");
+        return;
+    }
+    Market::Store* store = Market::Store::Instance();
+    if (!store) {
+        engine::Log::Error("--garage-level: no store");
+        return;
+    }
+    const ePlayerCarType car = Configuration::Instance()->getPlayerCarType();
+    if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1)
+        store->Give(ticket, 1);
+    for (eUpgradeType type : {eUpgradeType::Engine, eUpgradeType::Handling, eUpgradeType::Brake})
+        if (Market::TicketCarUpgrade* upgrade = store->FindUpgradeTicket(car, type)) upgrade->setUpgradeLevel(*level);
+    store->Save();
+    engine::Log::Info("--garage-level: car " + std::to_string(static_cast<int>(car)) + " at level " +
+                      std::to_string(*level));
+}
+
 GameHooks MakeHooks() {
     GameHooks hooks;
     hooks.defaultScenes = {"SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
@@ -62,6 +86,8 @@ GameHooks MakeHooks() {
         {"ads-server", true, "scheme and host of the ads server (see tools/ads-server)"},
         {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
         {"give-coins", true, "development: add this many coins to the save file at start"},
+        {"autopilot-skill", true, "how the test driver drives: careful (default) or hard"},
+        {"garage-level", true, "development: own the selected car, its upgrades at this level (0-3)"},
         {"debug-overlay", false, "development: show the debug overlay (log, frame rate, menu)"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
@@ -79,7 +105,10 @@ GameHooks MakeHooks() {
         int car = -1;
         if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
         ApplyRaceOptions(cl.Get("mode"), car);
+        if (cl.Has("garage-level")) SetGarageLevel(cl);
         Autopilot::enabled = cl.autopilot;
+        if (cl.Has("autopilot-skill") && !Autopilot::ParseSkill(cl.Get("autopilot-skill"), Autopilot::skill))
+            engine::Log::Error("--autopilot-skill: careful or hard, not '" + cl.Get("autopilot-skill") + "'");
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
     hooks.reportSections = {
