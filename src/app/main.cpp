@@ -6,6 +6,7 @@
 #include "content/ContentRegistry.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
+#include "engine/app/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
@@ -129,7 +130,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("tarnway %s\n", TARNWAY_VERSION);
+        std::string line = "tarnway " + std::string(engine::BuildInfo::Version());
+        if (!engine::BuildInfo::Commit().empty()) line += " (commit " + std::string(engine::BuildInfo::Commit()) + ")";
+        std::printf("%s\n", line.c_str());
         return 0;
     }
     return RunGame(cl, hooks);
