@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/GuiKit.h"
 #include "engine/gui/GuiShapes.h"
+#include "engine/io/DataPaths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -152,7 +153,7 @@ engine::GameObject* CreateDebugOverlay() {
 }
 
 std::filesystem::path DebugOverlayDataPath() {
-    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "debug.json";
+    return engine::DataPaths::GameFile("debug.json");
 }
 
 bool DebugOverlayEnabledInData() { return DebugOverlayEnabledInData(DebugOverlayDataPath()); }
