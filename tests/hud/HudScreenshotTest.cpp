@@ -12,6 +12,7 @@
 #include "engine/render/Window.h"
 #include "hud/CountDown.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <SDL2/SDL_video.h>
 #include <stb_image.h>
@@ -64,9 +65,9 @@ class HudScreenshot : public HudStage {
 protected:
     void SetUp() override {
         window = ShotWindow();
-        if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+        if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-        if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+        if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
         BuildBackdrop();
         BuildCountDown();
     }

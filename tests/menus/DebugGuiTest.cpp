@@ -15,6 +15,7 @@
 #include "startup/Debug.h"
 #include "support/LogCapture.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -284,9 +285,9 @@ TEST_F(DebugGuiRace, OpeningTheMenuFreezesTheRaceAndClosingGivesBackItsClock) {
 // ($TARNWAY_HUD_SHOTS or /tmp, debug_overlay.png).
 TEST_F(DebugGuiRace, PictureWithTheMenuOpen) {
     engine::Window* window = testsupport::ShotWindow();
-    if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+    if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-    if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+    if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     ASSERT_NE(Load(), nullptr);
     ASSERT_GE(RunUntil(eGameState::play), 0);
     CreateDebugOverlay();

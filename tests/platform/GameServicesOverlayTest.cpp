@@ -6,6 +6,7 @@
 #include "engine/io/IoTestSupport.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(GameServicesOverlayTest, ScreenshotShowsUnlockedAchievementsAndBestScores
     WindowOptions wo;
     wo.hidden = true;
     wo.vsync = false;
-    if (!window.Open(wo)) GTEST_SKIP() << "no GL context on this machine";
+    if (!window.Open(wo)) TARNWAY_SKIP_WITHOUT_GL() << "no GL context on this machine";
     Engine engine;
     auto& renderer = engine.Add(std::make_unique<Renderer>(&window));
     LocalGameServices services;

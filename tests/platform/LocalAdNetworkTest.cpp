@@ -10,6 +10,7 @@
 #include "engine/render/Window.h"
 #include "platform/AdBannerStrip.h"
 #include "platform/AdOverlay.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +283,7 @@ TEST(LocalAdNetworkScreenshotTest, TheCardAndTheStripAreOnScreen) {
     WindowOptions wo;
     wo.hidden = true;
     wo.vsync = false;
-    if (!window.Open(wo)) GTEST_SKIP() << "no GL context on this machine";
+    if (!window.Open(wo)) TARNWAY_SKIP_WITHOUT_GL() << "no GL context on this machine";
     Engine engine;
     auto& renderer = engine.Add(std::make_unique<Renderer>(&window));
     LocalAdNetwork network;

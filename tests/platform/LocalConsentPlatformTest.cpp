@@ -11,6 +11,7 @@
 #include "platform/ConsentFormOverlay.h"
 #include "platform/MainThreadDispatcher.h"
 #include "support/LogCapture.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 
@@ -367,7 +368,7 @@ TEST_F(LocalConsentPlatformTest, ScreenshotShowsTheFormWithItsButtons) {
     WindowOptions wo;
     wo.hidden = true;
     wo.vsync = false;
-    if (!window.Open(wo)) GTEST_SKIP() << "no GL context on this machine";
+    if (!window.Open(wo)) TARNWAY_SKIP_WITHOUT_GL() << "no GL context on this machine";
     auto& renderer = engine_->Add(std::make_unique<Renderer>(&window));
     LocalConsentPlatform p; // the game's own texts, from data/consent.json
     ASSERT_FALSE(p.settings().form.message.empty());

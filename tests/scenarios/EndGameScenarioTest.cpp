@@ -18,6 +18,7 @@
 #include "menus/GuiRay.h"
 #include "race/RaceTestSupport.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <SDL2/SDL_video.h>
 #include <stb_image.h>
@@ -443,9 +444,9 @@ engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 TEST_F(EndGameScene, PicturesOfTheScreen) {
     engine::Window* window = ShotWindow();
-    if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+    if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-    if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+    if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     // Only the pictures are drawn: the race frames before them run headless.
     renderer->autoRender = false;
     struct Shot {

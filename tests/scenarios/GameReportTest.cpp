@@ -1,6 +1,7 @@
 // The game's own report fields, from runs of the real binary.
 #include "engine/net/Image.h"
 #include "support/RunGame.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,7 +72,7 @@ TEST(GameReport, DebugOverlaySwitchShowsItsButton) {
         return pink;
     };
     const int off = pinkPixels(false);
-    if (off < 0) GTEST_SKIP() << "no picture (no OpenGL context)";
+    if (off < 0) TARNWAY_SKIP_WITHOUT_GL() << "no picture (no OpenGL context)";
     EXPECT_EQ(off, 0);
     EXPECT_GT(pinkPixels(true), 20);
 }

@@ -17,6 +17,7 @@
 #include "race/Common.h"
 #include "support/ShotWindow.h"
 #include "vehicles/CarController.h"
+#include "support/NeedsGl.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -247,9 +248,9 @@ engine::Window* ShotWindow() { return testsupport::ShotWindow(); }
 
 TEST_F(MenuFlow, PictureOfEveryScreen) {
     engine::Window* window = ShotWindow();
-    if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+    if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-    if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+    if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     store().SetCoins(25000); // enough for the upgrades to show in the garage
     iotest::TempDir shots;
     struct Shot { const char* scene; const char* file; int w, h; };

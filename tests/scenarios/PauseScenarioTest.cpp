@@ -21,6 +21,7 @@
 #include "startup/PrivacyManager.h"
 #include "support/ShotWindow.h"
 #include "world/MusicController.h"
+#include "support/NeedsGl.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -233,9 +234,9 @@ class PauseShots : public PauseScenario {
 protected:
     void SetUp() override {
         window = ShotWindow();
-        if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+        if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-        if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+        if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     }
     void TearDown() override {
         if (window) testsupport::SizeWindow(window, 1280, 720);

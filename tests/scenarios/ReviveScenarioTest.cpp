@@ -17,6 +17,7 @@
 #include "scenarios/RaceScene.h"
 #include "vehicles/IACarController.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <SDL2/SDL_video.h>
 #include <nlohmann/json.hpp>
@@ -261,9 +262,9 @@ class ReviveRender : public ReviveScenario {
 protected:
     void SetUp() override {
         window = ShotWindow();
-        if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+        if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-        if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+        if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     }
     void TearDown() override {
         if (window) testsupport::SizeWindow(window, 1280, 720);

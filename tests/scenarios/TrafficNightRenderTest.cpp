@@ -8,6 +8,7 @@
 #include "scenarios/RaceScene.h"
 #include "vehicles/IACarController.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,9 +27,9 @@ class TrafficNightRender : public racetest::RaceScene {
 protected:
     void SetUp() override {
         window = NightWindow();
-        if (!window) GTEST_SKIP() << "no OpenGL context could be made";
+        if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
         renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
-        if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
+        if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     }
 
     // Every pool car on the road ahead: lanes 1-2 oncoming, 3-4 with the player, a few metres apart.

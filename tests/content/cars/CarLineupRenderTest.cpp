@@ -22,6 +22,7 @@
 #include "vehicles/CarController.h"
 #include "world/PrefabsList.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -54,7 +55,7 @@ class CarLineupRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = LineupWindow();
-        if (!window) GTEST_SKIP() << "no GL context";
+        if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no GL context";
         RenderSettings::Reset();
         engine_ = std::make_unique<Engine>();
         engine_->Add(std::make_unique<PhysicsWorld>());

@@ -1,5 +1,5 @@
 // Renders every landscape theme by day and by night from the chase camera over two real segments, and
-// checks the frame stays inside the renderer's triangle budget. With TARNWAY_SHOT_DIR set the pictures
+// checks the frame stays inside the renderer's triangle budget, one test a picture. With TARNWAY_SHOT_DIR set the pictures
 // are kept there as theme_<Kind>_<day|night>.png.
 #include "content/cars/CarTemplates.h"
 #include "content/roads/RaceWorld.h"
@@ -18,13 +18,16 @@
 #include "world/FogTable.h"
 #include "world/PrefabsList.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -84,35 +87,53 @@ int RenderTheme(const Shot& shot, bool night, const std::string& path) {
 
 } // namespace
 
-TEST(ThemeRender, EveryThemeByDayAndNightStaysInsideTheTriangleBudget) {
-    if (!ShotWindow()) GTEST_SKIP() << "no GL context";
+namespace {
+
+const Shot kShots[] = {
+    {eRoadType::TokyoCity, eRoadType::TokyoCity, "Tokyo", 60},
+    {eRoadType::Forest, eRoadType::Forest, "Forest", 60},
+    {eRoadType::Acker, eRoadType::Acker, "Acker", 60},
+    {eRoadType::CanyonA, eRoadType::CanyonB, "Canyon", 60},
+    {eRoadType::City, eRoadType::City, "City", 60},
+    {eRoadType::TokyoBridgeStart, eRoadType::TokyoBridgeEnd, "TokyoBridge", 120},
+    {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonBridge", 80},
+    {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonGorge", 180},
+    {eRoadType::CanyonTunnelIn, eRoadType::Tunnel, "TunnelIn", 190},
+    {eRoadType::Tunnel, eRoadType::CanyonC, "Tunnel", 200},
+    {eRoadType::TokyoSuburbs, eRoadType::TokyoChekPoint, "Suburbs", 60},
+    {eRoadType::ForestCheckPoint, eRoadType::Forest, "Checkpoint", 20},
+    {eRoadType::ForestToCity, eRoadType::City, "ForestToCity", 150},
+    {eRoadType::CityToAcker, eRoadType::Acker, "CityToAcker", 150},
+};
+
+// Test names show the theme rather than the bytes of the shot.
+void PrintTo(const Shot& shot, std::ostream* os) { *os << shot.name; }
+
+// One picture a test, so CTest spreads the themes over its jobs instead of one test taking them all.
+class ThemeRender : public ::testing::TestWithParam<std::tuple<Shot, bool>> {};
+
+TEST_P(ThemeRender, StaysInsideTheTriangleBudget) {
+    if (!ShotWindow()) TARNWAY_SKIP_WITHOUT_GL() << "no GL context";
+    const auto& [shot, night] = GetParam();
     const char* keep = std::getenv("TARNWAY_SHOT_DIR");
-    const std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / ("tarnway-theme-shots-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = keep ? std::filesystem::path(keep)
+                                           : std::filesystem::temp_directory_path() /
+                                                 ("tarnway-theme-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const Shot shots[] = {
-        {eRoadType::TokyoCity, eRoadType::TokyoCity, "Tokyo", 60},
-        {eRoadType::Forest, eRoadType::Forest, "Forest", 60},
-        {eRoadType::Acker, eRoadType::Acker, "Acker", 60},
-        {eRoadType::CanyonA, eRoadType::CanyonB, "Canyon", 60},
-        {eRoadType::City, eRoadType::City, "City", 60},
-        {eRoadType::TokyoBridgeStart, eRoadType::TokyoBridgeEnd, "TokyoBridge", 120},
-        {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonBridge", 80},
-        {eRoadType::CanyonBridge, eRoadType::CanyonB, "CanyonGorge", 180},
-        {eRoadType::CanyonTunnelIn, eRoadType::Tunnel, "TunnelIn", 190},
-        {eRoadType::Tunnel, eRoadType::CanyonC, "Tunnel", 200},
-        {eRoadType::TokyoSuburbs, eRoadType::TokyoChekPoint, "Suburbs", 60},
-        {eRoadType::ForestCheckPoint, eRoadType::Forest, "Checkpoint", 20},
-        {eRoadType::ForestToCity, eRoadType::City, "ForestToCity", 150},
-        {eRoadType::CityToAcker, eRoadType::Acker, "CityToAcker", 150},
-    };
-    for (const Shot& s : shots)
-        for (bool night : {false, true}) {
-            const std::string path = (dir / (std::string("theme_") + s.name + (night ? "_night" : "_day") + ".png")).string();
-            const int tris = RenderTheme(s, night, path);
-            ASSERT_GE(tris, 0) << s.name;
-            std::printf("[theme] %-13s %-5s %6d triangles\n", s.name, night ? "night" : "day", tris);
-            // Two segments, the sky and a car: well under the 90k a race frame may submit.
-            EXPECT_LT(tris, 60000) << s.name << (night ? " night" : " day");
-        }
+    const std::string path = (dir / (std::string("theme_") + shot.name + (night ? "_night" : "_day") + ".png")).string();
+    const int tris = RenderTheme(shot, night, path);
     if (!keep) std::filesystem::remove_all(dir);
+    ASSERT_GE(tris, 0) << shot.name;
+    std::printf("[theme] %-13s %-5s %6d triangles\n", shot.name, night ? "night" : "day", tris);
+    // Two segments, the sky and a car: well under the 90k a race frame may submit.
+    EXPECT_LT(tris, 60000);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryThemeByDayAndNight, ThemeRender,
+                         ::testing::Combine(::testing::ValuesIn(kShots), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Shot, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_night" : "_day");
+                         });
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ void Show(Segment& s, bool on) {
 
 TEST(TokyoRows, TheFeetLeftOutBehindTheFrontRowAreSeenFromNoRaceCamera) {
     engine::Window* window = testsupport::ShotWindow(kW, kH);
-    if (!window) GTEST_SKIP() << "no GL context";
+    if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no GL context";
     engine::RenderSettings::Reset();
     engine::Engine e;
     auto& renderer = e.Add(std::make_unique<engine::Renderer>(window));

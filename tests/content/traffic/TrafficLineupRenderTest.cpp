@@ -19,6 +19,7 @@
 #include "vehicles/IACarController.h"
 #include "world/PrefabsList.h"
 #include "support/ShotWindow.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -67,7 +68,7 @@ class TrafficLineupRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = LineupWindow();
-        if (!window) GTEST_SKIP() << "no GL context";
+        if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no GL context";
         content::RegisterGameSounds();
         RenderSettings::Reset();
         engine_ = std::make_unique<Engine>();

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "support/NeedsGl.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -94,7 +95,7 @@ protected:
     void SetUp() override {
         window_ = SharedWindow();
         if (!window_)
-            GTEST_SKIP() << "no OpenGL 3.3 / GLES 3.0 context could be made (SDL offscreen or Xvfb needed)";
+            TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL 3.3 / GLES 3.0 context could be made (SDL offscreen or Xvfb needed)";
         engine::RenderSettings::Reset();
         engine_ = std::make_unique<engine::Engine>();
         renderer_ = &engine_->Add(std::make_unique<engine::Renderer>(window_));

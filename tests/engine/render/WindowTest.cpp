@@ -2,6 +2,7 @@
 #include "RenderTestSupport.h"
 
 #include "engine/render/GpuContext.h"
+#include "support/NeedsGl.h"
 
 #include <SDL.h>
 
@@ -11,7 +12,7 @@ using namespace engine;
 
 TEST(WindowContext, HiddenWindowHasACoreContextAndSetsTheScreenSize) {
     Window* w = rendertest::SharedWindow();
-    if (!w) GTEST_SKIP() << "no OpenGL context could be made";
+    if (!w) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     EXPECT_TRUE(w->isOpen());
     EXPECT_TRUE(w->hidden());
     EXPECT_EQ(w->drawableWidth(), rendertest::kWidth);
@@ -31,7 +32,7 @@ TEST(WindowContext, HiddenWindowHasACoreContextAndSetsTheScreenSize) {
 
 TEST(WindowContext, FullscreenTogglesAndComesBack) {
     Window* w = rendertest::SharedWindow();
-    if (!w) GTEST_SKIP() << "no OpenGL context could be made";
+    if (!w) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     ASSERT_FALSE(w->isFullscreen());
     if (!w->ToggleFullscreen()) GTEST_SKIP() << "this video driver refuses fullscreen";
     EXPECT_TRUE(w->isFullscreen());
