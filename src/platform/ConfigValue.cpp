@@ -39,7 +39,7 @@ const char* ValueSourceName(ValueSource source) {
 
 std::int64_t ConfigValue::LongValue() const {
     std::string_view s = Trimmed(text_);
-    if (s.empty()) return 0; // nothing known reads as zero, as the SDK's static values do
+    if (s.empty()) return 0; // nothing known reads as zero
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);

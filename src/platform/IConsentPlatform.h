@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Where the consent platform stands for this device, named as the consent SDK names it.
+// Where the consent platform stands for this device.
 enum class ConsentStatus { Unknown, Required, NotRequired, Obtained };
 
 // Debug override of the device's region: Disabled uses the real (configured) one.

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Outcome of a sign-in, named as the games-services SDK names them.
+// Outcome of a sign-in to the games service.
 enum class SignInStatus {
     Success,
     UiSignInRequired,

@@ -11,12 +11,12 @@
 
 namespace platform {
 
-// Whether the remote-config SDK can run on this device, named as the SDK names it.
+// Whether remote configuration can run on this device.
 enum class DependencyStatus {
     Available,
     UnavailableDisabled,
     UnavailableInvalid,
-    UnavilableMissing, // sic: the SDK spells it so
+    UnavilableMissing, // sic: spelt as the service reports it
     UnavailablePermission,
     UnavailableUpdaterequired,
     UnavailableUpdating,

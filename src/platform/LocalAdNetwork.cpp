@@ -244,7 +244,7 @@ private:
     std::weak_ptr<LocalAdNetwork::Core> core_;
     std::string adUnitId_;
     std::atomic<bool> loaded_{false};
-    std::atomic<bool> hidden_{false}; // a loaded banner shows unless hidden, as the SDK's does
+    std::atomic<bool> hidden_{false}; // a loaded banner shows unless hidden
     std::atomic<bool> destroyed_{false};
     std::mutex mutex_;
     std::function<void()> onLoaded_;

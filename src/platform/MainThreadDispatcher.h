@@ -13,9 +13,9 @@ class Engine;
 
 namespace platform {
 
-// Hands the stand-in services' continuations back to the game the way the real SDKs' main-thread
-// dispatch does: work posted now runs at the start of a later frame, before any update, and never
-// inside the call that posted it. Posting is safe from any thread.
+// Hands the stand-in services' continuations back to the game on its own thread: work posted now
+// runs at the start of a later frame, before any update, and never inside the call that posted it.
+// Posting is safe from any thread.
 class MainThreadDispatcher : public engine::Subsystem {
     struct Queue {
         std::mutex mutex;

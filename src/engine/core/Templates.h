@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 class Transform;
 
-// A named factory that builds a fresh object tree (what a designer would call a prefab).
+// A named factory that builds a fresh object tree: a car, a road segment, a traffic car, a panel.
 struct Template {
     std::string name;
     std::function<GameObject*()> build;
