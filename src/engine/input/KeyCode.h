@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// Keys by physical position (SDL scancodes), so WASD stays WASD on any layout. Names follow the
-// familiar engine spelling (Alpha1, LeftArrow, Return, ...).
+// Keys by physical position (SDL scancodes), so WASD stays WASD on any layout. Names are those of
+// the game's key bindings (Alpha1, LeftArrow, Return, ...). The table is laid out by hand.
+// clang-format off
 #define TARNWAY_KEYCODES(K_)                                                                                         \
     K_(A, A) K_(B, B) K_(C, C) K_(D, D) K_(E, E) K_(F, F) K_(G, G) K_(H, H) K_(I, I) K_(J, J) K_(K, K) K_(L, L) K_(M, M) \
     K_(N, N) K_(O, O) K_(P, P) K_(Q, Q) K_(R, R) K_(S, S) K_(T, T) K_(U, U) K_(V, V) K_(W, W) K_(X, X) K_(Y, Y) K_(Z, Z) \
@@ -27,6 +28,7 @@ namespace engine {
     K_(Keypad9, KP_9) K_(Keypad0, KP_0) K_(KeypadPeriod, KP_PERIOD) K_(Menu, APPLICATION)                            \
     K_(LeftControl, LCTRL) K_(LeftShift, LSHIFT) K_(LeftAlt, LALT) K_(LeftCommand, LGUI)                             \
     K_(RightControl, RCTRL) K_(RightShift, RSHIFT) K_(RightAlt, RALT) K_(RightCommand, RGUI)
+// clang-format on
 
 enum class KeyCode : int {
     None = SDL_SCANCODE_UNKNOWN,
