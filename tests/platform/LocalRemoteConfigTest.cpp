@@ -307,7 +307,7 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsKeptAsideAndTheDefaultsServe) {
     const auto settings = env.WriteSettings(server.Url("/config"));
     {
         LocalRemoteConfig probe(settings);
-        engine::AtomicFile::EnsureDir(probe.StateFile().parent_path());
+        ASSERT_TRUE(engine::AtomicFile::EnsureDir(probe.StateFile().parent_path()));
         iotest::WriteBytes(probe.StateFile(), "{ not json");
     }
     LogCapture log;
@@ -338,7 +338,7 @@ TEST_F(LocalRemoteConfigTest, StateFileTimesOutOfRangeAreHeldWithinTheClock) {
         SCOPED_TRACE(c.times);
         {
             LocalRemoteConfig probe(settings);
-            engine::AtomicFile::EnsureDir(probe.StateFile().parent_path());
+            ASSERT_TRUE(engine::AtomicFile::EnsureDir(probe.StateFile().parent_path()));
             iotest::WriteBytes(probe.StateFile(), std::string(R"({"active": {"k": "v"}, "has_fetch": true, )") + c.times +
                                                       R"(, "last_fetch_status": "Success", "fetched_from": "elsewhere"})");
         }

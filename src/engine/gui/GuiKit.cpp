@@ -42,7 +42,7 @@ std::shared_ptr<Material> Flat(const Color& color) {
 }
 
 MeshRenderer* AddMesh(GameObject* go, const MeshBuilder& b, int sortingOrder, std::shared_ptr<Material> material) {
-    auto* r = go->AddComponent<MeshRenderer>(b.Build(go->name()), material ? material : Flat());
+    auto* r = go->AddComponent<MeshRenderer>(b.Build(go->name()), material ? std::move(material) : Flat());
     r->sortingOrder = sortingOrder;
     r->castShadows = r->receiveShadows = false;
     return r;

@@ -16,13 +16,13 @@ public:
     // renames it over `path` and flushes the folder. False (logged) on any failure; the temporary
     // file is removed and the previous file, if any, is left as it was.
     // The folder must exist (see EnsureDir).
-    static bool Write(const std::filesystem::path& path, std::string_view contents);
+    [[nodiscard]] static bool Write(const std::filesystem::path& path, std::string_view contents);
 
     // The whole file. Empty when the file does not exist (not logged) or cannot be read (logged).
-    static std::optional<std::string> Read(const std::filesystem::path& path);
+    [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& path);
 
     // Creates the folder and its parents. True when it exists afterwards; false (logged) otherwise.
-    static bool EnsureDir(const std::filesystem::path& path);
+    [[nodiscard]] static bool EnsureDir(const std::filesystem::path& path);
 
     // Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time) next to it, adding
     // "-1", "-2"... rather than replace an earlier one, so the player's data can be recovered by hand.

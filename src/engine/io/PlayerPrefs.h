@@ -23,7 +23,7 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
-    static bool HasKey(std::string_view key);
+    [[nodiscard]] static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // False without a store.

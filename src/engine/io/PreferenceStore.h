@@ -30,7 +30,7 @@ public:
     void SetString(std::string_view key, std::string_view value);
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
-    bool HasKey(std::string_view key) const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

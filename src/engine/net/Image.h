@@ -18,7 +18,7 @@ struct Image {
 
     // Decodes PNG, JPEG, BMP, GIF (first frame) or TGA bytes. Returns an invalid image and, when
     // `error` is given, the reason when the bytes are no picture or the picture is unreasonably large.
-    static Image Decode(std::string_view bytes, std::string* error = nullptr);
+    [[nodiscard]] static Image Decode(std::string_view bytes, std::string* error = nullptr);
 };
 
 } // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 // True for "http://..." or "https://..." (scheme in any case) with something after the "//"
 // and no control characters or spaces.
-bool IsHttpUrl(std::string_view url);
+[[nodiscard]] bool IsHttpUrl(std::string_view url);
 
 // "file:///..." for an absolute path, every byte but letters, digits and "-._~/" percent-encoded.
 std::string FileUrl(const std::filesystem::path& absolutePath);
@@ -16,7 +16,7 @@ std::string FileUrl(const std::filesystem::path& absolutePath);
 // True for a "file://" URL of a regular file inside the game's data folder (DataPaths::GameDataDir()),
 // once escapes, ".." and links are resolved: the pages the game ships (its privacy policy) open in
 // the browser, nothing else on the disk does.
-bool IsGamePageUrl(std::string_view url);
+[[nodiscard]] bool IsGamePageUrl(std::string_view url);
 
 // Opens an http or https URL, or a page of the game's data folder, in the user's browser through
 // xdg-open, without a shell. Any other URL is refused with a log line. Returns true when the launcher started, which says
