@@ -301,16 +301,25 @@ void KeloAdsManager::OnFullScreenLoaded(AdFormat format, std::shared_ptr<platfor
         return;
     }
     Retries(format) = 0;
-    std::weak_ptr<platform::IFullScreenAd> shown = ad;
-    ad->SetOnAdFullScreenContentClosed([post = poster_, self = self_, format, shown] {
-        PostTo(post, self, [format, shown](KeloAdsManager& m) { m.OnFullScreenClosed(format, shown.lock()); });
+    ad->SetOnAdFullScreenContentClosed([post = poster_, self = self_, format] {
+        PostTo(post, self, [format](KeloAdsManager& m) { m.OnFullScreenClosed(format); });
     });
     DropHeld(format); // a second start-up's load may answer while the first one's ad is held
     Held(format) = std::move(ad);
 }
 
-void KeloAdsManager::OnFullScreenClosed(AdFormat format, const std::shared_ptr<platform::IFullScreenAd>& ad) {
+void KeloAdsManager::OnFullScreenClosed(AdFormat format) {
     if (format == AdFormat::Interstitial) NotifyEvent(pacing_.currentAdEvent);
+    // A rewarded kind left before its reward still ends its moment, as not earned: the screen that
+    // asked for it is waiting.
+    if (format == AdFormat::Rewarded && pacing_.videoShowing) {
+        pacing_.videoShowing = false;
+        ReportReward(format, false, pacing_.rewardedInstanceCallback);
+    }
+    if (format == AdFormat::RewardedInterstitial && pacing_.rewardInterstitialShowing) {
+        pacing_.rewardInterstitialShowing = false;
+        ReportReward(format, false, pacing_.interstitialRewardedInstanceCallback);
+    }
     Setup(format);
 }
 
@@ -458,35 +467,45 @@ void KeloAdsManager::ShowVideoReward(BoolAction resultCallback) {
     pacing_.completedVideo = false;
     if (std::shared_ptr<platform::IFullScreenAd> ad = ShowableAd(AdFormat::Rewarded)) {
         pacing_.rewardedInstanceCallback = std::move(resultCallback);
+        pacing_.videoShowing = true;
         ad->Show([post = poster_, self = self_](const platform::Reward&) {
             PostTo(post, self, [](KeloAdsManager& m) { m.OnRewardEarned(AdFormat::Rewarded); });
         });
         return;
     }
-    if (resultCallback) resultCallback(false);
-    pacing_.currentAdEvent = EventType::ON_REWARDED;
-    NotifyEvent(EventType::ON_REWARDED);
+    ReportReward(AdFormat::Rewarded, false, resultCallback);
 }
 
 void KeloAdsManager::ShowInterstitialReward(BoolAction callback) {
     pacing_.completedRewardInterstitial = false;
     if (std::shared_ptr<platform::IFullScreenAd> ad = ShowableAd(AdFormat::RewardedInterstitial)) {
         pacing_.interstitialRewardedInstanceCallback = std::move(callback);
+        pacing_.rewardInterstitialShowing = true;
         ad->Show([post = poster_, self = self_](const platform::Reward&) {
             PostTo(post, self, [](KeloAdsManager& m) { m.OnRewardEarned(AdFormat::RewardedInterstitial); });
         });
         return;
     }
-    if (callback) callback(false);
-    pacing_.currentAdEvent = EventType::ON_REWARDINTERSTITIAL;
-    NotifyEvent(EventType::ON_REWARDINTERSTITIAL);
+    ReportReward(AdFormat::RewardedInterstitial, false, callback);
 }
 
 void KeloAdsManager::OnRewardEarned(AdFormat format) {
     const bool video = format == AdFormat::Rewarded;
-    (video ? pacing_.completedVideo : pacing_.completedRewardInterstitial) = true;
-    if (const BoolAction& tell = video ? pacing_.rewardedInstanceCallback : pacing_.interstitialRewardedInstanceCallback)
-        tell(true);
+    bool& showing = video ? pacing_.videoShowing : pacing_.rewardInterstitialShowing;
+    if (!showing) {
+        // Its close came first and has been reported: a moment ends in one report.
+        engine::Log::Warning(std::string("Kelo-Ads a reward of the ") + platform::AdFormatName(format) +
+                             " came after it closed; it was reported as not earned");
+        return;
+    }
+    showing = false;
+    ReportReward(format, true, video ? pacing_.rewardedInstanceCallback : pacing_.interstitialRewardedInstanceCallback);
+}
+
+void KeloAdsManager::ReportReward(AdFormat format, bool earned, BoolAction caller) {
+    const bool video = format == AdFormat::Rewarded;
+    if (earned) (video ? pacing_.completedVideo : pacing_.completedRewardInterstitial) = true;
+    if (caller) caller(earned);
     const EventType moment = video ? EventType::ON_REWARDED : EventType::ON_REWARDINTERSTITIAL;
     pacing_.currentAdEvent = moment;
     NotifyEvent(moment);

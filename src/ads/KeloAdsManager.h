@@ -159,6 +159,9 @@ private:
         bool completedVideo = false;
         bool completedRewardInterstitial = false;
         bool isFinishLoadAds = false;
+        // A rewarded kind is on the screen and has reported nothing yet.
+        bool videoShowing = false;
+        bool rewardInterstitialShowing = false;
         BoolAction rewardedInstanceCallback;
         BoolAction interstitialRewardedInstanceCallback;
         int interstitialRetries = 0;
@@ -192,7 +195,7 @@ private:
     void LoadFullScreen(platform::AdFormat format, const std::string& adUnitId);
     void OnFullScreenLoaded(platform::AdFormat format, std::shared_ptr<platform::IFullScreenAd> ad,
                             std::optional<platform::AdError> error);
-    void OnFullScreenClosed(platform::AdFormat format, const std::shared_ptr<platform::IFullScreenAd>& ad);
+    void OnFullScreenClosed(platform::AdFormat format);
     void Reload(platform::AdFormat format);
     engine::Routine ReloadRoutine(platform::AdFormat format);
     void DropHeld(platform::AdFormat format);
@@ -207,6 +210,8 @@ private:
     void LogRepeatSettings();
     void ShowInterstitial(EventType eventType);
     void OnRewardEarned(platform::AdFormat format);
+    // The one report of a rewarded kind's showing: its caller told, then its result event.
+    void ReportReward(platform::AdFormat format, bool earned, BoolAction caller);
     bool CanShowInterstitial() const;
     bool CanShowVideoReward() const;
     bool CanShowInterstitialReward() const;

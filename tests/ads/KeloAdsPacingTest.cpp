@@ -349,21 +349,29 @@ TEST_F(KeloAdsPacingTest, ARewardedVideoWatchedToTheEndPaysOnTheMainThread) {
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2) << "the next video is loading";
 }
 
-TEST_F(KeloAdsPacingTest, ARewardedVideoClosedEarlyReportsNothing) {
+TEST_F(KeloAdsPacingTest, ARewardedAdClosedBeforeItsRewardReportsNotEarned) {
     world.network->SetCountdowns(0, 10);
     world.network->SetAutoClose(false);
     Started();
-    bool told = false;
-    m().ShowVideoReward([&](bool) { told = true; });
-    world.Steps(3);
-    platform::AdOverlay* card = platform::AdOverlay::Current();
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->canClose()) << "a video can be left at any time";
-    card->PressClose();
-    world.Steps(6);
-    EXPECT_FALSE(told);
-    EXPECT_TRUE(events().empty());
-    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
+    for (AdFormat format : {AdFormat::Rewarded, AdFormat::RewardedInterstitial}) {
+        SCOPED_TRACE(platform::AdFormatName(format));
+        world.events.entries.clear();
+        std::vector<bool> told;
+        const auto tell = [&](bool earned) { told.push_back(earned); };
+        if (format == AdFormat::Rewarded) m().ShowVideoReward(tell);
+        else m().ShowInterstitialReward(tell);
+        world.Steps(3);
+        platform::AdOverlay* card = platform::AdOverlay::Current();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->canClose()) << "a video can be left at any time";
+        EXPECT_TRUE(told.empty()) << "nothing before it closes";
+        card->PressClose();
+        world.Steps(6);
+        EXPECT_EQ(told, (std::vector<bool>{false}));
+        const EventType moment = format == AdFormat::Rewarded ? EventType::ON_REWARDED : EventType::ON_REWARDINTERSTITIAL;
+        EXPECT_EQ(events(), (std::vector<Entry>{{moment, false}}));
+        EXPECT_EQ(world.network->LoadRequests(format), 2) << "the next one is loading";
+    }
     EXPECT_TRUE(m().IsRewardedAdAvailableToShow());
 }
 
