@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ void Flag(const Json& o, const char* key, bool& out) {
 
 } // namespace
 
-std::filesystem::path AdsConfig::DefaultPath() { return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "ads.json"; }
+std::filesystem::path AdsConfig::DefaultPath() { return engine::DataPaths::GameFile("ads.json"); }
 
 AdsConfig AdsConfig::Load(const std::filesystem::path& file) {
     AdsConfig c;

@@ -19,7 +19,8 @@ struct AdsConfig {
     std::size_t maxAnswerBytes = 64 * 1024;
     // Where taps on promoted games are reported; read as the default of "cross_promo_icon_event_url".
     std::string crossPromotionClickReport;
-    std::string feedbackEmail = "feedback@tarnway.example";
+    // The support address players write to; the publisher's own, so none is built in.
+    std::string feedbackEmail;
     std::string bannerId, interstitialId, videoRewardId, interstitialRewardId; // empty: built-in test units
     std::vector<std::string> testDeviceIds;
     // How long the launch ad waits for the ad network to start before deciding without it.
