@@ -29,6 +29,9 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 // A kinematic body moved further than this in one step was teleported, not driven.
 constexpr float kTeleportDistance = 10.f;
+// Contact manifolds and pair algorithms kept ready (see the constructor).
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
 
 Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
@@ -110,6 +113,11 @@ struct PhysicsWorld::RayQuery : btBroadphaseRayCallback {
 };
 
 // Wakes the dynamic bodies around something that moved or went away, so nothing sleeps in mid-air.
+namespace {
+// Bumped whenever a world is made or goes, so a cached answer of Current() is never a stale one.
+std::uint64_t worldsGeneration = 0;
+} // namespace
+
 struct PhysicsWorld::WakeQuery : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -120,8 +128,15 @@ struct PhysicsWorld::WakeQuery : btBroadphaseAabbCallback {
 };
 
 PhysicsWorld::PhysicsWorld() {
+    ++worldsGeneration;
     PhysicsAllocator::Install();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools default to 4,096 contact manifolds and pair algorithms (4.4 MB); a race has 6-7
+    // touching pairs and a few dozen overlapping boxes. A pool that runs dry takes more from the
+    // physics allocator, so a busier scene only costs a little speed.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     auto dbvt = std::make_unique<btDbvtBroadphase>();
     // With dozens of kinematic cars moving every step, one tree-against-tree pass in the step beats a tree
@@ -146,6 +161,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    ++worldsGeneration;
     // Normally every component has left already (the world of objects goes first); this covers the rest.
     for (Rigidbody* rb : bodies_) {
         dynamics_->removeRigidBody(rb->body_.get());
@@ -171,8 +187,19 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
+    // Asked hundreds of times a frame (every collider, ray and wheel); the engine's lookup by type
+    // is a dynamic_cast over its subsystems, so the answer is kept while neither engine nor world changes.
+    static const Engine* cachedEngine = nullptr;
+    static PhysicsWorld* cachedWorld = nullptr;
+    static std::uint64_t cachedGeneration = 0;
     Engine* e = Engine::CurrentOrNull();
-    return e ? e->Get<PhysicsWorld>() : nullptr;
+    if (!e) return nullptr;
+    if (e != cachedEngine || cachedGeneration != worldsGeneration || !cachedWorld) {
+        cachedEngine = e;
+        cachedGeneration = worldsGeneration;
+        cachedWorld = e->Get<PhysicsWorld>();
+    }
+    return cachedWorld;
 }
 
 void PhysicsWorld::setGravity(const Vector3& gravity) {
@@ -242,11 +269,12 @@ int PhysicsWorld::LayerOf(const btCollisionObject& object) {
 // ---- registration ---------------------------------------------------------------------------------------
 
 Rigidbody* PhysicsWorld::NearestBody(const GameObject& object) const {
+    // The world's own few bodies, not a dynamic_cast over every component up the hierarchy: this runs
+    // for every collider that moved, every step.
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        for (auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && rb->world_ == this && rb->body_) return rb;
-        }
+        const GameObject* owner = &t->gameObject();
+        for (Rigidbody* rb : bodies_)
+            if (&rb->gameObject() == owner && rb->body_) return rb;
     }
     return nullptr;
 }
