@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,8 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 // A kinematic body moved further than this in one step was teleported, not driven.
 constexpr float kTeleportDistance = 10.f;
+// Up to this many objects a ray checks each one's box instead of walking the broadphase tree.
+constexpr int kTreeRayObjects = 128;
 // Contact manifolds and pair algorithms kept ready (see the constructor).
 constexpr int kManifoldPool = 256;
 constexpr int kAlgorithmPool = 256;
@@ -765,6 +769,12 @@ void PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float m
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;
     Vector3 dir = direction / len;
     float maxD = std::min(maxDistance, kMaxRayDistance);
+    if (ignore) {
+        ++rayCounts_.wheelRays;
+    } else {
+        ++rayCounts_.queries;
+        rayCounts_.queryMetres += maxD;
+    }
     RayQuery q;
     q.origin = origin;
     q.direction = dir;
@@ -779,7 +789,25 @@ void PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float m
         q.m_signs[i] = q.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
     }
     q.m_lambda_max = maxD;
-    broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * maxD), q);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxD);
+    const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    if (objects.size() > kTreeRayObjects) {
+        broadphase_->rayTest(from, to, q);
+        found = q.found;
+        return;
+    }
+    // A race's few dozen objects: every box checked in turn costs a third of a walk down the tree,
+    // whose nodes along the road a long ray crosses nearly all. Same boxes, same exact tests after them.
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar tmin = 0;
+        if (btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, maxD)) q.process(proxy);
+    }
     found = q.found;
 }
 
