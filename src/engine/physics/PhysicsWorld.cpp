@@ -116,20 +116,10 @@ struct PhysicsWorld::RayQuery : btBroadphaseRayCallback {
     }
 };
 
-// Wakes the dynamic bodies around something that moved or went away, so nothing sleeps in mid-air.
 namespace {
 // Bumped whenever a world is made or goes, so a cached answer of Current() is never a stale one.
 std::uint64_t worldsGeneration = 0;
 } // namespace
-
-struct PhysicsWorld::WakeQuery : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY && !object->isStaticOrKinematicObject())
-            object->activate();
-        return true;
-    }
-};
 
 PhysicsWorld::PhysicsWorld() {
     ++worldsGeneration;
@@ -576,12 +566,20 @@ void PhysicsWorld::RemoveWheel(WheelCollider& w) {
     w.worldIndex_ = -1;
 }
 
+// Wakes the dynamic bodies around something that moved or went away, so nothing sleeps in mid-air.
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     btVector3 margin(0.05f, 0.05f, 0.05f);
-    WakeQuery q;
-    broadphase_->aabbTest(lo - margin, hi + margin, q);
+    // Only our own moving bodies can be woken, and a race has one or two: their boxes in the tree
+    // are checked directly, not the whole tree walked for every moved collider.
+    const btDbvtVolume near = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody& body = *rb->body_;
+        auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+        if (body.isStaticOrKinematicObject() || !proxy || !proxy->leaf) continue;
+        if (Intersect(proxy->leaf->volume, near)) body.activate();
+    }
 }
 
 void PhysicsWorld::RefreshProxy(btCollisionObject& object) {

@@ -93,7 +93,6 @@ private:
     friend class ContactTracker;
     struct Filter;
     struct RayQuery;
-    struct WakeQuery;
 
     // Registration, called by the components' OnEnable/OnDisable.
     void AddCollider(Collider& c);
