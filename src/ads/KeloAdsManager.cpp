@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/UrlEncode.h"
 #include "engine/net/WebRequestSystem.h"
 #include "engine/render/Screen.h"
 #include "platform/ClipboardShareSheet.h"
@@ -83,23 +84,6 @@ bool ParseInt(std::string_view text, int& out) {
 }
 
 int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
-
-// Percent-encodes everything but the unreserved characters, so a value can never add or change a
-// parameter of the request.
-std::string UrlEncode(std::string_view value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::vector<std::string> Names(const std::string& list) {
     std::vector<std::string> names;
@@ -264,6 +248,7 @@ void KeloAdsManager::Initialize(bool IsConsentCanceled, Action callbackFinish) {
     RegisterLauncher(sharedPrefs);
     if (!gameObject().activeInHierarchy()) {
         engine::Log::Error("Kelo-Ads the manager's object is inactive; no ads server request, the cached settings serve");
+        SettleWithoutAnswer();
         if (callbackFinish) callbackFinish();
         return;
     }
@@ -273,10 +258,10 @@ void KeloAdsManager::Initialize(bool IsConsentCanceled, Action callbackFinish) {
 std::string KeloAdsManager::RequestUrl(const SharedPrefs& sharedPrefs) const {
     std::string endpoint = Config().adsServer;
     while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
-    std::string url = endpoint + "/web_services/RequestInfo.aspx?package=" + UrlEncode(engine::Application::identifier());
+    std::string url = endpoint + "/web_services/RequestInfo.aspx?package=" + engine::UrlEncode(engine::Application::identifier());
     const std::string country = Utility::GetSharedValue(sharedPrefs, "country_code", std::string("not_setted"));
     if (EqualsIgnoreCase(country, "not_setted")) url += "&getcountry=Y";
-    else url += "&countrycode=" + UrlEncode(country);
+    else url += "&countrycode=" + engine::UrlEncode(country);
     return url;
 }
 
@@ -291,6 +276,8 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
     const ServerExchange* pending = exchange.get(); // kept alive by `exchange` for the whole routine
     if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
     ReadServerAnswer(sharedPrefs, exchange.get());
+    if (!requestCompleted) SettleWithoutAnswer();
+    settingsSettled = true;
     if (callbackFinish) callbackFinish();
 }
 
@@ -501,6 +488,13 @@ void KeloAdsManager::SetCrossPromotion() {
         if (fields[link].empty()) continue;
         crossPromotionManager.AddCrossPromotionAd(fields[link] + crossPromotionReferrer, fields[picture]);
     }
+}
+
+// Without an answer this run, the promoted games of the last answer (kept in the cache) still serve,
+// so a known list is not lost offline.
+void KeloAdsManager::SettleWithoutAnswer() {
+    SetCrossPromotion();
+    settingsSettled = true;
 }
 
 std::string KeloAdsManager::GetCrossPromotionAds() const {

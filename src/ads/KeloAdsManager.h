@@ -72,6 +72,7 @@ public:
     void SetCrossPromotion();
     // The promoted games as text ("" until the server answered); see CrossPromotionManager.
     std::string GetCrossPromotionAds() const;
+    void SettleWithoutAnswer();
     void InitP1() {}
     void InitP2() {}
     void InitP3() {}
@@ -191,6 +192,9 @@ public:
     bool requestCompleted = false;   // the answer has been parsed
     bool dipWifiReceived = false;    // the answer carried its own Wi-Fi list
     bool initializeCalled = false;
+    // The settings start-up is over: answered, or failed with the cached settings (and their promoted
+    // games) in place. crossPromotion() holds this run's list from then on.
+    bool settingsSettled = false;
     CrossPromotionManager crossPromotionManager;
 
     // ---- Pacing state (runtime only) ----
