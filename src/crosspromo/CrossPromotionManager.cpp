@@ -57,7 +57,7 @@ void CrossPromotionManager::Update() {
 
 void CrossPromotionManager::TakeListFromAdsLibrary() {
     Marlo::KeloAds::KeloAdsManager* manager = Marlo::KeloAds::KeloAdsManager::GetInstance();
-    if (!manager || !manager->settingsSettled) return;
+    if (!manager || !manager->settingsSettled()) return;
     listTaken_ = true;
     // The bubble field runs only while the ads library's own ads are off.
     deactivateBubbleCP = manager->IsAdsEnabled();

@@ -39,7 +39,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 class LoopbackAdsServer {
 public:
     LoopbackAdsServer() {
-        config_ = Json::parse(ReadAll(std::filesystem::path(TARNWAY_SOURCE_DIR) / "tools/ads-server/ads-server.json"));
+        config_ = Json::parse(ReadAll(testpaths::AdsServerConfig()));
         server_.set_tcp_nodelay(true);
         server_.Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
             adsserver::AnswerRequest request;
