@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
 #include "market/Store.h"
+#include "market/StoreReport.h"
 #include "race/Configuration.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
@@ -104,6 +105,7 @@ GameHooks MakeHooks() {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
+        {"store", [] { return StoreReport(); }},
         {"coins",
          []() -> nlohmann::ordered_json {
              Market::Store* store = Market::Store::Instance();
