@@ -225,7 +225,11 @@ void KeloAdsManager::SetupBanner() {
     bannerInstance = network().CreateBannerView(settings_.bannerId, size, platform::AdPosition::Top);
     if (!bannerInstance) return;
     bannerInstance->SetOnBannerAdLoaded([post = poster_, self = self_, id = settings_.bannerId] {
-        PostTo(post, self, [id](KeloAdsManager&) { engine::Log::Info("Banner Loaded " + id); });
+        PostTo(post, self, [id](KeloAdsManager& m) {
+            engine::Log::Info("Banner Loaded " + id);
+            // A banner shows itself once loaded; with the ads switched off it must not.
+            if (m.settings_.adsEnabled != 1 && m.bannerInstance) m.bannerInstance->Hide();
+        });
     });
     bannerInstance->SetOnBannerAdLoadFailed([post = poster_, self = self_](const platform::AdError& e) {
         PostTo(post, self, [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });
