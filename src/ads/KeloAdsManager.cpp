@@ -105,6 +105,8 @@ void KeloAdsManager::Initialize(bool IsConsentCanceled, Action callbackFinish) {
     pacing_.launchCount = exchange_.RegisterLauncher(sharedPrefs);
     if (!gameObject().activeInHierarchy()) {
         engine::Log::Error("Kelo-Ads the manager's object is inactive; no ads server request, the cached settings serve");
+        exchange_.SettleWithoutAnswer();
+        settingsSettled_ = true;
         if (callbackFinish) callbackFinish();
         return;
     }
@@ -118,6 +120,8 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
     const KeloServerExchange::Pending* pending = exchange.get(); // kept alive by `exchange` for the whole routine
     if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
     exchange_.ReadServerAnswer(sharedPrefs, exchange.get());
+    if (!exchange_.requestCompleted()) exchange_.SettleWithoutAnswer();
+    settingsSettled_ = true;
     if (callbackFinish) callbackFinish();
 }
 
@@ -238,7 +242,11 @@ void KeloAdsManager::SetupBanner() {
     bannerInstance = network().CreateBannerView(settings_.bannerId, size, platform::AdPosition::Top);
     if (!bannerInstance) return;
     bannerInstance->SetOnBannerAdLoaded([post = poster_, self = self_, id = settings_.bannerId] {
-        PostTo(post, self, [id](KeloAdsManager&) { engine::Log::Info("Banner Loaded " + id); });
+        PostTo(post, self, [id](KeloAdsManager& m) {
+            engine::Log::Info("Banner Loaded " + id);
+            // A banner shows itself once loaded; with the ads switched off it must not.
+            if (m.settings_.adsEnabled != 1 && m.bannerInstance) m.bannerInstance->Hide();
+        });
     });
     bannerInstance->SetOnBannerAdLoadFailed([post = poster_, self = self_](const platform::AdError& e) {
         PostTo(post, self, [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });
