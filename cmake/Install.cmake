@@ -64,4 +64,11 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# ---- The install test: a copy of the sources built, installed and run on its own -----------------
+if(TARNWAY_TESTS)
+  add_test(NAME InstallTest.InstalledGameRunsOnItsOwn COMMAND ${CMAKE_SOURCE_DIR}/scripts/install-test)
+  # It builds the game itself: count it as two of ctest's parallel slots.
+  set_tests_properties(InstallTest.InstalledGameRunsOnItsOwn PROPERTIES PROCESSORS 2 TIMEOUT 1800)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

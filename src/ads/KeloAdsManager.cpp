@@ -234,6 +234,9 @@ void KeloAdsManager::SetupBanner() {
     bannerInstance->SetOnBannerAdLoadFailed([post = poster_, self = self_](const platform::AdError& e) {
         PostTo(post, self, [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });
     });
+    // The view shows itself once loaded: where no banner may show, it starts hidden.
+    settings_.showingBanner = BannerAllowed() ? 1 : 0;
+    if (!BannerAllowed()) bannerInstance->Hide();
     bannerInstance->LoadAd(CreateAdRequest());
 }
 
@@ -522,9 +525,13 @@ void KeloAdsManager::ReportReward(AdFormat format, bool earned, BoolAction calle
 // ---------------------------------------------------------------------------------------------------
 // Banner and the ads switch
 
+bool KeloAdsManager::BannerAllowed() const {
+    return settings_.adsEnabled == 1 && settings_.canShowBanner == 1 && settings_.showBanner == 1;
+}
+
+// With ads off the banner is hidden too, not left as it was: a loaded banner shows itself.
 void KeloAdsManager::ShowBanner() {
-    if (settings_.adsEnabled != 1) return;
-    if (settings_.canShowBanner == 1 && settings_.showBanner == 1) {
+    if (BannerAllowed()) {
         settings_.showingBanner = 1;
         if (bannerInstance) bannerInstance->Show();
     } else {
@@ -532,6 +539,8 @@ void KeloAdsManager::ShowBanner() {
         if (bannerInstance) bannerInstance->Hide();
     }
 }
+
+bool KeloAdsManager::BannerOnScreen() const { return bannerInstance && bannerInstance->IsVisible(); }
 
 void KeloAdsManager::HideBanner() {
     if (bannerInstance) bannerInstance->Hide();
@@ -549,10 +558,11 @@ void KeloAdsManager::ExitInGame() {
     ShowBanner();
 }
 
+// The switch is set first, so switching ads on brings the banner back.
 void KeloAdsManager::SetAdsEnabled(bool value) {
+    settings_.adsEnabled = value ? 1 : -1;
     if (value) ShowBanner();
     else HideBanner();
-    settings_.adsEnabled = value ? 1 : -1;
 }
 
 void KeloAdsManager::NotifyEvent(EventType eventType) {

@@ -214,6 +214,8 @@ private:
     void ShowAdsOnLaunch();
     void LogRepeatSettings();
     void ShowInterstitial(EventType eventType);
+    // Ads on, and the settings let a banner show now.
+    bool BannerAllowed() const;
     void OnRewardEarned(platform::AdFormat format);
     // The one report of a rewarded kind's showing: its caller told, then its result event.
     void ReportReward(platform::AdFormat format, bool earned, BoolAction caller);

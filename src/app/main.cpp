@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
 #include "market/Store.h"
+#include "market/StoreReport.h"
 #include "race/Configuration.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
@@ -106,6 +107,7 @@ GameHooks MakeHooks() {
         {"ads", [] { return AdsReport(); }},
         {"crosspromo", [] { return CrossPromoReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
+        {"store", [] { return StoreReport(); }},
         {"coins",
          []() -> nlohmann::ordered_json {
              Market::Store* store = Market::Store::Instance();
