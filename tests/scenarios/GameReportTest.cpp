@@ -37,17 +37,18 @@ TEST(GameReport, ListsLoadedScenesAndTheCoinBalanceAtExit) {
     EXPECT_EQ(b["coins"].get<long long>(), first + 10);
 }
 
-TEST(GameReport, BadCoinGrantIsAnErrorAndGrantsNothing) {
+TEST(GameReport, BadCoinGrantStopsTheRunBeforeItStartsAndGrantsNothing) {
     auto dir = FreshTempDir("game-report-bad");
     for (const char* bad : {"lots", "-5", "0", "12x"}) {
         const std::string data = (dir / bad).string();
-        RunGame({"--headless", "--frames", "5", "--give-coins", bad, "--report", (dir / "r.json").string(),
-                 "--data-dir", data},
-                dir / "log.txt");
-        auto r = nlohmann::json::parse(ReadAll(dir / "r.json"));
-        EXPECT_GE(r["log_errors"].get<int>(), 1) << bad;
+        EXPECT_EQ(RunGame({"--headless", "--frames", "5", "--give-coins", bad, "--report", (dir / "r.json").string(),
+                           "--data-dir", data},
+                          dir / "log.txt"),
+                  2)
+            << bad;
         EXPECT_NE(ReadAll(dir / "log.txt").find("--give-coins"), std::string::npos) << bad;
-        EXPECT_LT(r["coins"].get<long long>(), 1000) << bad;
+        EXPECT_FALSE(std::filesystem::exists(data)) << "no save file was touched";
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.json"));
     }
 }
 
