@@ -2,14 +2,18 @@
 #include "app/GameHost.h"
 #include "app/SceneHistory.h"
 #include "ads/AdsReport.h"
+#include "crosspromo/CrossPromoReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
+#include "engine/app/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
 #include "market/Store.h"
+#include "market/StoreReport.h"
+#include "race/Configuration.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
 #include "startup/ConsentStartup.h"
@@ -42,6 +46,24 @@ void GiveCoins(const CommandLine& cl) {
     engine::Log::Info("--give-coins: " + std::to_string(coins) + " coins added");
 }
 
+// A development setting for economy runs: the selected car owned, with every upgrade track at `level`.
+void SetGarageLevel(const CommandLine& cl) {
+    const int level = static_cast<int>(WholeOption(cl, "garage-level"));
+    Market::Store* store = Market::Store::Instance();
+    if (!store) {
+        engine::Log::Error("--garage-level: no store");
+        return;
+    }
+    const ePlayerCarType car = Configuration::Instance()->getPlayerCarType();
+    if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1)
+        store->Give(ticket, 1);
+    for (eUpgradeType type : {eUpgradeType::Engine, eUpgradeType::Handling, eUpgradeType::Brake})
+        if (Market::TicketCarUpgrade* upgrade = store->FindUpgradeTicket(car, type)) upgrade->setUpgradeLevel(level);
+    store->Save();
+    engine::Log::Info("--garage-level: car " + std::to_string(static_cast<int>(car)) + " at level " +
+                      std::to_string(level));
+}
+
 GameHooks MakeHooks() {
     GameHooks hooks;
     hooks.defaultScenes = {"SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
@@ -54,6 +76,10 @@ GameHooks MakeHooks() {
          GameOption::NotEmpty()},
         {"give-coins", true, "development: add this many coins to the save file at start",
          GameOption::WholeNumber(1, 1'000'000'000'000)},
+        {"autopilot-skill", true, "how the test driver drives: careful (default) or hard",
+         GameOption::OneOf({"careful", "hard"})},
+        {"garage-level", true, "development: own the selected car, its upgrades at this level (0-3)",
+         GameOption::WholeNumber(0, 3)},
         {"debug-overlay", false, "development: show the debug overlay (log, frame rate, menu)"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
@@ -71,13 +97,17 @@ GameHooks MakeHooks() {
         int car = -1;
         if (cl.Has("car")) car = static_cast<int>(WholeOption(cl, "car"));
         ApplyRaceOptions(cl.Get("mode"), car);
+        if (cl.Has("garage-level")) SetGarageLevel(cl);
         Autopilot::enabled = cl.autopilot;
+        if (cl.Has("autopilot-skill")) Autopilot::ParseSkill(cl.Get("autopilot-skill"), Autopilot::skill);
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},
+        {"crosspromo", [] { return CrossPromoReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
+        {"store", [] { return StoreReport(); }},
         {"coins",
          []() -> nlohmann::ordered_json {
              Market::Store* store = Market::Store::Instance();
@@ -104,7 +134,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("tarnway %s\n", TARNWAY_VERSION);
+        std::string line = "tarnway " + std::string(engine::BuildInfo::Version());
+        if (!engine::BuildInfo::Commit().empty()) line += " (commit " + std::string(engine::BuildInfo::Commit()) + ")";
+        std::printf("%s\n", line.c_str());
         return 0;
     }
     return RunGame(cl, hooks);
