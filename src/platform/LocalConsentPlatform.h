@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class StateFile;
+}
+
 namespace platform {
 
 // The consent platform on desktop. Whether consent is required follows the region the player is
@@ -38,6 +42,8 @@ public:
     LocalConsentPlatform& operator=(const LocalConsentPlatform&) = delete;
 
     static std::filesystem::path DefaultSettingsPath();
+    // The state is two words; a bigger file is not one of ours.
+    static constexpr std::size_t kStateFileLimit = 64u << 10;
     // "EEA" or "NotEEA", any letter case; false for anything else.
     static bool ParseGeography(std::string_view text, Geography& out);
     static const char* GeographyName(Geography geography);
@@ -80,6 +86,7 @@ private:
 
     Settings settings_;
     std::filesystem::path stateFile_;
+    std::unique_ptr<engine::StateFile> state_;
     ConsentStatus status_ = ConsentStatus::Unknown;
     Choice choice_ = Choice::None;
     std::optional<ConsentError> updateError_;
