@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace Marlo::KeloAds {
 
 using Json = nlohmann::json;
@@ -83,6 +85,39 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& file) {
         Flag(*net, "auto_close_headless", c.autoCloseHeadless);
     }
     return c;
+}
+
+namespace {
+
+std::optional<std::string>& ServerOverride() {
+    static std::optional<std::string> url;
+    return url;
+}
+
+} // namespace
+
+AdsConfig& AdsConfig::Current() {
+    static AdsConfig config = [] {
+        AdsConfig c = Load();
+        if (ServerOverride()) c.adsServer = *ServerOverride();
+        return c;
+    }();
+    return config;
+}
+
+void AdsConfig::ReloadCurrent() {
+    Current() = Load();
+    if (ServerOverride()) Current().adsServer = *ServerOverride();
+}
+
+void AdsConfig::SetServerOverride(std::string url) {
+    if (url.empty()) {
+        ServerOverride().reset();
+        ReloadCurrent();
+        return;
+    }
+    ServerOverride() = url;
+    Current().adsServer = std::move(url);
 }
 
 } // namespace Marlo::KeloAds

@@ -35,6 +35,12 @@ struct AdsConfig {
     // with an error line.
     static AdsConfig Load(const std::filesystem::path& file = DefaultPath());
     static std::filesystem::path DefaultPath();
+
+    // The settings of this run: the file, read on first use, with the command line's server over it.
+    static AdsConfig& Current();
+    static void ReloadCurrent();
+    // `--ads-server URL`: the ads server for this run, over the file's (empty: back to the file's).
+    static void SetServerOverride(std::string url);
 };
 
 } // namespace Marlo::KeloAds
