@@ -67,6 +67,11 @@ public:
     static std::string LanguageCode(std::string_view languageName);
     std::string getVersion() const;
     std::string GetCrossPromotionAds() const { return exchange_.GetCrossPromotionAds(); }
+    // This run's promoted games: the answer's, or the cached settings' when no answer came. Complete
+    // once settingsSettled().
+    const CrossPromotionManager& crossPromotion() const { return exchange_.crossPromotion(); }
+    // The settings start-up is over: answered, or failed with the cached settings in place.
+    bool settingsSettled() const { return settingsSettled_; }
     void getKelovalues(const std::string& key, const std::string& s);
     void SetAdMobCodeIndex(int value);
 
@@ -209,6 +214,8 @@ private:
     void ShowAdsOnLaunch();
     void LogRepeatSettings();
     void ShowInterstitial(EventType eventType);
+    // Ads on, and the settings let a banner show now.
+    bool BannerAllowed() const;
     void OnRewardEarned(platform::AdFormat format);
     // The one report of a rewarded kind's showing: its caller told, then its result event.
     void ReportReward(platform::AdFormat format, bool earned, BoolAction caller);
@@ -242,6 +249,7 @@ private:
     KeloRating rating_{settings_};
     Pacing pacing_;
     bool initializeCalled_ = false;
+    bool settingsSettled_ = false;
 
     engine::Ref<KeloAdsManager> self_;
     platform::MainThreadDispatcher::Poster poster_;
