@@ -28,7 +28,7 @@ nlohmann::ordered_json AdsReport() {
         r["count_on_win"] = counts.countOnWin;
         r["count_on_die"] = counts.countOnDie;
         r["ads_enabled"] = m->IsAdsEnabled();
-        r["banner_showing"] = m->IsBannerShowing();
+        r["banner_showing"] = m->BannerOnScreen(); // what is on the screen, whatever the settings say
     }
     return r;
 }

@@ -105,6 +105,8 @@ void KeloAdsManager::Initialize(bool IsConsentCanceled, Action callbackFinish) {
     pacing_.launchCount = exchange_.RegisterLauncher(sharedPrefs);
     if (!gameObject().activeInHierarchy()) {
         engine::Log::Error("Kelo-Ads the manager's object is inactive; no ads server request, the cached settings serve");
+        exchange_.SettleWithoutAnswer();
+        settingsSettled_ = true;
         if (callbackFinish) callbackFinish();
         return;
     }
@@ -118,6 +120,8 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
     const KeloServerExchange::Pending* pending = exchange.get(); // kept alive by `exchange` for the whole routine
     if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
     exchange_.ReadServerAnswer(sharedPrefs, exchange.get());
+    if (!exchange_.requestCompleted()) exchange_.SettleWithoutAnswer();
+    settingsSettled_ = true;
     if (callbackFinish) callbackFinish();
 }
 
@@ -184,6 +188,23 @@ void KeloAdsManager::OnConsentFormDismissed(const std::optional<platform::Consen
     if (consent().CanRequestAds()) InitializeAdmob();
 }
 
+void KeloAdsManager::ShowPrivacyOptionsForm() {
+    Log("ShowPrivacyOptionsForm");
+    consent().ShowPrivacyOptionsForm(
+        [post = poster_, self = self_](const std::optional<platform::ConsentError>& error) {
+            PostTo(post, self, [error](KeloAdsManager& m) { m.OnPrivacyOptionsDismissed(error); });
+        });
+}
+
+void KeloAdsManager::OnPrivacyOptionsDismissed(const std::optional<platform::ConsentError>& error) {
+    if (error) {
+        engine::Log::Error("Kelo-Ads privacy options: " + error->message);
+        return;
+    }
+    Log("Privacy options answered; the ad start-up runs again on the new answer");
+    InitializeAdService();
+}
+
 bool KeloAdsManager::isConsentAccepted() { return consent().CanRequestAds(); }
 
 void KeloAdsManager::resetConsent() { consent().Reset(); }
@@ -221,11 +242,18 @@ void KeloAdsManager::SetupBanner() {
     bannerInstance = network().CreateBannerView(settings_.bannerId, size, platform::AdPosition::Top);
     if (!bannerInstance) return;
     bannerInstance->SetOnBannerAdLoaded([post = poster_, self = self_, id = settings_.bannerId] {
-        PostTo(post, self, [id](KeloAdsManager&) { engine::Log::Info("Banner Loaded " + id); });
+        PostTo(post, self, [id](KeloAdsManager& m) {
+            engine::Log::Info("Banner Loaded " + id);
+            // A banner shows itself once loaded; with the ads switched off it must not.
+            if (m.settings_.adsEnabled != 1 && m.bannerInstance) m.bannerInstance->Hide();
+        });
     });
     bannerInstance->SetOnBannerAdLoadFailed([post = poster_, self = self_](const platform::AdError& e) {
         PostTo(post, self, [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });
     });
+    // The view shows itself once loaded: where no banner may show, it starts hidden.
+    settings_.showingBanner = BannerAllowed() ? 1 : 0;
+    if (!BannerAllowed()) bannerInstance->Hide();
     bannerInstance->LoadAd(CreateAdRequest());
 }
 
@@ -514,9 +542,13 @@ void KeloAdsManager::ReportReward(AdFormat format, bool earned, BoolAction calle
 // ---------------------------------------------------------------------------------------------------
 // Banner and the ads switch
 
+bool KeloAdsManager::BannerAllowed() const {
+    return settings_.adsEnabled == 1 && settings_.canShowBanner == 1 && settings_.showBanner == 1;
+}
+
+// With ads off the banner is hidden too, not left as it was: a loaded banner shows itself.
 void KeloAdsManager::ShowBanner() {
-    if (settings_.adsEnabled != 1) return;
-    if (settings_.canShowBanner == 1 && settings_.showBanner == 1) {
+    if (BannerAllowed()) {
         settings_.showingBanner = 1;
         if (bannerInstance) bannerInstance->Show();
     } else {
@@ -524,6 +556,8 @@ void KeloAdsManager::ShowBanner() {
         if (bannerInstance) bannerInstance->Hide();
     }
 }
+
+bool KeloAdsManager::BannerOnScreen() const { return bannerInstance && bannerInstance->IsVisible(); }
 
 void KeloAdsManager::HideBanner() {
     if (bannerInstance) bannerInstance->Hide();
@@ -541,10 +575,11 @@ void KeloAdsManager::ExitInGame() {
     ShowBanner();
 }
 
+// The switch is set first, so switching ads on brings the banner back.
 void KeloAdsManager::SetAdsEnabled(bool value) {
+    settings_.adsEnabled = value ? 1 : -1;
     if (value) ShowBanner();
     else HideBanner();
-    settings_.adsEnabled = value ? 1 : -1;
 }
 
 void KeloAdsManager::NotifyEvent(EventType eventType) {

@@ -67,6 +67,11 @@ public:
     static std::string LanguageCode(std::string_view languageName);
     std::string getVersion() const;
     std::string GetCrossPromotionAds() const { return exchange_.GetCrossPromotionAds(); }
+    // This run's promoted games: the answer's, or the cached settings' when no answer came. Complete
+    // once settingsSettled().
+    const CrossPromotionManager& crossPromotion() const { return exchange_.crossPromotion(); }
+    // The settings start-up is over: answered, or failed with the cached settings in place.
+    bool settingsSettled() const { return settingsSettled_; }
     void getKelovalues(const std::string& key, const std::string& s);
     void SetAdMobCodeIndex(int value);
 
@@ -75,6 +80,10 @@ public:
     void updateConsentInformation();
     bool isConsentAccepted();
     void resetConsent();
+    // The consent platform's form again, from the options (where its form applies to this device);
+    // once answered, the consent update and the ad network's start run again on the new answer.
+    bool IsPrivacyOptionsRequired() { return consent().PrivacyOptionsRequired(); }
+    void ShowPrivacyOptionsForm();
 
     // ---- The game's moments; each ends in one result event ----
     void OnLoaded();
@@ -179,6 +188,7 @@ private:
     void InitializeAdService();
     void OnConsentUpdated(const std::optional<platform::ConsentError>& error);
     void OnConsentFormDismissed(const std::optional<platform::ConsentError>& error);
+    void OnPrivacyOptionsDismissed(const std::optional<platform::ConsentError>& error);
     void InitializeAdmob();
     void OnAdmobStarted(const std::vector<platform::AdapterStatus>& statuses);
 
@@ -209,6 +219,8 @@ private:
     void ShowAdsOnLaunch();
     void LogRepeatSettings();
     void ShowInterstitial(EventType eventType);
+    // Ads on, and the settings let a banner show now.
+    bool BannerAllowed() const;
     void OnRewardEarned(platform::AdFormat format);
     // The one report of a rewarded kind's showing: its caller told, then its result event.
     void ReportReward(platform::AdFormat format, bool earned, BoolAction caller);
@@ -242,6 +254,7 @@ private:
     KeloRating rating_{settings_};
     Pacing pacing_;
     bool initializeCalled_ = false;
+    bool settingsSettled_ = false;
 
     engine::Ref<KeloAdsManager> self_;
     platform::MainThreadDispatcher::Poster poster_;

@@ -5,6 +5,7 @@
 #include "ads/KeloAdsManager.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/UrlEncode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,23 +67,6 @@ bool ParseInt(std::string_view text, int& out) {
 }
 
 int Saturate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
-
-// Percent-encodes everything but the unreserved characters, so a value can never add or change a
-// parameter of the request.
-std::string UrlEncode(std::string_view value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::vector<std::string> Names(const std::string& list) {
     std::vector<std::string> names;
@@ -180,10 +164,10 @@ void KeloServerExchange::CancelRequest() {
 std::string KeloServerExchange::RequestUrl(const SharedPrefs& sharedPrefs) const {
     std::string endpoint = AdsConfig::Current().adsServer;
     while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
-    std::string url = endpoint + "/web_services/RequestInfo.aspx?package=" + UrlEncode(engine::Application::identifier());
+    std::string url = endpoint + "/web_services/RequestInfo.aspx?package=" + engine::UrlEncode(engine::Application::identifier());
     const std::string country = Utility::GetSharedValue(sharedPrefs, "country_code", std::string("not_setted"));
     if (EqualsIgnoreCase(country, "not_setted")) url += "&getcountry=Y";
-    else url += "&countrycode=" + UrlEncode(country);
+    else url += "&countrycode=" + engine::UrlEncode(country);
     return url;
 }
 

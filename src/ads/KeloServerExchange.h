@@ -67,6 +67,9 @@ public:
     void InitP3() {}
     // The promoted games as text ("" until the server answered); see CrossPromotionManager.
     std::string GetCrossPromotionAds() const;
+    // Without an answer this run, the promoted games of the last answer (kept in the cache) still
+    // serve, so a known list is not lost offline.
+    void SettleWithoutAnswer() { SetCrossPromotion(); }
     const CrossPromotionManager& crossPromotion() const { return crossPromotionManager; }
     bool requestCompleted() const { return requestCompleted_; }
     int adsServerRequestCompleted() const { return adsServerRequestCompleted_; }

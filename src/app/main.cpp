@@ -2,6 +2,7 @@
 #include "app/GameHost.h"
 #include "app/SceneHistory.h"
 #include "ads/AdsReport.h"
+#include "crosspromo/CrossPromoReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
 #include "content/menus/DebugOverlay.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "devtools/Autopilot.h"
 #include "market/Store.h"
+#include "market/StoreReport.h"
 #include "race/Configuration.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
@@ -103,7 +105,9 @@ GameHooks MakeHooks() {
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},
+        {"crosspromo", [] { return CrossPromoReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
+        {"store", [] { return StoreReport(); }},
         {"coins",
          []() -> nlohmann::ordered_json {
              Market::Store* store = Market::Store::Instance();

@@ -399,7 +399,10 @@ void Autopilot::Update() {
 }
 
 void Autopilot::AnswerRevive() {
-    GameObject* panel = GameObject::Find("GuiRevive");
+    // The offer is up only while the race waits in its revive state: no search of the scene by name
+    // on the other frames.
+    if (!game_) game_ = Game::Find();
+    GameObject* panel = game_ && game_->getGameState() != eGameState::revive ? nullptr : GameObject::Find("GuiRevive");
     if (!panel || !panel->activeInHierarchy()) {
         revivePanelTime_ = -1;
         return;

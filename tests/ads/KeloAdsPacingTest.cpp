@@ -330,6 +330,40 @@ TEST_F(KeloAdsPacingTest, TheAdsSwitchHidesTheBannerForTheRun) {
     EXPECT_EQ(SettingsOf(m()).showingBanner, 0);
 }
 
+TEST_F(KeloAdsPacingTest, WithAdsOffNoBannerShowsEvenOnceLoaded) {
+    // Off by the settings (the server's "enable_ads" 0) before the network starts.
+    SettingsOf(m()).adsEnabled = 0;
+    Started();
+    ASSERT_NE(Hook::Banner(m()), nullptr);
+    world.Steps(3);
+    EXPECT_FALSE(Hook::Banner(m())->IsVisible()) << "a loaded banner shows itself unless hidden";
+    EXPECT_FALSE(m().BannerOnScreen());
+    m().ShowBanner();
+    m().ExitInGame();
+    world.Step();
+    EXPECT_FALSE(m().BannerOnScreen());
+    EXPECT_FALSE(m().IsBannerShowing());
+
+    // Switched on for the run: the banner comes; off again: it goes, and ShowBanner keeps it away.
+    m().SetAdsEnabled(true);
+    EXPECT_TRUE(m().BannerOnScreen());
+    EXPECT_TRUE(m().IsBannerShowing());
+    SettingsOf(m()).adsEnabled = 0;
+    m().ShowBanner();
+    EXPECT_FALSE(m().BannerOnScreen()) << "ShowBanner with ads off hides what is on the screen";
+    EXPECT_EQ(SettingsOf(m()).showingBanner, 0);
+}
+
+TEST_F(KeloAdsPacingTest, ABannerThatLoadsDuringARaceStaysHiddenUntilTheRaceIsLeft) {
+    m().EnterInGame();
+    Started();
+    world.Steps(3);
+    EXPECT_FALSE(m().BannerOnScreen());
+    m().ExitInGame();
+    EXPECT_TRUE(m().BannerOnScreen());
+    EXPECT_TRUE(m().IsBannerShowing());
+}
+
 TEST_F(KeloAdsPacingTest, ARewardedVideoWatchedToTheEndPaysOnTheMainThread) {
     Started();
     const std::thread::id main = std::this_thread::get_id();

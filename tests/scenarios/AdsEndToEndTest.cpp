@@ -45,15 +45,18 @@ public:
             request.package = req.get_param_value("package");
             request.askCountry = req.get_param_value("getcountry") == "Y";
             request.base = server_.Url();
-            {
-                std::lock_guard lock(mutex_);
-                queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
-            }
+            std::lock_guard lock(mutex_);
+            queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
             res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
         });
         EXPECT_TRUE(server_.Start()) << "no loopback port";
     }
     std::string Url() const { return server_.Url(); }
+    // Changes one "SETPROP" entry of the answers from now on.
+    void SetProp(const std::string& key, int value) {
+        std::lock_guard lock(mutex_);
+        config_["props"][key] = value;
+    }
     // How each settings request named the country, in order.
     std::vector<std::string> Queries() {
         std::lock_guard lock(mutex_);
@@ -171,6 +174,24 @@ TEST_F(AdsEndToEndTest, TheSecondStartShowsTheLaunchInterstitialFromTheLocalNetw
 
     // The country the first answer named is sent back from then on.
     EXPECT_EQ(server.Queries(), (std::vector<std::string>{"getcountry=Y", "countrycode=US"}));
+}
+
+// The report's "banner_showing" is what is on the screen. With ads on the banner shows itself once the
+// network has loaded it; with ads switched off by the server no banner shows at all, loaded or not.
+TEST_F(AdsEndToEndTest, AdsSwitchedOffByTheServerShowNoBanner) {
+    const GameRun on = Start("ads-on", {"--dt", "0.0005", "--seconds", "60"});
+    ExpectSettingsAndAdStartUp(on, true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(on.ads()["ads_enabled"], true);
+    EXPECT_EQ(on.ads()["banner_showing"], true) << on.ads().dump();
+
+    server.SetProp("enable_ads", 0);
+    const GameRun off = Start("ads-off", {"--dt", "0.0005", "--seconds", "60"});
+    ExpectSettingsAndAdStartUp(off, true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(off.ads()["ads_enabled"], false);
+    EXPECT_EQ(off.ads()["banner_showing"], false) << off.ads().dump();
+    EXPECT_NE(off.log.find("Banner Loaded"), std::string::npos) << "the banner loaded and stayed hidden";
 }
 
 // Race-mode races driven by the autopilot until the end screen has told the ads library the outcome.
