@@ -42,18 +42,9 @@ std::shared_ptr<CrossPromotionAd> MakeAd(const std::string& url, const std::stri
     return ad;
 }
 
-class BubbleFieldTest : public PromoEngine {
+class BubbleFieldTest : public TouchStage {
 protected:
     BubbleFieldTest() {
-        engine::Screen::SetSize(1280, 720);
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::InputSystemOptions options;
-        options.openControllers = false;
-        input = &engine.Add(std::make_unique<engine::InputSystem>(options));
-        engine::SetUrlLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
         RegisterBubbleField(engine);
         catalogue = engine::GameObject::Create("CrossPromotionManager")->AddComponent<CrossPromotionManager>();
         catalogue->setDeactivateBubbleCP(false);
@@ -65,7 +56,6 @@ protected:
     }
     ~BubbleFieldTest() override {
         engine::Time::setTimeScale(1);
-        engine::SetUrlLauncher({});
     }
     BubbleController* Serve(const char* url = "https://play.example/store?id=com.skarvo.tk7",
                             const char* picture = "http://127.0.0.1/pictures/tk7.png") {
@@ -104,10 +94,8 @@ protected:
     }
     BackgroundController* Background() { return field->background->GetComponent<BackgroundController>(); }
 
-    engine::InputSystem* input = nullptr;
     CrossPromotionManager* catalogue = nullptr;
     CrossPromotionController* field = nullptr;
-    std::vector<std::string> opened;
 };
 
 TEST_F(BubbleFieldTest, NewBubbleSlidesIntoItsDockOnRealTime) {

@@ -4,7 +4,11 @@
 #include "crosspromo/CrossPromoRunLog.h"
 #include "crosspromo/PromoSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequestSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -121,6 +125,26 @@ protected:
 
     engine::Engine engine;
     SettingsScope settings;
+};
+
+// With real touches and physics on a 1280 x 720 screen; store pages opened are written down, not shown.
+class TouchStage : public PromoEngine {
+protected:
+    TouchStage() {
+        engine::Screen::SetSize(1280, 720);
+        engine.Add(std::make_unique<engine::PhysicsWorld>());
+        engine::InputSystemOptions options;
+        options.openControllers = false;
+        input = &engine.Add(std::make_unique<engine::InputSystem>(options));
+        engine::SetUrlLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    ~TouchStage() override { engine::SetUrlLauncher({}); }
+
+    engine::InputSystem* input = nullptr;
+    std::vector<std::string> opened;
 };
 
 } // namespace promotest

@@ -23,23 +23,13 @@ namespace {
 
 using namespace promotest;
 
-class SplashTest : public PromoEngine {
+class SplashTest : public TouchStage {
 protected:
     SplashTest() {
-        engine::Screen::SetSize(1280, 720);
-        engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::InputSystemOptions options;
-        options.openControllers = false;
-        input = &engine.Add(std::make_unique<engine::InputSystem>(options));
-        engine::SetUrlLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
         engine::GameObject::Create("CrossPromotionManager")->AddComponent<CrossPromotionManager>();
         menukit::BuildMenuCamera();
         RegisterCrossPromotionSplash(engine);
     }
-    ~SplashTest() override { engine::SetUrlLauncher({}); }
 
     GUI_SplashCrossPromotion* Build() {
         panel = BuildSplashCrossPromotion()->GetComponent<GUI_SplashCrossPromotion>();
@@ -65,9 +55,7 @@ protected:
         Frame();
     }
 
-    engine::InputSystem* input = nullptr;
     GUI_SplashCrossPromotion* panel = nullptr;
-    std::vector<std::string> opened;
 };
 
 TEST_F(SplashTest, OrderFillsAtMostTwoSlotsAndOneCodeHidesThem) {
