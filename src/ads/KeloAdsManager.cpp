@@ -188,6 +188,23 @@ void KeloAdsManager::OnConsentFormDismissed(const std::optional<platform::Consen
     if (consent().CanRequestAds()) InitializeAdmob();
 }
 
+void KeloAdsManager::ShowPrivacyOptionsForm() {
+    Log("ShowPrivacyOptionsForm");
+    consent().ShowPrivacyOptionsForm(
+        [post = poster_, self = self_](const std::optional<platform::ConsentError>& error) {
+            PostTo(post, self, [error](KeloAdsManager& m) { m.OnPrivacyOptionsDismissed(error); });
+        });
+}
+
+void KeloAdsManager::OnPrivacyOptionsDismissed(const std::optional<platform::ConsentError>& error) {
+    if (error) {
+        engine::Log::Error("Kelo-Ads privacy options: " + error->message);
+        return;
+    }
+    Log("Privacy options answered; the ad start-up runs again on the new answer");
+    InitializeAdService();
+}
+
 bool KeloAdsManager::isConsentAccepted() { return consent().CanRequestAds(); }
 
 void KeloAdsManager::resetConsent() { consent().Reset(); }
@@ -225,7 +242,11 @@ void KeloAdsManager::SetupBanner() {
     bannerInstance = network().CreateBannerView(settings_.bannerId, size, platform::AdPosition::Top);
     if (!bannerInstance) return;
     bannerInstance->SetOnBannerAdLoaded([post = poster_, self = self_, id = settings_.bannerId] {
-        PostTo(post, self, [id](KeloAdsManager&) { engine::Log::Info("Banner Loaded " + id); });
+        PostTo(post, self, [id](KeloAdsManager& m) {
+            engine::Log::Info("Banner Loaded " + id);
+            // A banner shows itself once loaded; with the ads switched off it must not.
+            if (m.settings_.adsEnabled != 1 && m.bannerInstance) m.bannerInstance->Hide();
+        });
     });
     bannerInstance->SetOnBannerAdLoadFailed([post = poster_, self = self_](const platform::AdError& e) {
         PostTo(post, self, [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });

@@ -2,6 +2,7 @@
 #include "app/GameHost.h"
 #include "app/SceneHistory.h"
 #include "ads/AdsReport.h"
+#include "crosspromo/CrossPromoReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
 #include "content/menus/DebugOverlay.h"
@@ -104,6 +105,7 @@ GameHooks MakeHooks() {
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},
+        {"crosspromo", [] { return CrossPromoReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
         {"store", [] { return StoreReport(); }},
         {"coins",

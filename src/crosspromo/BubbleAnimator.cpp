@@ -17,6 +17,8 @@ void BubbleAnimator::SetInteger(int state) {
 
 void BubbleAnimator::Update() {
     // Base sizes are read once, after the field has sized the ring for its style.
+    engine::Transform* ring = ringSprite ? &ringSprite->transform() : nullptr;
+    engine::Transform* shine = shineSprite ? &shineSprite->transform() : nullptr;
     if (ring && ringBase_ < 0) ringBase_ = ring->localScale().x;
     if (shine && shineBase_ < 0) shineBase_ = shine->localScale().x;
     if (pop && popBase_ < 0) popBase_ = pop->transform().localScale().x;

@@ -20,10 +20,9 @@ public:
 
     void Update() override;
 
-    engine::Ref<engine::Transform> ring;  // ring and shine wobble together
-    engine::Ref<engine::Transform> shine;
     engine::Ref<engine::SpriteRenderer> picture;
     engine::Ref<engine::SpriteRenderer> pop;
+    // Ring and shine wobble together.
     engine::Ref<engine::SpriteRenderer> ringSprite;
     engine::Ref<engine::SpriteRenderer> shineSprite;
 

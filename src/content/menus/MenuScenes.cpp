@@ -1,5 +1,6 @@
 #include "content/menus/MenuScenes.h"
 
+#include "content/crosspromo/BubbleFieldTemplate.h"
 #include "content/hud/HudIcons.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/GarageScene.h"
@@ -119,6 +120,7 @@ void BuildMainMenu() {
     auto* menu = root->AddComponent<GuiMainMenu>();
     menu->_guiPopupTemplate = engine::Engine::Current().templates().Get("GUINewMotos");
     Nav(menu, {play, options, board, awards, exit});
+    AddBubbleField();
 }
 
 void BuildModeSelection() {
