@@ -51,8 +51,8 @@ void MusicController::setMenuMusic() {
 }
 
 void MusicController::PreloadNextRaceTrack() {
-    // Tracks are made when first played: the next race's is made while this music plays, so the race
-    // starts with its music.
+    // Tracks are made when first played: the next race's is made while the menu music plays, so a race
+    // started from the menus starts with its music (one started straight after another waits ~0.1 s).
     if (IngameMusic.empty() || !engine::AudioSystem::Current()) return;
     const bool valid = indiceIngameMusic >= 0 && indiceIngameMusic < static_cast<int>(IngameMusic.size());
     engine::AudioSystem::Current()->Preload(IngameMusic[valid ? static_cast<size_t>(indiceIngameMusic) : 0]);
@@ -65,5 +65,4 @@ void MusicController::setInGameMusic() {
     src->clip = IngameMusic[static_cast<size_t>(indiceIngameMusic)];
     src->Play();
     indiceIngameMusic = (indiceIngameMusic + 1) % static_cast<int>(IngameMusic.size());
-    PreloadNextRaceTrack();
 }

@@ -12,6 +12,9 @@ namespace content::audio {
 class MusicComposer {
 public:
     static constexpr int kSampleRate = 22050;
+    // Part of the version of composed tracks kept in the cache folder: raise it with any change to
+    // what Render makes, or players keep hearing the old tracks.
+    static constexpr int kVersion = 1;
     static double LengthSeconds(const SongStyle& style);
     // What Render returns, counted without composing.
     static std::size_t LengthSamples(const SongStyle& style);

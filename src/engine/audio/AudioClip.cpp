@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -60,6 +64,10 @@ AudioClip::~AudioClip() {
 }
 
 void AudioClip::Make() const {
+    // One clip made at a time: making one takes several times its own size while it lasts (a track's
+    // parts are mixed in buffers of their own), and two at once would add up.
+    static std::mutex making;
+    std::lock_guard one(making);
     std::vector<float> mono = make_();
     make_ = nullptr; // what it captured goes with it
     if (mono.size() != static_cast<std::size_t>(sampleCount_)) {
@@ -69,6 +77,11 @@ void AudioClip::Make() const {
         mono.resize(static_cast<std::size_t>(sampleCount_), 0.f);
     }
     samples_ = ToPcm16(mono);
+    mono = {};
+#ifdef __GLIBC__
+    // The allocator keeps what the making freed (in the worker's own arena, too): hand it back.
+    malloc_trim(0);
+#endif
     ready_.store(true, std::memory_order_release);
 }
 

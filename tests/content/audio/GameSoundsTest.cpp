@@ -6,12 +6,15 @@
 #include "content/audio/SongBook.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Resources.h"
+#include "engine/io/CacheFile.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using engine::AudioClip;
@@ -242,4 +245,28 @@ TEST(SoundDump, DISABLED_WriteWavs) {
                     clip->length(), clip->frequency(), Db(Peak(Floats(clip->samples()))), Db(Rms(Floats(clip->samples()))),
                     Brightness(Floats(clip->samples())), ms);
     }
+}
+
+TEST(MusicTracks, AreKeptInTheCacheFolderAndReadBackAsComposed) {
+    const auto composed = Clip("Music/tr2")->samples();
+    const auto file = engine::CacheFile::Dir() / "music-Music-tr2.pcm";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    // The next registration (a later run) reads the file: proven by a sample changed in it.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[bytes.size() - 2] = 0x34;
+    bytes[bytes.size() - 1] = 0x12;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    content::RegisterGameSounds();
+    const auto read = Resources::Load<AudioClip>("Music/tr2")->samples();
+    ASSERT_EQ(read.size(), composed.size());
+    EXPECT_EQ(read.back(), 0x1234);
+    EXPECT_TRUE(std::equal(read.begin(), read.end() - 1, composed.begin()));
+    // Cut short, it is composed again.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    content::RegisterGameSounds();
+    EXPECT_EQ(Resources::Load<AudioClip>("Music/tr2")->samples(), composed);
 }
