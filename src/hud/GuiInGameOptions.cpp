@@ -203,6 +203,9 @@ void GuiInGameOptions::changeSound() {
     config->changeSound();
     const bool on = config->getSound();
     if (_btn_sound) _btn_sound->changeSprite(on);
+    // A paused race stays silent; the countdown that resumes it sets the volume from the choice.
+    Game* game = Game::Find();
+    if (game && game->getGameState() == eGameState::pause) return;
     engine::AudioListener::setVolume(on ? 1.f : 0.f);
 }
 
@@ -250,10 +253,16 @@ void GuiInGameOptions::RevokeGDPR() {
 }
 
 void GuiInGameOptions::ShowPrivacyPolicy() {
-    if (PrivacyManager* privacy = PrivacyManager::Instance())
-        privacy->OnPrivacyButtonClick();
-    else
+    PrivacyManager* privacy = PrivacyManager::Instance();
+    if (!privacy) {
         engine::Log::Error("GuiInGameOptions: no PrivacyManager, privacy policy not opened");
+        return;
+    }
+    const bool opened = privacy->OnPrivacyButtonClick();
+    // Without a browser the player still learns where to read it.
+    if (_labelPolicyNote)
+        _labelPolicyNote->setText(opened ? std::string() : "No browser could be opened. The policy is at " + privacy->PrivacyPolicyUrl());
+    if (!opened) engine::Log::Warning("GuiInGameOptions: the privacy policy could not be opened");
 }
 
 void GuiInGameOptions::OnAdClose(Placements placement, bool) {

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "hud/Autopilot.h"
 #include "hud/DesktopControls.h"
+#include "platform/SystemOverlays.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "vehicles/CarController.h"
@@ -85,6 +86,9 @@ void HUD::Update() {
 }
 
 bool HUD::leerTouch() {
+    // An ad or service screen over the race owns the keys and touches, also in the frame it closes:
+    // the key that closes it must not pause the race too.
+    if (platform::SystemOverlayHasInput()) return false;
     if (Input::GetKeyDown(engine::KeyCode::Escape)) pressPause();
     for (const engine::Touch& touch : Input::touches()) {
         const Vector3 position(touch.position, 0);

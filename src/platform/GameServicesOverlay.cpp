@@ -112,11 +112,12 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
         card->transform().setLocalPosition({0, y, 1});
         card->AddComponent<MeshRenderer>(MeshBuilder::Quad({cardWidth, rowHeight * 0.86f}),
                                          Material::Create(ShaderKind::Unlit, kCard));
-        std::string name, state;
+        std::string name, state, how;
         Color stateColor = kLocked;
         if (achievements) {
             const auto& a = services.Achievements()[i];
             name = a.name;
+            how = a.description; // what it takes, so a locked one says how to get it
             state = a.unlocked ? "Unlocked" : (a.progress > 0 ? "Locked  " + Percent(a.progress) : "Locked");
             if (a.unlocked) stateColor = kUnlocked;
         } else {
@@ -125,9 +126,11 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
             state = l.hasScore ? "Best  " + Thousands(l.best) : "No score yet";
             if (l.hasScore) stateColor = kScore;
         }
-        AddText(name, {-cardWidth / 2 + 0.35f, y, 0}, 0.36f, kName, true, -1);
+        const float nameY = how.empty() ? y : y + rowHeight * 0.17f;
+        AddText(name, {-cardWidth / 2 + 0.35f, nameY, 0}, 0.36f, kName, true, -1);
+        if (!how.empty()) AddText(how, {-cardWidth / 2 + 0.35f, y - rowHeight * 0.2f, 0}, 0.26f, kLocked, false, -1);
         AddText(state, {cardWidth / 2 - 0.35f, y, 0}, 0.34f, stateColor, false, 1);
-        rows_.push_back(name + " | " + state);
+        rows_.push_back(name + " | " + (how.empty() ? "" : how + " | ") + state);
     }
     if (count == 0) AddText("Nothing here yet", {0, 0, 0}, 0.4f, kLocked, false, 0);
     AddText("Tap or press Back to close", {0, -kHalfHeight + 0.45f, 0}, 0.28f, kLocked, false, 0);

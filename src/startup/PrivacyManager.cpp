@@ -104,9 +104,13 @@ void PrivacyManager::RevokeConsent() {
     if (KeloAds* ads = KeloAds::GetInstance()) ads->ResetConsent();
 }
 
-void PrivacyManager::OnPrivacyButtonClick() {
-    platform::DesktopAppPlatform::Shared()->OpenUrl(FirebaseManager::Instance()->GetValueString("url_privacy_policy"));
+std::string PrivacyManager::PrivacyPolicyUrl() const {
+    // Before the remote values arrive the built-in address still leads to the policy.
+    std::string url = FirebaseManager::Instance()->GetValueString("url_privacy_policy");
+    return url.empty() ? std::string(FirebaseRemoteConfigManager::PrivacyPolicyUrl) : url;
 }
+
+bool PrivacyManager::OnPrivacyButtonClick() { return platform::DesktopAppPlatform::Shared()->OpenUrl(PrivacyPolicyUrl()); }
 
 void PrivacyManager::OnAcceptGDPRButtonClick() {
     ChangePrivacyConsentStatus(PrivacyConsentStatus::GDPR_accepted);

@@ -185,14 +185,16 @@ TEST_F(PausePanelTest, SoundAndMusicSwitchesStoreTheKeysAndSetTheVolumes) {
     driver.Tap("btn_sound");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Sound", -1), 1);
     EXPECT_TRUE(Marked(driver.Find("btn_sound")));
-    EXPECT_EQ(engine::AudioListener::volume(), 1.f);
+    // Switched on while paused, the frozen race stays silent; the resume turns it up.
+    EXPECT_EQ(engine::AudioListener::volume(), 0.f);
 
     ASSERT_TRUE(Configuration::Instance()->getMusic());
+    const float master = engine::AudioListener::volume();
     driver.Tap("btn_music");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Music", -1), 0);
     EXPECT_FALSE(Marked(driver.Find("btn_music")));
     EXPECT_EQ(musicSource->volume, 0.f);
-    EXPECT_EQ(engine::AudioListener::volume(), 1.f) << "music leaves the master volume alone";
+    EXPECT_EQ(engine::AudioListener::volume(), master) << "music leaves the master volume alone";
     driver.Tap("btn_music");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Music", -1), 1);
     EXPECT_EQ(musicSource->volume, 1.f);

@@ -209,6 +209,7 @@ TEST_F(EndGameScene, TheButtonBarWaitsForTheLoseNoticeToClose) {
 
 TEST_F(EndGameScene, AWonRaceShowsTheWinAndSendsNoLoseNotice) {
     Configuration::Instance()->setPlayerCarType(ePlayerCarType::CarCamaro);
+    store().FindCarTicket(ePlayerCarType::CarCamaro)->SetQuantity(1); // only an owned car is raced with
     StartRace(eGameMode::Race);
     FinishRace(true);
     LabelsGuiEndGame* table = Table();

@@ -161,8 +161,7 @@ TEST_F(PrivacyManagerTest, ThePrivacyButtonOpensTheRemotelyConfiguredAddress) {
     iotest::WriteBytes(launches.root() / "rc.json", "{\"fetch_url\": \"" + server.Url("/config") + "\"}");
     FirebaseRemoteConfigManager::SetDefaultProvider(std::make_shared<platform::LocalRemoteConfig>(launches.root() / "rc.json"));
 
-    m->OnPrivacyButtonClick();
-    EXPECT_TRUE(launches.opened.empty()) << "no defaults handed over yet: nothing to open";
+    m->OnPrivacyButtonClick(); // no defaults handed over yet: the built-in address
 
     FirebaseManager::Instance()->Initialize(nullptr);
     for (int i = 0; i < 2000 && !FirebaseRemoteConfigManager::Instance()->Fetched; ++i) {
@@ -175,6 +174,7 @@ TEST_F(PrivacyManagerTest, ThePrivacyButtonOpensTheRemotelyConfiguredAddress) {
     ASSERT_TRUE(FirebaseRemoteConfigManager::Instance()->Fetched);
     m->OnPrivacyButtonClick();
     EXPECT_EQ(launches.opened, (std::vector<std::string>{FirebaseRemoteConfigManager::PrivacyPolicyUrl,
+                                                         FirebaseRemoteConfigManager::PrivacyPolicyUrl,
                                                          "https://tarnway.example/policy-2"}));
     launches.End(); // the engine's requests go before the server
 }

@@ -327,6 +327,8 @@ engine::GameObject* BuildPausePanel() {
     // Privacy row: the policy link moves to the middle when the consent button is hidden.
     GameObject* gdpr = LinkButton(bt, l, "btn_gdpr_show", "PRIVACY CONSENT", -2.05f);
     GameObject* policy = LinkButton(bt, l, "btn_privacy_policy", "PRIVACY POLICY", 2.05f);
+    engine::TextMesh* policyNote = hudkit::Text(bt, "label_policy_note", "", 0.2f, kCaption, TextAnchor::MiddleCenter,
+                                                {0, kLinkRowY - 0.46f}, 14, false);
 
     GameObject* no = nullptr;
     GameObject* revoke = nullptr;
@@ -353,6 +355,7 @@ engine::GameObject* BuildPausePanel() {
     panel->_btn_gdpr = gdpr;
     panel->_panel_gdpr = consent;
     panel->_btn_privacy_policy = policy;
+    panel->_labelPolicyNote = policyNote;
     panel->_inGameOnly.emplace_back(pauseHead);
     panel->_optionsOnly.emplace_back(optionsHead);
     panel->_labelRaceCoins = raceCoins;
