@@ -1,5 +1,7 @@
 #include "content/ContentRegistry.h"
 
+#include "content/crosspromo/BubbleFieldTemplate.h"
+#include "content/crosspromo/SplashPanelTemplate.h"
 #include "content/audio/GameSounds.h"
 #include "content/menus/MenuScenes.h"
 #include "content/scenes/SceneInGame.h"
@@ -17,6 +19,8 @@ void RegisterGameContent(engine::Engine& engine) {
     if (!engine::Resources::Has("Music/menu")) content::RegisterGameSounds();
     RegisterSceneInGame(engine);
     RegisterMenuScenes(engine);
+    RegisterCrossPromotionSplash(engine);
+    RegisterBubbleField(engine);
 #ifdef TARNWAY_HAS_ENGINE_DEMO
     RegisterSceneEngineDemo(engine);
 #endif

@@ -1,6 +1,7 @@
 #include "content/LongLivedObjects.h"
 
 #include "ads/KeloAds.h"
+#include "crosspromo/CrossPromotionManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "market/Store.h"
@@ -26,4 +27,5 @@ void CreateLongLivedObjects() {
     Keep<KeloAds>("KeloAds");
     Keep<GameServicesManager>("GameServicesManager");
     Keep<LeaderBoard>("LeaderBoard");
+    Keep<KeloLib::KeloAds::CrossPromotion::CrossPromotionManager>("CrossPromotionManager");
 }

@@ -346,7 +346,7 @@ void Autopilot::Drive(HUD& hud) {
     }
     if (horn) hud.TouchHorn = true;
 
-    if (Configuration::Instance()->getInputMode().turnMode == eInputMode::turnAccelerometer) {
+    if (Configuration::Instance()->getDrivingInputMode().turnMode == eInputMode::turnAccelerometer) {
         // Tilt steering reads the device, so tilt it.
         const float tilt = steerRight ? tiltForFullLock : steerLeft ? -tiltForFullLock : 0.f;
         engine::Input::setAcceleration(Vector3(tilt, 0, 0));
@@ -391,7 +391,10 @@ void Autopilot::Update() {
 }
 
 void Autopilot::AnswerRevive() {
-    GameObject* panel = GameObject::Find("GuiRevive");
+    // The offer is up only while the race waits in its revive state: no search of the scene by name
+    // on the other frames.
+    if (!game_) game_ = Game::Find();
+    GameObject* panel = game_ && game_->getGameState() != eGameState::revive ? nullptr : GameObject::Find("GuiRevive");
     if (!panel || !panel->activeInHierarchy()) {
         revivePanelTime_ = -1;
         return;

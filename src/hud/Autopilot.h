@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <array>
@@ -12,6 +13,7 @@ namespace engine {
 class Collider;
 class GameObject;
 } // namespace engine
+class Game;
 class HUD;
 
 // A driver for demos, soak runs and benchmarks. It only presses the HUD's controls (or tilts the
@@ -118,6 +120,7 @@ private:
     engine::Vector3 lastPos_{0}, lastVelocity_{0}; // last frame's, for the crash log
     int lastTarget_ = -1;
     bool lastBraking_ = false, lastCoasting_ = false;
+    engine::Ref<Game> game_;     // the race the revive offers come from (watcher copy only)
     float revivePanelTime_ = -1; // how long the revive offer has been up (watcher copy only)
     float nextTapTime_ = 0;
 };

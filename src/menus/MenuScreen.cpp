@@ -1,5 +1,6 @@
 #include "menus/MenuScreen.h"
 
+#include "crosspromo/AdBubbleUIController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -37,6 +38,8 @@ void MenuScreen::Update() {
         return;
     }
     for (const engine::Touch& touch : engine::Input::touches()) {
+        // A touch on the cross-promotion's bubbles (or their dimmed background) is theirs alone.
+        if (KeloLib::KeloAds::CrossPromotion::AdBubbleUIController::ClaimsTouch(touch)) continue;
         switch (touch.phase) {
         case engine::TouchPhase::Began:
             OnTouchBegan(GuiRay::HitAny(touch.position, kDistance, layerOnBegan ? Layer : GuiRay::kNoMask),
@@ -61,6 +64,11 @@ engine::GameObject* MenuScreen::Focused() const {
     if (navIndex < 0 || navIndex >= static_cast<int>(navButtons.size())) return nullptr;
     engine::GameObject* go = navButtons[static_cast<size_t>(navIndex)].get();
     return go && ActiveInHierarchy(go) ? go : nullptr;
+}
+
+void MenuScreen::FocusOn(const engine::GameObject* button) {
+    for (size_t i = 0; i < navButtons.size(); ++i)
+        if (button && navButtons[i].get() == button) navIndex = static_cast<int>(i);
 }
 
 void MenuScreen::ReadKeys() {

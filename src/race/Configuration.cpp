@@ -1,6 +1,7 @@
 #include "race/Configuration.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include "engine/core/Engine.h"
 #include "engine/io/PlayerPrefs.h"
@@ -45,6 +46,14 @@ void Configuration::ReadStore() {
     }
     _soundEnabled = PlayerPrefs::GetInt("Sound", 1) == 1;
     _musicEnabled = PlayerPrefs::GetInt("Music", 1) == 1;
+}
+
+sInputMode Configuration::getDrivingInputMode() const {
+    if (_inputMode.turnMode != eInputMode::turnAccelerometer || engine::Input::accelerometerPresent()) return _inputMode;
+    sInputMode buttons = _inputMode;
+    buttons.turnMode = eInputMode::turnTouchButton;
+    buttons.accelerateMode = eInputMode::accelerateTouchButton;
+    return buttons;
 }
 
 void Configuration::setAccelerationMode(eInputMode mode) {

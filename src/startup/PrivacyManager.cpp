@@ -3,8 +3,10 @@
 #include "ads/KeloAds.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "platform/DesktopAppPlatform.h"
+#include "platform/PrivacyPolicyPage.h"
 #include "services/FirebaseManager.h"
 #include "services/FirebaseRemoteConfigManager.h"
 #include "startup/Logger.h"
@@ -28,14 +30,14 @@ PrivacyManager* PrivacyManager::Instance() {
 
 const std::string& PrivacyManager::PrivacyPolicySetting() {
     static const std::string url = [] {
-        const auto file = std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "consent.json";
+        const auto file = engine::DataPaths::GameFile("consent.json");
         auto text = engine::AtomicFile::Read(file);
         auto root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (root.is_object())
             if (auto it = root.find("privacy_policy_url"); it != root.end() && it->is_string() &&
                                                            !it->get<std::string>().empty())
                 return it->get<std::string>();
-        return std::string(FirebaseRemoteConfigManager::PrivacyPolicyUrl);
+        return platform::PrivacyPolicyPageUrl();
     }();
     return url;
 }
@@ -105,9 +107,8 @@ void PrivacyManager::RevokeConsent() {
 }
 
 std::string PrivacyManager::PrivacyPolicyUrl() const {
-    // Before the remote values arrive the built-in address still leads to the policy.
-    std::string url = FirebaseManager::Instance()->GetValueString("url_privacy_policy");
-    return url.empty() ? std::string(FirebaseRemoteConfigManager::PrivacyPolicyUrl) : url;
+    // A remote configuration that blanks the address still leaves the page shipped with the game.
+    return platform::PrivacyPolicyPageOr(FirebaseManager::Instance()->GetValueString("url_privacy_policy"));
 }
 
 bool PrivacyManager::OnPrivacyButtonClick() { return platform::DesktopAppPlatform::Shared()->OpenUrl(PrivacyPolicyUrl()); }

@@ -2,6 +2,7 @@
 // configuration from a loopback server, the start-up objects, the manager on the local ad network and
 // consent platform. Follows "ad_providers_settings" from the remote configuration to the platform.
 #include "ads/AdsLaunchStandIn.h"
+#include "ads/AdsTestSupport.h"
 #include "ads/AdsRunLog.h"
 #include "ads/AdsStartup.h"
 #include "ads/AndroidPlatform.h"
@@ -153,7 +154,7 @@ TEST_F(AdsLaunchStandInTest, TheProviderSettingsOfTheRemoteConfigurationReachThe
 // decision, reported to the listeners and recorded for the run report.
 TEST_F(AdsLaunchStandInTest, TheLaunchDecisionIsReportedOnceTheAdNetworkHasStarted) {
     StartWithRemoteConfig("");
-    EXPECT_TRUE(manager->isFinishLoadAds);
+    EXPECT_TRUE(adstest::PacingOf(*manager).isFinishLoadAds);
     // With the built-in settings (no ads server) even a first start has its launch ad.
     EXPECT_EQ(screen.reports, (std::vector<std::string>{"Load=true"}));
     EXPECT_TRUE(log.Contains("AdsLaunchStandIn - OpenApp Interstitial TRUE"));
@@ -180,8 +181,8 @@ TEST_F(AdsLaunchStandInTest, WithoutTheLaunchOnlyTheSettingsStartUpRuns) {
     env.Frames(180); // three seconds more: time enough for the launch scene's part, were it running
     EXPECT_EQ(ads->gameObject().GetComponent<AdsLaunchStandIn>(), nullptr);
     EXPECT_TRUE(screen.reports.empty());
-    EXPECT_FALSE(manager->isFinishLoadAds);
-    EXPECT_EQ(manager->banner(), nullptr);
+    EXPECT_FALSE(adstest::PacingOf(*manager).isFinishLoadAds);
+    EXPECT_EQ(adstest::Hook::Banner(*manager), nullptr);
     EXPECT_TRUE(ProvidersProbe::calls.empty());
     EXPECT_EQ(AdsRunLog::Get().launchDecisions, 0);
 }

@@ -1,5 +1,6 @@
 #include "engine/net/WebRequests.h"
 
+#include "engine/app/BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlOpener.h"
 
@@ -343,10 +344,14 @@ void WebRequests::Pump() {
     while (true) {
         Entry entry;
         {
+            // The first finished one in request order; one still running holds nothing back. Taken one
+            // at a time, so a callback that cancels a later request is obeyed.
             std::lock_guard lock(s.mutex);
-            if (s.entries.empty() || !s.entries.front().done || s.entries.front().id > last) break;
-            entry = std::move(s.entries.front());
-            s.entries.pop_front();
+            auto it = std::find_if(s.entries.begin(), s.entries.end(),
+                                   [last](const Entry& e) { return e.done && e.id <= last; });
+            if (it == s.entries.end()) break;
+            entry = std::move(*it);
+            s.entries.erase(it);
         }
         if (!entry.response.ok && !entry.logged)
             Log::Warning("WebRequests: " + entry.url + " failed: " + entry.response.error);
@@ -378,6 +383,6 @@ std::string WebRequests::UserAgent() const {
     return state_->userAgent;
 }
 
-std::string WebRequests::DefaultUserAgent() { return std::string("Tarnway/") + TARNWAY_VERSION; }
+std::string WebRequests::DefaultUserAgent() { return "Tarnway/" + std::string(BuildInfo::Version()); }
 
 } // namespace engine

@@ -27,8 +27,9 @@ struct WebResponse {
 };
 
 // HTTP GETs run by libcurl on a worker thread (a few at once). Completions are handed back on
-// the owner's thread inside Pump(), in the order the requests were made, so callers never see
-// a callback from another thread or in the middle of their own code.
+// the owner's thread inside Pump(): each at the first Pump after it finished, those of one Pump in
+// the order the requests were made, so callers never see a callback from another thread or in the
+// middle of their own code, and a slow request holds no other back.
 // Call Get, GetImage, Cancel and Pump from the owner's thread.
 class WebRequests {
 public:
@@ -51,8 +52,8 @@ public:
     // False when `id` was already delivered, cancelled or never issued.
     bool Cancel(RequestId id);
 
-    // Delivers finished requests in request order, stopping at the first one still running.
-    // Requests made by the callbacks themselves wait for the next Pump.
+    // Delivers every finished request, in request order. Requests made by the callbacks themselves
+    // wait for the next Pump.
     void Pump();
 
     // Requests issued and neither delivered nor cancelled.

@@ -1,5 +1,6 @@
 #include "engine/net/WebRequests.h"
 
+#include "engine/app/Application.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -308,14 +309,28 @@ TEST_F(WebRequestsTest, NothingIsDeliveredBeforePump) {
     EXPECT_EQ(web.Ready(), 0u);
 }
 
-TEST_F(WebRequestsTest, CompletionsKeepRequestOrder) {
-    // /slow answers only after /fast did; the refused URL in between is finished at once.
+TEST_F(WebRequestsTest, ASlowRequestHoldsNoLaterCompletionBack) {
+    // /hang answers only when the test ends; what was asked after it is delivered meanwhile.
     std::vector<std::string> order;
-    web.Get(server.Url("/slow"), {}, [&](const WebResponse& r) { order.push_back(r.text); });
+    web.Get(server.Url("/hang"), {}, [&](const WebResponse& r) { order.push_back(r.text); });
+    web.Get(server.Url("/text"), {}, [&](const WebResponse& r) { order.push_back(r.text); });
     web.Get("ftp://127.0.0.1/file", {}, [&](const WebResponse&) { order.push_back("ftp"); });
+    // Both finished before one Pump: delivered in request order, not in the order they finished.
+    ASSERT_TRUE(WaitUntil([&] { return web.Ready() == 2; }));
+    web.Pump();
+    EXPECT_EQ(order, (std::vector<std::string>{"hello tarnway", "ftp"}));
+    EXPECT_EQ(web.Pending(), 1u);
     web.Get(server.Url("/fast"), {}, [&](const WebResponse& r) { order.push_back(r.text); });
     ASSERT_TRUE(PumpUntil(web, [&] { return order.size() == 3; }));
-    EXPECT_EQ(order, (std::vector<std::string>{"slow", "ftp", "fast"}));
+    EXPECT_EQ(order.back(), "fast");
+}
+
+TEST_F(WebRequestsTest, RequestsOverlap) {
+    // /slow answers only after /fast did.
+    std::vector<std::string> order;
+    web.Get(server.Url("/slow"), {}, [&](const WebResponse& r) { order.push_back(r.text); });
+    web.Get(server.Url("/fast"), {}, [&](const WebResponse& r) { order.push_back(r.text); });
+    ASSERT_TRUE(PumpUntil(web, [&] { return order.size() == 2; }));
     EXPECT_TRUE(server.FastServedFirst());
 }
 
@@ -400,10 +415,11 @@ TEST_F(WebRequestsTest, CancelFreesTransferSlots) {
 }
 
 TEST_F(WebRequestsTest, SendsTheUserAgent) {
-    EXPECT_EQ(web.UserAgent(), std::string("Tarnway/") + TARNWAY_VERSION);
+    const std::string agent = "Tarnway/" + std::string(engine::Application::version());
+    EXPECT_EQ(web.UserAgent(), agent);
     auto r = Fetch(web, server.Url("/agent"));
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, std::string("Tarnway/") + TARNWAY_VERSION);
+    EXPECT_EQ(r->text, agent);
     web.SetUserAgent("Tarnway/test");
     r = Fetch(web, server.Url("/agent"));
     ASSERT_TRUE(r);
