@@ -2,17 +2,20 @@
 # The economy table: headless autopilot races at both driver skills, with each car at garage level 0
 # and 3, over several seeds. Prints checkpoints reached, coins per race, how many races a car's price
 # takes, and race-mode win rates, as Markdown (docs/economy.md quotes it).
-#   bench/economy.sh [BINARY] [SEEDS] [CARS] [JOBS]
+#   [SKILLS="careful hard"] [MODES="oneway twoway race"] [LEVELS="0 3"] bench/economy.sh [BINARY] [SEEDS] [CARS] [JOBS]
 set -euo pipefail
 bin=${1:-build/release/tarnway}
 seeds=${2:-8}
 cars=${3:-"0 1 2 3"}
 jobs=${4:-4}
+modes=${MODES:-"oneway twoway race"}
+levels=${LEVELS:-"0 3"}
+skills=${SKILLS:-"careful hard"}
 out=$(mktemp -d /tmp/economy-XXXXXX)
-for skill in careful hard; do
+for skill in $skills; do
     for car in $cars; do
-        for level in 0 3; do
-            for mode in oneway twoway race; do
+        for level in $levels; do
+            for mode in $modes; do
                 for seed in $(seq 1 "$seeds"); do
                     echo "$skill $car $level $mode $seed"
                 done
@@ -22,7 +25,7 @@ for skill in careful hard; do
 done | xargs -P "$jobs" -L 1 bash -c '
     name="$0-$1-$2-$3-$4"
     "'"$bin"'" --headless --scene SceneInGame --autopilot --autopilot-skill "$0" --car "$1" --garage-level "$2" \
-        --mode "$3" --seed "$4" --seconds 1200 --data-dir "'"$out"'/$name" --report "'"$out"'/$name.json" \
+        --mode "$3" --seed "$4" --seconds 1800 --data-dir "'"$out"'/$name" --report "'"$out"'/$name.json" \
         --log-level warning >"'"$out"'/$name.log" 2>&1 || echo "run $name failed" >&2'
 python3 - "$out" data/store.json <<'PY'
 import glob, json, os, statistics, sys

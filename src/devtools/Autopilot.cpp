@@ -354,7 +354,7 @@ void Autopilot::Drive(HUD& hud) {
     }
     if (horn) hud.TouchHorn = true;
 
-    if (Configuration::Instance()->getInputMode().turnMode == eInputMode::turnAccelerometer) {
+    if (Configuration::Instance()->getDrivingInputMode().turnMode == eInputMode::turnAccelerometer) {
         // Tilt steering reads the device, so tilt it.
         const float tilt = steerRight ? tiltForFullLock : steerLeft ? -tiltForFullLock : 0.f;
         engine::Input::setAcceleration(Vector3(tilt, 0, 0));

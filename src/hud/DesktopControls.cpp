@@ -23,7 +23,7 @@ bool AnyButton(std::initializer_list<ControllerButton> buttons) {
 
 } // namespace
 
-void DesktopControls::Read(HUD& hud) {
+bool DesktopControls::Read(HUD& hud) {
     // Raw axes fold in the left stick; keys are also read one by one so that left and right held
     // together behave as two fingers on both buttons would (right wins).
     const float stickX = Input::GetAxisRaw("Horizontal");
@@ -66,4 +66,5 @@ void DesktopControls::Read(HUD& hud) {
 
     if (Input::GetKey(KeyCode::P) || Input::GetButton(ControllerButton::Start)) hud.MarkHeld(HUD::Control::Pause);
     if (Input::GetKeyUp(KeyCode::P) || Input::GetButtonUp(ControllerButton::Start)) hud.pressPause();
+    return left || right || gas || brake;
 }

@@ -16,5 +16,6 @@ public:
     static constexpr float cStickThreshold = 0.35f;
 
     // Adds this frame's keys, buttons and stick to `hud`'s flags (call during `play` only).
-    static void Read(HUD& hud);
+    // True when a key or the pad steered, accelerated or braked this frame.
+    static bool Read(HUD& hud);
 };

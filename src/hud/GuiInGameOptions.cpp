@@ -53,6 +53,7 @@ void GuiInGameOptions::Awake() {
 
     _inGame = GameObject::Find("Game") != nullptr;
     ShowRole();
+    controlschemes::ShowOffered({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()});
     MarkScheme();
     // Keys and pad start on the way out of the panel: resume in the race, back in the options.
     const GameObject* start = _inGame ? _btn_resume.get() : _btn_back.get();
@@ -212,6 +213,9 @@ void GuiInGameOptions::changeSound() {
     config->changeSound();
     const bool on = config->getSound();
     if (_btn_sound) _btn_sound->changeSprite(on);
+    // A paused race stays silent; the countdown that resumes it sets the volume from the choice.
+    Game* game = Game::Find();
+    if (game && game->getGameState() == eGameState::pause) return;
     engine::AudioListener::setVolume(on ? 1.f : 0.f);
 }
 
@@ -259,10 +263,16 @@ void GuiInGameOptions::RevokeGDPR() {
 }
 
 void GuiInGameOptions::ShowPrivacyPolicy() {
-    if (PrivacyManager* privacy = PrivacyManager::Instance())
-        privacy->OnPrivacyButtonClick();
-    else
+    PrivacyManager* privacy = PrivacyManager::Instance();
+    if (!privacy) {
         engine::Log::Error("GuiInGameOptions: no PrivacyManager, privacy policy not opened");
+        return;
+    }
+    const bool opened = privacy->OnPrivacyButtonClick();
+    // Without a browser the player still learns where to read it.
+    if (_labelPolicyNote)
+        _labelPolicyNote->setText(opened ? std::string() : "No browser could be opened. The policy is at " + privacy->PrivacyPolicyUrl());
+    if (!opened) engine::Log::Warning("GuiInGameOptions: the privacy policy could not be opened");
 }
 
 void GuiInGameOptions::OnAdClose(Placements placement, bool) {

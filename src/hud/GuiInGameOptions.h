@@ -62,6 +62,7 @@ public:
     // The coin line of the pause role: the coins this race books when it is left now; may be absent.
     engine::TextMesh* _labelRaceCoins = nullptr;
     engine::TextMesh* _labelBalance = nullptr;
+    engine::TextMesh* _labelPolicyNote = nullptr; // why the policy did not open, and its address
     // Keyboard / pad order over the consent panel's buttons while it is shown.
     std::vector<engine::Ref<engine::GameObject>> _gdprNavButtons;
 

@@ -11,6 +11,7 @@
 #include "market/Store.h"
 #include "menus/EffectButton.h"
 #include "menus/MenuScreen.h"
+#include "platform/SystemOverlays.h"
 #include "race/Common.h"
 #include "race/Game.h"
 #include "startup/Logger.h"
@@ -161,6 +162,14 @@ void GuiRevive::OnAdClose(Placements placement, bool result) {
         return;
     }
     Logger::Write("GuiRevive", "Revive earned by video");
+    // The reward may be reported while the video's card is still up: the race comes back once the
+    // card is gone, never behind it.
+    reviveEarned_ = true;
+    if (!platform::SystemOverlayHasInput()) ReviveByVideo();
+}
+
+void GuiRevive::ReviveByVideo() {
+    reviveEarned_ = false;
     if (Game* game = Game::Find()) {
         game->viendoVideo = false;
         game->setRevive();
@@ -170,8 +179,16 @@ void GuiRevive::OnAdClose(Placements placement, bool result) {
     Close();
 }
 
+void GuiRevive::Update() {
+    if (reviveEarned_) {
+        if (!platform::SystemOverlayHasInput()) ReviveByVideo();
+        return; // the earned revive is the only answer left
+    }
+    MenuScreen::Update();
+}
+
 void GuiRevive::goReviveNo() {
-    if (closed_) return;
+    if (closed_ || reviveEarned_) return;
     if (Game* game = Game::Find())
         game->setSimpleGameState(eGameState::end);
     else

@@ -28,6 +28,7 @@ public:
     void OnAdClose(Placements placement, bool result) override;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnTouchBegan(engine::GameObject* hit, engine::Vector2 position) override;
     void OnTouchMoved(engine::GameObject* hit, engine::Vector2 position) override;
@@ -55,7 +56,9 @@ private:
     void SwitchOff(engine::GameObject* button);
     void ShowBalance(float coins);
     void Close();
+    void ReviveByVideo();
 
     bool listening_ = false;
+    bool reviveEarned_ = false; // by a video whose card has not gone yet
     bool closed_ = false;
 };

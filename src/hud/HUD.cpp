@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "hud/DesktopControls.h"
 #include "hud/HudDriver.h"
+#include "platform/SystemOverlays.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "vehicles/CarController.h"
@@ -48,7 +49,7 @@ void HUD::Awake() {
 void HUD::init() {
     for (GameObject* layout : {Input1.get(), Input2.get(), Input3.get()})
         if (layout) layout->SetActive(false);
-    const sInputMode mode = Configuration::Instance()->getInputMode();
+    const sInputMode mode = Configuration::Instance()->getDrivingInputMode();
     GameObject* shown = nullptr;
     if (mode.turnMode == eInputMode::turnAccelerometer && mode.accelerateMode == eInputMode::accelerateTouchArea)
         shown = Input1.get();
@@ -57,6 +58,7 @@ void HUD::init() {
     else if (mode.turnMode == eInputMode::turnTouchArea && mode.accelerateMode == eInputMode::accelerateAutomatic)
         shown = Input3.get();
     if (shown) shown->SetActive(true);
+    _shownLayout = shown;
 }
 
 void HUD::ClearFlags() {
@@ -85,8 +87,13 @@ void HUD::Update() {
 }
 
 bool HUD::leerTouch() {
+    // An ad or service screen over the race owns the keys and touches, also in the frame it closes:
+    // the key that closes it must not pause the race too.
+    if (platform::SystemOverlayHasInput()) return false;
     if (Input::GetKeyDown(engine::KeyCode::Escape)) pressPause();
+    bool fingerDown = false;
     for (const engine::Touch& touch : Input::touches()) {
+        fingerDown |= touch.phase == engine::TouchPhase::Began;
         const Vector3 position(touch.position, 0);
         if (touch.phase == engine::TouchPhase::Ended)
             OnPointerDown(position);
@@ -94,10 +101,15 @@ bool HUD::leerTouch() {
             OnPointerHold(position);
     }
     // Keyboard, game controllers and the autopilot press the same controls a finger would.
-    DesktopControls::Read(*this);
+    const bool keysDrove = DesktopControls::Read(*this);
+    // Keys or a pad drive: the on-screen pedals and arrows step aside, and come back with a finger.
+    if (GameObject* layout = _shownLayout.get()) {
+        if (fingerDown && !layout->activeSelf()) layout->SetActive(true);
+        else if (keysDrove && !fingerDown && layout->activeSelf()) layout->SetActive(false);
+    }
     if (HudDriver* driver = GetComponent<HudDriver>(); driver && driver->isActiveAndEnabled()) driver->Drive(*this);
 
-    if (Configuration::Instance()->getInputMode().accelerateMode == eInputMode::accelerateAutomatic && !TouchBrake)
+    if (Configuration::Instance()->getDrivingInputMode().accelerateMode == eInputMode::accelerateAutomatic && !TouchBrake)
         TouchAccelerate = true;
     return TouchAccelerate || TouchBrake || TouchTurnLeft || TouchTurnRight;
 }
@@ -139,12 +151,12 @@ void HUD::OnPointerDown(const Vector3& position) {
 
 void HUD::actualizarEjes() {
     ejeY = TouchAccelerate ? 1.f : TouchBrake ? -1.f : 0.f;
-    if (Configuration::Instance()->getInputMode().turnMode != eInputMode::turnAccelerometer)
+    if (Configuration::Instance()->getDrivingInputMode().turnMode != eInputMode::turnAccelerometer)
         ejeX = TouchTurnRight ? 1.f : TouchTurnLeft ? -1.f : 0.f;
 }
 
 bool HUD::leerAcelerometro() {
-    if (Configuration::Instance()->getInputMode().turnMode != eInputMode::turnAccelerometer) return false;
+    if (Configuration::Instance()->getDrivingInputMode().turnMode != eInputMode::turnAccelerometer) return false;
     const float a = Input::acceleration().x;
     const float v = std::fabs(a) > cTiltDeadZone ? cTiltGain * a : 0.f;
     ejeX = v / std::max(std::fabs(v), 1.f);

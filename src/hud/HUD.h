@@ -70,6 +70,9 @@ public:
     engine::Ref<Game> _game;
     engine::Ref<CarController> car;
 
+    // The layout of the driving scheme, hidden while keys or a pad drive.
+    engine::Ref<engine::GameObject> _shownLayout;
+
 private:
     // The object a ray from the GUI camera through `position` hits within `distance`, or null.
     engine::GameObject* HitAt(const engine::Vector3& position, float distance) const;

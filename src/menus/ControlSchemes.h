@@ -20,7 +20,13 @@ inline constexpr eInputMode kAccelerate[3] = {eInputMode::accelerateTouchArea, e
 
 // The scheme of the button named `name`: 0..2, or -1 for any other name.
 int IndexOf(std::string_view name);
-// Shows the on-marker of the stored scheme's button only (none for a pair outside the table).
+// Shows the on-marker of the driving scheme's button only (none for a pair outside the table).
 void Mark(BtnController* const (&buttons)[3]);
+// TILT only where something supplies a tilt; the others always.
+bool Offered(int i);
+// Hides the buttons of the schemes not offered.
+void ShowOffered(BtnController* const (&buttons)[3]);
+// The index of the driving scheme, or -1.
+int Chosen();
 
 } // namespace controlschemes

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
+#include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
 #include "race/Configuration.h"
 #include "platform/SystemOverlays.h"
@@ -25,7 +26,7 @@ void GUINEwMotos::Back() {
 void GUINEwMotos::OnButton(const std::string& name) {
     if (name == "btn_continue") {
         engine::PlayerPrefs::SetInt(kPrefKey, 1);
-        Configuration::Instance()->setPlayerCarType(ePlayerCarType::CarAston);
+        GuiCarSelection::showOnOpen = ePlayerCarType::CarAston;
         if (auto* engine = engine::Engine::CurrentOrNull()) engine->scenes().LoadScene("SceneCarSelection");
         engine::Destroy(&gameObject());
     } else if (name == "btn_confirm_no") {

@@ -68,9 +68,16 @@ void GuiCarSelection::Start() {
     if (s_instance != this) return;
     ScaleScreen();
     ShowMoney();
-    _selectedCarType = Configuration::Instance()->getPlayerCarType();
+    _selectedCarType = showOnOpen.value_or(Configuration::Instance()->getPlayerCarType());
+    showOnOpen.reset();
     instantiatePlayerCar();
     checkAchievement();
+}
+
+void GuiCarSelection::KeepIfOwned() {
+    // Only a car the player owns becomes the one raced with; looking at others changes nothing.
+    Market::TicketCar* ticket = Market::Store::Instance()->FindCarTicket(_selectedCarType);
+    if (ticket && ticket->Quantity() > 0) Configuration::Instance()->setPlayerCarType(_selectedCarType);
 }
 
 void GuiCarSelection::ShowMoney() { SetText(LabelMoney, gui::NumberText::N0(Coins())); }
@@ -257,10 +264,10 @@ void GuiCarSelection::OnTouchEnded(engine::GameObject* hit, engine::Vector2) {
         config->setPlayerCarType(_selectedCarType);
         LoadScene("SceneModeSelection");
     } else if (name == "btn_back") {
-        config->setPlayerCarType(_selectedCarType);
+        KeepIfOwned();
         LoadScene("SceneMainMenu");
     } else if (name == "btn_right" || name == "btn_left") {
-        config->setPlayerCarType(_selectedCarType);
+        KeepIfOwned();
         const int step = name == "btn_right" ? 1 : kCars - 1;
         _selectedCarType = static_cast<ePlayerCarType>((static_cast<int>(_selectedCarType) + step) % kCars);
         instantiatePlayerCar();

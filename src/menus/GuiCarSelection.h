@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "menus/MenuScreen.h"
@@ -17,6 +18,9 @@ enum class eBuyType : int { Car = 0, Engine = 1, Handling = 2, Brake = 3 };
 class GuiCarSelection : public MenuScreen {
 public:
     static GuiCarSelection* s_instance;
+    // A car to show when the garage opens next instead of the stored one (the new-cars popup's
+    // pick); showing it never makes it the car the player races with.
+    static inline std::optional<ePlayerCarType> showOnOpen;
 
     void Awake() override;
     void Start() override;
@@ -25,6 +29,7 @@ public:
 
     void instantiatePlayerCar();
     void showCarInfo();
+    void KeepIfOwned();
     void showUpgradeLevel(eBuyType type);
     void showNextColor();
     void showPrevColor();

@@ -3,6 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "race/Configuration.h"
 
+void GuiTimeSelection::Start() {
+    // Keys start on the time of day chosen last.
+    FocusOn(engine::GameObject::Find(Configuration::Instance()->getNightMode() ? "btn_night" : "btn_day"));
+}
+
 void GuiTimeSelection::Back() { LoadScene("SceneModeSelection"); }
 
 void GuiTimeSelection::OnTouchEnded(engine::GameObject* hit, engine::Vector2) {

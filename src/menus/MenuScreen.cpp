@@ -66,6 +66,11 @@ engine::GameObject* MenuScreen::Focused() const {
     return go && ActiveInHierarchy(go) ? go : nullptr;
 }
 
+void MenuScreen::FocusOn(const engine::GameObject* button) {
+    for (size_t i = 0; i < navButtons.size(); ++i)
+        if (button && navButtons[i].get() == button) navIndex = static_cast<int>(i);
+}
+
 void MenuScreen::ReadKeys() {
     if (navButtons.empty() || KeysBlocked()) {
         if (highlight) highlight->SetActive(false);

@@ -49,6 +49,8 @@ protected:
     void ReadKeys();
     void PlaceHighlight();
     engine::GameObject* Focused() const;
+    // Keys and pad start on `button` (a choice screen's chosen item); nothing changes if it is not listed.
+    void FocusOn(const engine::GameObject* button);
 
     float lastAxis_ = 0;
 };

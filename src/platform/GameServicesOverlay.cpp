@@ -68,11 +68,12 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
     float y = kHalfHeight - 1.9f;
     for (size_t i = 0; i < count; ++i, y -= rowHeight) {
         gui::Quad(transform(), "row", {0, y, 1}, {cardWidth, rowHeight * 0.86f}, kCard);
-        std::string name, state;
+        std::string name, state, how;
         Color stateColor = kLocked;
         if (achievements) {
             const auto& a = services.Achievements()[i];
             name = a.name;
+            how = a.description; // what it takes, so a locked one says how to get it
             state = a.unlocked ? "Unlocked" : (a.progress > 0 ? "Locked  " + Percent(a.progress) : "Locked");
             if (a.unlocked) stateColor = kUnlocked;
         } else {
@@ -81,10 +82,14 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
             state = l.hasScore ? "Best  " + gui::NumberText::N0(static_cast<double>(l.best)) : "No score yet";
             if (l.hasScore) stateColor = kScore;
         }
-        gui::Label(transform(), "text", name, {-cardWidth / 2 + 0.35f, y, 0}, 0.36f, kName, TextAnchor::MiddleLeft);
+        const float nameY = how.empty() ? y : y + rowHeight * 0.17f;
+        gui::Label(transform(), "text", name, {-cardWidth / 2 + 0.35f, nameY, 0}, 0.36f, kName, TextAnchor::MiddleLeft);
+        if (!how.empty())
+            gui::Label(transform(), "text", how, {-cardWidth / 2 + 0.35f, y - rowHeight * 0.2f, 0}, 0.26f, kLocked,
+                       TextAnchor::MiddleLeft, false);
         gui::Label(transform(), "text", state, {cardWidth / 2 - 0.35f, y, 0}, 0.34f, stateColor,
                    TextAnchor::MiddleRight, false);
-        rows_.push_back(name + " | " + state);
+        rows_.push_back(name + " | " + (how.empty() ? "" : how + " | ") + state);
     }
     if (count == 0)
         gui::Label(transform(), "text", "Nothing here yet", {0, 0, 0}, 0.4f, kLocked, TextAnchor::MiddleCenter, false);

@@ -1,6 +1,7 @@
 #include "race/Checkpoint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextMesh.h"
 #include "hud/LabelEffect.h"
@@ -51,6 +52,9 @@ void Checkpoint::OnTriggerExit(engine::Collider& other) {
     if (!game) return;
     passed_ = true;
     game->addcheckPoint();
+    // Economy runs read how much of the clock each gate left.
+    engine::Log::Info("Checkpoint " + std::to_string(game->getCheckPointCount()) + " passed with " +
+                      std::to_string(static_cast<int>(game->getTimer())) + " s left");
     if (game->GetModoDebug()) Debug::Log(game->getTimer());
     else game->addTime();
     engine::Vector3 p = transform().position();

@@ -1,5 +1,8 @@
 #include "race/Configuration.h"
 
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
 #include "engine/core/Engine.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Screen.h"
@@ -33,9 +36,24 @@ void Configuration::ResetInstance() { instance_.reset(); }
 void Configuration::ReadStore() {
     _inputMode.turnMode = static_cast<eInputMode>(PlayerPrefs::GetInt("TurnMode", 0));
     _inputMode.accelerateMode = static_cast<eInputMode>(PlayerPrefs::GetInt("AccelerationMode", 3));
-    _playerCarType = static_cast<ePlayerCarType>(PlayerPrefs::GetInt("PlayerCar", 0));
+    const int car = PlayerPrefs::GetInt("PlayerCar", 0);
+    // A hand-edited or older settings file may name a car this build does not have.
+    if (car < 0 || car >= static_cast<int>(ePlayerCarType::MaxCars)) {
+        engine::Log::Warning("Configuration: stored car " + std::to_string(car) + " does not exist, car 0 instead");
+        _playerCarType = ePlayerCarType::CarPontiac;
+    } else {
+        _playerCarType = static_cast<ePlayerCarType>(car);
+    }
     _soundEnabled = PlayerPrefs::GetInt("Sound", 1) == 1;
     _musicEnabled = PlayerPrefs::GetInt("Music", 1) == 1;
+}
+
+sInputMode Configuration::getDrivingInputMode() const {
+    if (_inputMode.turnMode != eInputMode::turnAccelerometer || engine::Input::accelerometerPresent()) return _inputMode;
+    sInputMode buttons = _inputMode;
+    buttons.turnMode = eInputMode::turnTouchButton;
+    buttons.accelerateMode = eInputMode::accelerateTouchButton;
+    return buttons;
 }
 
 void Configuration::setAccelerationMode(eInputMode mode) {

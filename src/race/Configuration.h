@@ -18,6 +18,9 @@ public:
     static void ResetInstance();
 
     sInputMode getInputMode() const { return _inputMode; }
+    // The scheme the race drives with: the stored one, except that tilt with nothing to supply a tilt
+    // (no accelerometer, no pad motion sensor) drives with the buttons scheme. The stored choice stays.
+    sInputMode getDrivingInputMode() const;
     void setAccelerationMode(eInputMode mode);
     void setTurnMode(eInputMode mode);
 

@@ -27,6 +27,7 @@
 #include "world/MusicController.h"
 #include "world/PrefabsList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,7 +91,7 @@ void Game::init() {
 
     SelectRandomCircuit();
     Configuration* config = Configuration::Instance();
-    if (!_modoDebug) PlayerCarType = config->getPlayerCarType();
+    if (!_modoDebug) PlayerCarType = OwnedCar(config->getPlayerCarType());
     GameMode = config->getGameMode();
 
     crearPlayerCar(false);
@@ -105,6 +106,16 @@ void Game::init() {
     if (GameObject* spawner = GameObject::Find("IACarSpawner")) spawner->transform().setPosition(Vector3(10, 0, 100));
     if (night) DestroyCarShadows();
     PublishStats();
+}
+
+ePlayerCarType Game::OwnedCar(ePlayerCarType stored) {
+    Market::Store* store = Market::Store::Instance();
+    Market::TicketCar* ticket = store ? store->FindCarTicket(stored) : nullptr;
+    if (!store || (ticket && ticket->Quantity() > 0)) return stored;
+    engine::Log::Warning("Game: the stored car " + std::to_string(static_cast<int>(stored)) +
+                         " is not owned, the race starts with car 0");
+    Configuration::Instance()->setPlayerCarType(ePlayerCarType::CarPontiac);
+    return ePlayerCarType::CarPontiac;
 }
 
 void Game::DestroyCarShadows() {
@@ -150,7 +161,10 @@ void Game::crearIACarRace() {
     if (!rival) return;
     rival->setTag("IACarRace");
     rival->setName("IACarRace");
-    if (auto* car = rival->GetComponent<CarController>()) car->setIsPlayerCar(false);
+    if (auto* car = rival->GetComponent<CarController>()) {
+        car->setIsPlayerCar(false);
+        car->rivalCoupling = Rival;
+    }
 }
 
 void Game::Update() {
@@ -245,7 +259,10 @@ void Game::addcheckPoint() {
     _score += static_cast<float>(ScoreCheckpoint);
 }
 
-void Game::addTime() { _timer = CheckpointTime; }
+void Game::addTime() {
+    const float earlier = static_cast<float>(std::max(_checkPointCount - 1, 0));
+    _timer = std::max(CheckpointTime - CheckpointTimeStep * earlier, std::min(MinCheckpointTime, CheckpointTime));
+}
 
 void Game::updateCountDown() {
     // Steps are measured in scaled time, which runs at 0.00001 of real time in `begin`: each step of

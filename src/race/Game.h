@@ -1,4 +1,5 @@
 #pragma once
+#include "vehicles/RivalCoupling.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -60,7 +61,8 @@ public:
     void addOppositeDistance(float pDistance);
     void addOvertake();
     void addcheckPoint();
-    // The clock is set to CheckpointTime (not added to).
+    // The clock is set (not added to): CheckpointTime less CheckpointTimeStep for every earlier gate,
+    // never below MinCheckpointTime.
     void addTime();
 
     // One frame of the driving counters from the car's speedometer: `distance` metres of forward travel
@@ -134,6 +136,11 @@ public:
     int MaxIACarPool = 0;
     float InitialTime = 0;
     float CheckpointTime = 0;
+    // Each gate passed takes this much off the clock the next gate sets, down to MinCheckpointTime,
+    // so a race ends by the clock sooner or later however well it goes.
+    float CheckpointTimeStep = 0;
+    float MinCheckpointTime = 0;
+    RivalCoupling Rival; // given to the rival car of race mode
     float RaceDistance = 0;
     float CoeficienteMoneyDay = 0;
     float CoeficienteMoneyNight = 0;
@@ -178,6 +185,8 @@ private:
     void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
     void SetCountDown(int count);
     void DestroyCarShadows();
+    // `stored` when the player owns it (or there is no store to ask); else car 0, stored from now on.
+    static ePlayerCarType OwnedCar(ePlayerCarType stored);
 
     engine::Ref<engine::AudioSource> audio_;
 };

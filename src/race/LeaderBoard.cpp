@@ -35,5 +35,5 @@ void LeaderBoard::reportDistance(float pScore) { Report(pScore, Common::IDLeader
 void LeaderBoard::reportOppositeDistance(float pScore) { Report(pScore, Common::IDLeaderBoardOppositeDistance); }
 
 void LeaderBoard::showLeaderBoard() {
-    if (GameServicesManager* services = GameServicesManager::GetInstance()) services->OpenAchievements();
+    if (GameServicesManager* services = GameServicesManager::GetInstance()) services->OpenLeaderboard();
 }

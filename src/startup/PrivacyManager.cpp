@@ -106,11 +106,12 @@ void PrivacyManager::RevokeConsent() {
     if (KeloAds* ads = KeloAds::GetInstance()) ads->ResetConsent();
 }
 
-void PrivacyManager::OnPrivacyButtonClick() {
+std::string PrivacyManager::PrivacyPolicyUrl() const {
     // A remote configuration that blanks the address still leaves the page shipped with the game.
-    platform::DesktopAppPlatform::Shared()->OpenUrl(
-        platform::PrivacyPolicyPageOr(FirebaseManager::Instance()->GetValueString("url_privacy_policy")));
+    return platform::PrivacyPolicyPageOr(FirebaseManager::Instance()->GetValueString("url_privacy_policy"));
 }
+
+bool PrivacyManager::OnPrivacyButtonClick() { return platform::DesktopAppPlatform::Shared()->OpenUrl(PrivacyPolicyUrl()); }
 
 void PrivacyManager::OnAcceptGDPRButtonClick() {
     ChangePrivacyConsentStatus(PrivacyConsentStatus::GDPR_accepted);

@@ -44,8 +44,9 @@ public:
 
     // Back to Unknown and the ad network's consent reset, which quits the app.
     void RevokeConsent();
-    // Opens the remote configuration's "url_privacy_policy".
-    void OnPrivacyButtonClick();
+    // Opens the remote configuration's "url_privacy_policy" in the browser; false when none started.
+    bool OnPrivacyButtonClick();
+    std::string PrivacyPolicyUrl() const;
     void OnAcceptGDPRButtonClick();
     void OnAcceptCCPAButtonClick();
     void OnCancelCCPAButtonClick();

@@ -142,6 +142,7 @@ void CarController::loadUpgrades() {
     Market::Store* store = Market::Store::Instance();
     if (!store) engine::Log::Warning("CarController: no store, upgrade levels stay at 0");
     engine.upgradeLevel = LevelOf(store, _carType, eUpgradeType::Engine);
+    if (!_isPlayerCar) engine.upgradeLevel = std::max(engine.upgradeLevel - rivalCoupling.engineLevelsBelow, 0);
     if (_isPlayerCar) {
         breakSystem.upgradeLevel = LevelOf(store, _carType, eUpgradeType::Brake);
         handling.upgradeLevel = LevelOf(store, _carType, eUpgradeType::Handling);
@@ -353,9 +354,9 @@ void CarController::WheelActions(Wheel& wheel) {
         // The rival's engine is tied to the gap: behind it pulls harder, ahead it revs a little less.
         const float d = _posPlayer - _posIA;
         if (d > 0) {
-            _distPlayer = 0.005f * d;
-            T *= 1 + 0.005f * d;
-            Rm *= 1 + 0.005f * d;
+            _distPlayer = rivalCoupling.boostPerMetre * d;
+            T *= 1 + _distPlayer;
+            Rm *= 1 + _distPlayer;
         } else if (d < 0) {
             _distPlayer = 0.0001f * d;
             Rm *= 1 + 0.0001f * d;
@@ -457,11 +458,11 @@ void CarController::limitMovements() {
 
     if (!_isPlayerCar) {
         Vector3 now = rb->velocity();
-        if (_posIA < _posPlayer - 50) {
-            now.z = 1.025f * _velPlayer;
+        if (_posIA < _posPlayer - rivalCoupling.catchUpGap) {
+            now.z = rivalCoupling.catchUpFactor * _velPlayer;
             rb->setVelocity(now);
-        } else if (_posIA > _posPlayer + 150) {
-            now.z = 0.8f * _velPlayer;
+        } else if (_posIA > _posPlayer + rivalCoupling.leadGap) {
+            now.z = rivalCoupling.leadFactor * _velPlayer;
             rb->setVelocity(now);
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "vehicles/RivalCoupling.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -191,6 +192,7 @@ public:
     bool _IACarRaceLeft = false;
     bool _isPlayerCar = true;
     float _posIA = 0, _posPlayer = 0, _velPlayer = 0, _distPlayer = 0;
+    RivalCoupling rivalCoupling; // the rival's only
 
     // Lowest and highest x of the car on the road, and the ceiling of its height.
     static constexpr float MinX = 2.f;

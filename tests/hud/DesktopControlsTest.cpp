@@ -182,3 +182,25 @@ TEST_F(DesktopControlsTest, ControllerStartPausesAndKeysAreIgnoredOutsidePlay) {
     Frame();
     EXPECT_EQ(game->getGameState(), eGameState::pause);
 }
+
+// Driving by keys or pad puts the on-screen pedals and arrows away; the first touch brings them back.
+TEST_F(DesktopControlsTest, OnScreenControlsStepAsideForKeysAndReturnOnATouch) {
+    SetScheme(eInputMode::turnTouchButton, eInputMode::accelerateTouchButton);
+    StartRace();
+    engine::GameObject* layout = engine::GameObject::Find("Input2");
+    ASSERT_NE(layout, nullptr);
+    Hold({KeyCode::UpArrow}, true);
+    Frame();
+    Hold({KeyCode::UpArrow}, false);
+    Frame();
+    EXPECT_FALSE(layout->activeSelf()) << "keys drive: the pedals step aside";
+    input->InjectControllerButton(ControllerButton::A, true);
+    Frame();
+    input->InjectControllerButton(ControllerButton::A, false);
+    EXPECT_FALSE(layout->activeSelf());
+    input->InjectTouch(1, engine::TouchPhase::Began, {640, 360});
+    Frame();
+    input->InjectTouchUp(1);
+    Frame();
+    EXPECT_TRUE(layout->activeSelf()) << "a finger is back: so are the pedals";
+}

@@ -1,6 +1,7 @@
 // The pause / options panel on its own: the role it picks, the on-markers, every button reached by a
 // touch through the GUI camera, the back key, the keyboard focus and the consent panel. The whole trip
 // (restart and leave answered by the ads facade in a real race) is in PauseScenarioTest.
+#include "engine/input/Input.h"
 #include "HudTestSupport.h"
 
 #include "content/hud/PausePanel.h"
@@ -155,11 +156,25 @@ TEST_F(PausePanelTest, MarkersFollowTheStoredSwitchesAndScheme) {
     }
 }
 
+// With nothing to tilt, TILT is not offered, and a stored tilt scheme drives with the buttons.
+TEST_F(PausePanelTest, WithoutAnAccelerometerTiltIsNotOfferedAndTheButtonsDrive) {
+    SetScheme(eInputMode::turnAccelerometer, eInputMode::accelerateTouchArea);
+    engine::Input::setAccelerometerSimulated(false);
+    ASSERT_NE(Pause(), nullptr);
+    EXPECT_FALSE(Shown(driver.Find("btn_inputmode1")));
+    EXPECT_TRUE(Shown(driver.Find("btn_inputmode2")));
+    EXPECT_TRUE(Marked(driver.Find("btn_inputmode2"))) << "the scheme that really drives is marked";
+    EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnAccelerometer) << "the choice stays";
+    EXPECT_EQ(Configuration::Instance()->getDrivingInputMode().turnMode, eInputMode::turnTouchButton);
+    EXPECT_EQ(Configuration::Instance()->getDrivingInputMode().accelerateMode, eInputMode::accelerateTouchButton);
+}
+
 TEST_F(PausePanelTest, SchemeButtonsStoreTheirPairAndMoveTheMarker) {
     struct Case {
         const char* button;
         eInputMode turn, accelerate;
     };
+    engine::Input::setAccelerometerSimulated(true); // so TILT is offered
     ASSERT_NE(Pause(), nullptr);
     for (const Case& c : {Case{"btn_inputmode3", eInputMode::turnTouchArea, eInputMode::accelerateAutomatic},
                           Case{"btn_inputmode1", eInputMode::turnAccelerometer, eInputMode::accelerateTouchArea},
@@ -185,14 +200,16 @@ TEST_F(PausePanelTest, SoundAndMusicSwitchesStoreTheKeysAndSetTheVolumes) {
     driver.Tap("btn_sound");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Sound", -1), 1);
     EXPECT_TRUE(Marked(driver.Find("btn_sound")));
-    EXPECT_EQ(engine::AudioListener::volume(), 1.f);
+    // Switched on while paused, the frozen race stays silent; the resume turns it up.
+    EXPECT_EQ(engine::AudioListener::volume(), 0.f);
 
     ASSERT_TRUE(Configuration::Instance()->getMusic());
+    const float master = engine::AudioListener::volume();
     driver.Tap("btn_music");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Music", -1), 0);
     EXPECT_FALSE(Marked(driver.Find("btn_music")));
     EXPECT_EQ(musicSource->volume, 0.f);
-    EXPECT_EQ(engine::AudioListener::volume(), 1.f) << "music leaves the master volume alone";
+    EXPECT_EQ(engine::AudioListener::volume(), master) << "music leaves the master volume alone";
     driver.Tap("btn_music");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Music", -1), 1);
     EXPECT_EQ(musicSource->volume, 1.f);
@@ -257,6 +274,7 @@ TEST_F(PausePanelTest, PausePanelShowsTheCoinsTheRaceWouldBook) {
 
 TEST_F(PausePanelTest, KeysWalkTheButtonsAndEnterPressesTheFocusedOne) {
     SetScheme(eInputMode::turnTouchButton, eInputMode::accelerateTouchButton);
+    engine::Input::setAccelerometerSimulated(true); // so TILT is offered
     ASSERT_NE(Pause(), nullptr);
     Frame();
     GameObject* highlight = driver.Find("Highlight");

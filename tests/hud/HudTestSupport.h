@@ -5,6 +5,7 @@
 // ray casts through the GUI camera, exactly as on a phone.
 #include "content/hud/HudStyle.h"
 #include "content/hud/HudTemplates.h"
+#include "engine/input/Input.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -61,7 +62,9 @@ protected:
     }
     ~HudStage() override { engine::Screen::SetSize(1280, 720); }
 
+    // A tilt scheme comes with a device that can tilt (headless runs have no accelerometer).
     void SetScheme(eInputMode turn, eInputMode accelerate) {
+        engine::Input::setAccelerometerSimulated(turn == eInputMode::turnAccelerometer);
         Configuration::Instance()->setTurnMode(turn);
         Configuration::Instance()->setAccelerationMode(accelerate);
     }

@@ -33,10 +33,11 @@ TEST(StoreCatalogueTest, ShippedCatalogueHasEveryCarAndUpgradeOnARisingCurve) {
             EXPECT_GT(car.getPrice(), c.cars[n - 1].getPrice()) << car.Id();
         }
     }
-    EXPECT_GE(c.cars[1].getPrice(), 10000);
-    EXPECT_LE(c.cars[1].getPrice(), 30000);
-    EXPECT_GE(c.cars[7].getPrice(), 300000);
-    EXPECT_LE(c.cars[7].getPrice(), 500000);
+    // A new car every three to five good races (docs/economy.md): 12,000-14,500 coins a race.
+    EXPECT_GE(c.cars[1].getPrice(), 36000);
+    EXPECT_LE(c.cars[1].getPrice(), 60000);
+    EXPECT_GE(c.cars[7].getPrice(), 50000);
+    EXPECT_LE(c.cars[7].getPrice(), 72000);
 
     auto find = [&c](int car, eUpgradeType t) -> const TicketCarUpgrade* {
         for (auto& u : c.upgrades)

@@ -11,6 +11,7 @@
 #include "menus/ButtonEffect.h"
 #include "menus/EffectButton.h"
 #include "menus/GUINEwMotos.h"
+#include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
 #include "menus/MenuTestSupport.h"
 
@@ -207,8 +208,11 @@ TEST_F(NewCarsPopupTest, MarksItselfSeenAsSoonAsItAppears) {
 TEST_F(NewCarsPopupTest, ContinueOpensTheGarageOnTheNewCar) {
     Frame();
     Tap(yes);
-    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarAston);
+    // The garage shows the new car; the car raced with stays the owned one.
+    EXPECT_EQ(GuiCarSelection::showOnOpen, ePlayerCarType::CarAston);
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
     EXPECT_EQ(engine.scenes().activeSceneName(), "SceneCarSelection");
+    GuiCarSelection::showOnOpen.reset();
 }
 
 TEST_F(NewCarsPopupTest, NoAndBackOnlyClose) {

@@ -167,12 +167,12 @@ TEST_F(EndGameScene, AOneWayRaceShowsItsTableAndBooksTheCoinsOnce) {
     EXPECT_EQ(Text(table->InfoLabelOppositeDistance), "0.9 Km");
     EXPECT_EQ(Text(table->InfoLabelHighSpeedTime), "12.3s");
     EXPECT_EQ(Text(table->InfoLabelOverTakes), "1,234");
-    // 0.25 coins a point: 4567 x 1, 850 x 2, 12.34 x 50, 1234 x 100, 3 x 1000.
-    EXPECT_EQ(Text(table->MoneyLabelDistance), "1,142");
-    EXPECT_EQ(Text(table->MoneyLabelOppositeDistance), "425");
-    EXPECT_EQ(Text(table->MoneyLabelHighSpeedTime), "154");
-    EXPECT_EQ(Text(table->MoneyLabelOverTakes), "30,850");
-    EXPECT_EQ(Text(table->MoneyLabelCheckpoints), "750");
+    // 0.12 coins a point: 4567 x 1, 850 x 2, 12.34 x 50, 1234 x 100, 3 x 1000.
+    EXPECT_EQ(Text(table->MoneyLabelDistance), "548");
+    EXPECT_EQ(Text(table->MoneyLabelOppositeDistance), "204");
+    EXPECT_EQ(Text(table->MoneyLabelHighSpeedTime), "74");
+    EXPECT_EQ(Text(table->MoneyLabelOverTakes), "14,808");
+    EXPECT_EQ(Text(table->MoneyLabelCheckpoints), "360");
     EXPECT_EQ(Text(table->LabelScore), "score " + gui::NumberText::N0(game->_score));
     EXPECT_EQ(Text(table->LabelMoney), "total 1234") << "plain digits";
 
@@ -212,6 +212,7 @@ TEST_F(EndGameScene, TheButtonBarWaitsForTheLoseNoticeToClose) {
 
 TEST_F(EndGameScene, AWonRaceShowsTheWinAndSendsNoLoseNotice) {
     Configuration::Instance()->setPlayerCarType(ePlayerCarType::CarCamaro);
+    store().FindCarTicket(ePlayerCarType::CarCamaro)->SetQuantity(1); // only an owned car is raced with
     StartRace(eGameMode::Race);
     FinishRace(true);
     LabelsGuiEndGame* table = Table();

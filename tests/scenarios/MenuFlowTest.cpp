@@ -6,6 +6,7 @@
 #include "engine/io/IoTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 #include "market/Currency.h"
@@ -13,7 +14,10 @@
 #include "market/TicketCarUpgrade.h"
 #include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
+#include "platform/AdBannerStrip.h"
 #include "platform/AdOverlay.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/GameServicesOverlay.h"
 #include "race/Common.h"
 #include "support/ShotWindow.h"
 #include "vehicles/CarController.h"
@@ -44,7 +48,7 @@ TEST_F(MenuFlow, SetUpScreensLeadIntoTheRaceAndTheInputScreenOnlyOnce) {
     EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnTouchArea);
     EXPECT_EQ(Configuration::Instance()->getInputMode().accelerateMode, eInputMode::accelerateAutomatic);
     EXPECT_TRUE(GameObject::Find("btn_inputmode3")->transform().Find("on")->gameObject().activeSelf());
-    EXPECT_FALSE(GameObject::Find("btn_inputmode1")->transform().Find("on")->gameObject().activeSelf());
+    EXPECT_EQ(GameObject::Find("btn_inputmode1"), nullptr) << "no accelerometer here: TILT is not offered";
     Tap("btn_play");
     EXPECT_EQ(Scene(), "SceneInGameNight");
 
@@ -88,6 +92,56 @@ TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
     EXPECT_NE(Configuration::Instance()->getSound(), sound);
 }
 
+// SCORES shows the player's bests; AWARDS the achievements, each saying what it takes.
+TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    Open("SceneMainMenu");
+    if (!GameObject::Find("btn_leaderboard")) GTEST_SKIP() << "no leaderboard object in this build";
+    Tap("btn_leaderboard");
+    auto* overlay = engine::FindObjectOfType<platform::GameServicesOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->kind(), platform::GameServicesOverlay::Kind::Leaderboards);
+    ASSERT_EQ(overlay->rows().size(), services().Leaderboards().size());
+    EXPECT_EQ(overlay->rows()[0].rfind("Best Score", 0), 0u) << overlay->rows()[0];
+    Key(engine::KeyCode::Escape);
+    EXPECT_FALSE(platform::GameServicesOverlay::IsOpen());
+    EXPECT_EQ(Scene(), "SceneMainMenu");
+
+    Tap("btn_achievements");
+    overlay = engine::FindObjectOfType<platform::GameServicesOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->kind(), platform::GameServicesOverlay::Kind::Achievements);
+    for (const std::string& row : overlay->rows())
+        EXPECT_NE(row.find(" | ", row.find(" | ") + 3), std::string::npos) << "no condition in: " << row;
+}
+
+// While a banner shows at the top, every screen draws below it: no title, balance or button under it.
+TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    platform::LocalAdNetwork network;
+    auto view = network.CreateBannerView(
+        "banner", platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
+        platform::AdPosition::Top);
+    view->LoadAd(platform::AdRequest{});
+    network.WaitIdle();
+    Frames(2);
+    auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->shown());
+    const float bannerBottom = strip->ScreenRect().y;
+    ASSERT_LT(bannerBottom, static_cast<float>(engine::Screen::height()));
+    for (const char* scene : {"SceneMainMenu", "SceneCarSelection", "SceneModeSelection", "SceneTimeSelection",
+                              "SceneInputSelection", "SceneOptions"}) {
+        Open(scene);
+        Frames(30); // titles and buttons slide in
+        for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << scene << ": " << hidden;
+    }
+    // Gone, the screens have the whole window again.
+    view->Destroy();
+    Frames(3);
+    EXPECT_EQ(GuiRay::FindGuiCamera()->rect, (engine::Rect{0, 0, 1, 1}));
+}
+
 TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
     Open("SceneMainMenu");
     ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr); // the first launch's popup, under the ad
@@ -105,6 +159,20 @@ TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
     Key(engine::KeyCode::Escape); // now the game's: closes the popup
     EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr);
     EXPECT_EQ(Scene(), "SceneMainMenu");
+}
+
+// A choice screen's keys start on what was chosen last.
+TEST_F(MenuFlow, TheFocusOfAChoiceScreenStartsOnTheChosenItem) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    Configuration::Instance()->setNightMode(true);
+    Open("SceneTimeSelection");
+    Key(engine::KeyCode::Return);
+    EXPECT_EQ(Scene(), "SceneInGameNight");
+    Configuration::Instance()->setTurnMode(eInputMode::turnTouchArea);
+    Configuration::Instance()->setAccelerationMode(eInputMode::accelerateAutomatic);
+    Open("SceneInputSelection");
+    Key(engine::KeyCode::Return); // presses TOUCH again, the chosen one
+    EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnTouchArea);
 }
 
 TEST_F(MenuFlow, KeysMoveTheFocusAndEnterPresses) {
@@ -142,7 +210,7 @@ protected:
     float Coins() { return store().FindCoin()->Stock(); }
 };
 
-TEST_F(Garage, FlippingWrapsAroundAndStoresTheCarShownBefore) {
+TEST_F(Garage, FlippingWrapsAroundAndStoresOnlyAnOwnedCarShownBefore) {
     GuiCarSelection* g = Open();
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(g->_selectedCar);
@@ -153,7 +221,8 @@ TEST_F(Garage, FlippingWrapsAroundAndStoresTheCarShownBefore) {
     EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
     Tap("btn_right");
     EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarPontiac);
-    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarAston);
+    // The Aston shown before is not owned: the car raced with stays.
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
     Key(engine::KeyCode::RightArrow);
     EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarShelby);
 }
@@ -203,6 +272,36 @@ TEST_F(Garage, UpgradeAtLevelTwoWithExactCoinsReachesTheTop) {
     EXPECT_FALSE(Shown("btn_buyupgradeEngine"));
     EXPECT_TRUE(g->LabelUpgradeEnginePrice->text().empty());
     EXPECT_EQ(g->_selectedCar->GetComponent<CarController>()->engine.upgradeLevel, 3);
+}
+
+// Looking at a car in the garage never makes it the car raced with unless it is owned, and a race
+// always starts with an owned car, whatever the settings file says.
+TEST_F(Garage, OnlyAnOwnedCarIsRacedWith) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    GuiCarSelection* g = Open();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(store().FindCarTicket(ePlayerCarType::CarShelby)->Quantity(), 0.f);
+    Tap("btn_right"); // on to the Shelby, not owned
+    EXPECT_EQ(g->_selectedCarType, ePlayerCarType::CarShelby);
+    Tap("btn_right"); // paging past it stores nothing either
+    Tap("btn_back");
+    EXPECT_EQ(Scene(), "SceneMainMenu");
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
+
+    struct Case {
+        const char* what;
+        int stored;
+    };
+    for (const Case& c : {Case{"a car not owned", 3}, Case{"past the last car", 42}, Case{"negative", -1}}) {
+        engine::PlayerPrefs::SetInt("PlayerCar", c.stored);
+        Configuration::ResetInstance();
+        Load();
+        ASSERT_NE(game, nullptr) << c.what;
+        EXPECT_EQ(game->PlayerCarType, ePlayerCarType::CarPontiac) << c.what;
+        ASSERT_NE(game->getPlayerCar(), nullptr) << c.what;
+        EXPECT_EQ(game->getPlayerCar()->GetComponent<CarController>()->getCarType(), ePlayerCarType::CarPontiac)
+            << c.what;
+    }
 }
 
 TEST_F(Garage, PaintIndexStaysInsideTheCarsPaints) {

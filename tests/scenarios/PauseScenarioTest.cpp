@@ -9,6 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
+#include "engine/net/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -179,7 +180,7 @@ TEST_F(PauseScenario, SoundAndMusicSwitchesInTheRace) {
     EXPECT_EQ(engine::AudioListener::volume(), 0.f);
     Tap("btn_sound");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Sound", -1), 1);
-    EXPECT_EQ(engine::AudioListener::volume(), 1.f);
+    EXPECT_EQ(engine::AudioListener::volume(), 0.f) << "switched on, the frozen race stays silent";
     // Resumed with sound off, the race stays silent; the music stays off too.
     Tap("btn_sound");
     Tap("btn_resume");
@@ -187,6 +188,12 @@ TEST_F(PauseScenario, SoundAndMusicSwitchesInTheRace) {
     ASSERT_GE(RunUntil(eGameState::play), 0);
     EXPECT_EQ(music->volume, 0.f);
     EXPECT_FALSE(Configuration::Instance()->getMusic());
+    // Switched on in the next pause, the sound comes back with the resume.
+    Tap("btn_pause");
+    Tap("btn_sound");
+    EXPECT_EQ(engine::AudioListener::volume(), 0.f);
+    Tap("btn_resume");
+    EXPECT_EQ(engine::AudioListener::volume(), 1.f);
 }
 
 TEST_F(PauseScenario, OptionsSceneWithoutConsentHidesTheConsentButton) {
@@ -202,6 +209,36 @@ TEST_F(PauseScenario, OptionsSceneWithoutConsentHidesTheConsentButton) {
     EXPECT_FALSE(Shown("btn_resume"));
     Tap("btn_back");
     EXPECT_EQ(Scene(), "SceneMainMenu");
+}
+
+// Without a browser the policy button says so on the panel, with the address to type.
+TEST_F(PauseScenario, APrivacyPolicyThatCannotOpenSaysWhereItIs) {
+    GameObject::Create("PrivacyManager")->AddComponent<PrivacyManager>();
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    struct RestoreLauncher {
+        ~RestoreLauncher() { engine::SetUrlLauncher({}); }
+    } restore;
+    std::vector<std::string> opened;
+    for (const bool browser : {false, true}) {
+        opened.clear();
+        engine::SetUrlLauncher([&](const std::string& url) {
+            opened.push_back(url);
+            return browser;
+        });
+        engine.LoadSceneNow("SceneOptions");
+        Frames(2);
+        Tap("btn_privacy_policy");
+        GameObject* note = GameObject::Find("label_policy_note");
+        ASSERT_NE(note, nullptr);
+        const std::string text = note->GetComponent<engine::TextMesh>()->text();
+        ASSERT_EQ(opened.size(), 1u) << browser;
+        if (browser) {
+            EXPECT_TRUE(text.empty()) << text;
+        } else {
+            EXPECT_NE(text.find("No browser"), std::string::npos) << text;
+            EXPECT_NE(text.find(opened[0]), std::string::npos) << text;
+        }
+    }
 }
 
 TEST_F(PauseScenario, OptionsBackKeyClosesTheConsentPanelThenLeaves) {

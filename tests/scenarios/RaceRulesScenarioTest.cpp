@@ -243,6 +243,29 @@ TEST_F(RaceRules, CheckpointSetsTheClockToTheCheckpointTime) {
     EXPECT_EQ(game->getTimer(), game->CheckpointTime);
 }
 
+// Every gate passed gives a shorter clock to the next, down to a floor, so even a clean race ends.
+TEST_F(RaceRules, EachGateGivesLessTimeDownToTheFloor) {
+    Load();
+    game->CheckpointTime = 150.f;
+    game->CheckpointTimeStep = 10.f;
+    game->MinCheckpointTime = 125.f;
+    const struct {
+        int gatesPassed;
+        float clock;
+    } cases[] = {{1, 150.f}, {2, 140.f}, {3, 130.f}, {4, 125.f}, {9, 125.f}};
+    for (const auto& c : cases) {
+        game->_checkPointCount = c.gatesPassed;
+        game->_timer = 1.f;
+        game->addTime();
+        EXPECT_EQ(game->getTimer(), c.clock) << c.gatesPassed << " gates passed";
+    }
+    // A floor above the first clock never lengthens it.
+    game->MinCheckpointTime = 400.f;
+    game->_checkPointCount = 1;
+    game->addTime();
+    EXPECT_EQ(game->getTimer(), 150.f);
+}
+
 TEST_F(RaceRules, DebugCheckpointCountsButKeepsTheClock) {
     Load();
     game->_modoDebug = true;
@@ -258,6 +281,7 @@ TEST_F(RaceRules, DebugCheckpointCountsButKeepsTheClock) {
 
 TEST_F(RaceRules, RaceModeEndsAtTheFinishAndPaysTheWinByCar) {
     Configuration::Instance()->setPlayerCarType(ePlayerCarType::CarCamaro);
+    store().FindCarTicket(ePlayerCarType::CarCamaro)->SetQuantity(1); // only an owned car is raced with
     Load(eGameMode::Race);
     ASSERT_NE(GameObject::FindWithTag("IACarRace"), nullptr);
     ASSERT_GE(RunUntil(eGameState::play), 0);

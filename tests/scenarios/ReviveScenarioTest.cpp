@@ -11,6 +11,7 @@
 #include "engine/render/Window.h"
 #include "hud/GUIController.h"
 #include "hud/GuiRevive.h"
+#include "platform/AdOverlay.h"
 #include "menus/EffectButton.h"
 #include "menus/GuiRay.h"
 #include "race/Common.h"
@@ -177,6 +178,32 @@ TEST_F(ReviveScenario, OnePriceShortWithAVideoTheCoinButtonIgnoresTouchesAndARew
     EXPECT_FALSE(game->viendoVideo);
     EXPECT_FLOAT_EQ(store().Coins(), Common::revive_coins - 1.f) << "a video revive costs nothing";
     ExpectRevived(score);
+}
+
+// The reward is reported as the video ends, while its card still stands: the race waits behind the
+// card, and the key that closes the card does not pause the race that comes back.
+TEST_F(ReviveScenario, ARewardEarnedBehindTheCardRevivesOnlyOnceTheCardIsGone) {
+    OfferWith(0, true);
+    GuiRevive* offer = Offer();
+    ASSERT_NE(offer, nullptr);
+    const float score = game->_score;
+    platform::AdOverlay::Options video;
+    video.format = platform::AdFormat::Rewarded;
+    video.countdownSeconds = 0.5f;
+    video.onCompleted = [offer] { offer->OnAdClose(Placements::AdRewarded, true); };
+    platform::AdOverlay::Open(video);
+    for (int i = 0; i < 120; ++i) engine.Frame(kFrame); // the video ends; "Reward earned" stays up
+    ASSERT_TRUE(platform::AdOverlay::IsOpen());
+    EXPECT_EQ(platform::AdOverlay::Current()->countdownText(), "Reward earned");
+    EXPECT_EQ(game->getGameState(), eGameState::revive) << "nothing runs behind the card";
+    EXPECT_FALSE(Gui()->_guiInGame);
+
+    Key(engine::KeyCode::Escape); // closes the card, and only the card
+    EXPECT_FALSE(platform::AdOverlay::IsOpen());
+    EXPECT_NE(game->getGameState(), eGameState::pause);
+    ExpectRevived(score);
+    EXPECT_EQ(game->getGameState(), eGameState::play);
+    EXPECT_FALSE(GameObject::Find("GuiInGameOptions")) << "the closing key paused the race";
 }
 
 TEST_F(ReviveScenario, AVideoClosedWithoutItsRewardEndsTheRaceAtOnce) {

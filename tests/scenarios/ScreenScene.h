@@ -4,10 +4,16 @@
 #include "RaceScene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "menus/GuiRay.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace racetest {
 
@@ -49,6 +55,27 @@ protected:
             Frames(1);
         }
         return engine::GameObject::Find(name) != nullptr;
+    }
+
+    // The texts and buttons of the GUI camera's screen that reach above `bottom` (screen pixels from
+    // the lower edge), as "name \"text\"": what a banner ad over that line would hide.
+    std::vector<std::string> ReachingAbove(float bottom) {
+        std::vector<std::string> out;
+        engine::Camera* cam = GuiRay::FindGuiCamera();
+        if (!cam) return {"no GUI camera"};
+        const std::uint32_t mask = cam->cullingMask;
+        auto top = [&](const engine::Bounds& b) { return cam->WorldToScreenPoint(b.center + b.extents).y; };
+        for (engine::TextMesh* text : engine::FindObjectsOfType<engine::TextMesh>(false)) {
+            if (text->text().empty() || !(mask & engine::Layers::Mask(text->gameObject().layer()))) continue;
+            if (top(text->bounds()) > bottom + 0.5f) out.push_back(text->gameObject().name() + " \"" + text->text() + "\"");
+        }
+        for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>(false)) {
+            const std::string& name = box->gameObject().name();
+            if (name.rfind("btn_", 0) != 0 || !(mask & engine::Layers::Mask(box->gameObject().layer()))) continue;
+            const engine::Vector3 half = box->size() * 0.5f * box->transform().lossyScale();
+            if (top(engine::Bounds(box->worldCenter(), half * 2.f)) > bottom + 0.5f) out.push_back(name);
+        }
+        return out;
     }
 
     engine::InputSystem* input = nullptr;

@@ -17,6 +17,7 @@
 #include "hud/CountDown.h"
 #include "hud/GUIController.h"
 #include "hud/HudPopIn.h"
+#include "menus/GuiSafeArea.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -75,6 +76,7 @@ engine::GameObject* BuildGuiCamera() {
     cam->depth = kGuiCameraDepth;
     cam->clearFlags = engine::CameraClearFlags::Depth;
     cam->cullingMask = engine::Layers::Mask(kGuiLayer);
+    go->AddComponent<GuiSafeArea>(); // out from under a banner ad
     auto* gui = go->AddComponent<GUIController>();
     RegisterHudTemplates(*gui);
     return go;

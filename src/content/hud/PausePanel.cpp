@@ -330,6 +330,8 @@ engine::GameObject* BuildPausePanel() {
     GameObject* policy = LinkButton(bt, l, "btn_privacy_policy", "PRIVACY POLICY", 2.05f);
     // In the consent button's place when the ad network's consent form applies here instead.
     GameObject* privacyOptions = LinkButton(bt, l, "btn_privacy_options", "PRIVACY OPTIONS", -2.05f);
+    engine::TextMesh* policyNote = gui::Text(bt, "label_policy_note", "", 0.2f, kCaption, TextAnchor::MiddleCenter,
+                                                {0, kLinkRowY - 0.46f}, 14, false);
 
     GameObject* no = nullptr;
     GameObject* revoke = nullptr;
@@ -357,6 +359,7 @@ engine::GameObject* BuildPausePanel() {
     panel->_panel_gdpr = consent;
     panel->_btn_privacy_policy = policy;
     panel->_btn_privacy_options = privacyOptions;
+    panel->_labelPolicyNote = policyNote;
     panel->_inGameOnly.emplace_back(pauseHead);
     panel->_optionsOnly.emplace_back(optionsHead);
     panel->_labelRaceCoins = raceCoins;

@@ -10,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "menus/ButtonEffect.h"
+#include "menus/GuiSafeArea.h"
 
 #include <algorithm>
 #include <string>
@@ -47,6 +48,7 @@ engine::Camera* BuildMenuCamera(bool clear) {
     cam->clearFlags = clear ? engine::CameraClearFlags::SolidColor : engine::CameraClearFlags::Depth;
     cam->backgroundColor = kSkyTop;
     cam->cullingMask = engine::Layers::Mask(kGuiLayer);
+    go->AddComponent<GuiSafeArea>(); // out from under a banner ad
     return cam;
 }
 

@@ -68,6 +68,15 @@ bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::s
         t.maxIACarPool = Whole(g, "MaxIACarPool");
         t.initialTime = Number(g, "InitialTime");
         t.checkpointTime = Number(g, "CheckpointTime");
+        t.checkpointTimeStep = Number(g, "CheckpointTimeStep");
+        t.minCheckpointTime = Number(g, "MinCheckpointTime");
+        const Json& rival = Member(root, "rival");
+        t.rival.engineLevelsBelow = Whole(rival, "EngineLevelsBelow");
+        t.rival.boostPerMetre = Number(rival, "BoostPerMetre");
+        t.rival.catchUpGap = Number(rival, "CatchUpGap");
+        t.rival.catchUpFactor = Number(rival, "CatchUpFactor");
+        t.rival.leadGap = Number(rival, "LeadGap");
+        t.rival.leadFactor = Number(rival, "LeadFactor");
         t.raceDistance = Number(g, "RaceDistance");
         t.coeficienteMoneyDay = Number(g, "CoeficienteMoneyDay");
         t.coeficienteMoneyNight = Number(g, "CoeficienteMoneyNight");
@@ -130,6 +139,9 @@ void RaceTuning::ApplyTo(Game& game) const {
     game.MaxIACarPool = maxIACarPool;
     game.InitialTime = initialTime;
     game.CheckpointTime = checkpointTime;
+    game.CheckpointTimeStep = checkpointTimeStep;
+    game.MinCheckpointTime = minCheckpointTime;
+    game.Rival = rival;
     game.RaceDistance = raceDistance;
     game.CoeficienteMoneyDay = coeficienteMoneyDay;
     game.CoeficienteMoneyNight = coeficienteMoneyNight;

@@ -1,4 +1,5 @@
 #pragma once
+#include "vehicles/RivalCoupling.h"
 #include "race/Enums.h"
 
 #include <filesystem>
@@ -20,6 +21,8 @@ struct RaceTuning {
     int scoreCheckpoint = 0, scoreWinRace = 0;
     int maxIACarPool = 0;
     float initialTime = 0, checkpointTime = 0, raceDistance = 0;
+    float checkpointTimeStep = 0, minCheckpointTime = 0;
+    RivalCoupling rival;
     float coeficienteMoneyDay = 0, coeficienteMoneyNight = 0;
     float anchoRoad = 0;
     int cantidadCarriles = 0;

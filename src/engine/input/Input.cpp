@@ -44,5 +44,9 @@ Vector3 Input::acceleration() { return Sys() ? Sys()->acceleration() : Vector3(0
 void Input::setAcceleration(const Vector3& a) {
     if (Sys()) Sys()->SetAcceleration(a);
 }
+bool Input::accelerometerPresent() { return Sys() && Sys()->accelerometerPresent(); }
+void Input::setAccelerometerSimulated(bool present) {
+    if (Sys()) Sys()->SetAccelerometerSimulated(present);
+}
 
 } // namespace engine

@@ -43,6 +43,9 @@ public:
     // Device tilt in g; zero on desktop unless a test or script sets it.
     static Vector3 acceleration();
     static void setAcceleration(const Vector3& acceleration);
+    // A real accelerometer (phone, tablet, a pad's motion sensor) or a simulated one supplies acceleration().
+    static bool accelerometerPresent();
+    static void setAccelerometerSimulated(bool present);
 };
 
 } // namespace engine

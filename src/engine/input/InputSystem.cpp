@@ -51,12 +51,27 @@ InputSystem::InputSystem(InputSystemOptions options) : options_(options) {
         else
             Log::Warning(std::string("input: no game controller support: ") + SDL_GetError());
     }
+    if (options_.openControllers && !headless) OpenAccelerometer();
+}
+
+void InputSystem::OpenAccelerometer() {
+    if (SDL_WasInit(SDL_INIT_SENSOR) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return; // no sensors on this machine
+        ownsSensorInit_ = true;
+    }
+    for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
+    if (!sensor_) return;
+    const char* name = SDL_SensorGetName(sensor_);
+    Log::Info(std::string("input: accelerometer: ") + (name ? name : "unnamed"));
 }
 
 InputSystem::~InputSystem() {
     for (Controller& c : controllers_)
         if (c.handle) SDL_GameControllerClose(c.handle);
     if (ownsControllerInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (sensor_) SDL_SensorClose(sensor_);
+    if (ownsSensorInit_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (current_ == this) current_ = nullptr;
 }
 
@@ -185,10 +200,24 @@ bool InputSystem::HandleEvent(const SDL_Event& ev) {
             return true;
         }
         c->handle = pad;
+        // A pad's motion sensor tilts the car as a phone would.
+        if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL) &&
+            SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
+            c->accelerometer = true;
+            ++padSensors_;
+        }
         const char* name = SDL_GameControllerName(pad);
         Log::Info(std::string("input: controller connected: ") + (name ? name : "unnamed"));
         return true;
     }
+    case SDL_SENSORUPDATE:
+        if (sensor_ && ev.sensor.which == SDL_SensorGetInstanceID(sensor_))
+            acceleration_ = Vector3(ev.sensor.data[0], ev.sensor.data[1], ev.sensor.data[2]) * (-1.f / SDL_STANDARD_GRAVITY);
+        return true;
+    case SDL_CONTROLLERSENSORUPDATE:
+        if (ev.csensor.sensor == SDL_SENSOR_ACCEL)
+            acceleration_ = Vector3(ev.csensor.data[0], ev.csensor.data[1], ev.csensor.data[2]) * (-1.f / SDL_STANDARD_GRAVITY);
+        return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         Queue({EventType::ControllerRemoved, TouchPhase::Began, false, 0, static_cast<int>(ev.cdevice.which)});
         return true;
@@ -418,6 +447,7 @@ bool InputSystem::Apply(const Event& e) {
                 SDL_GameControllerClose(c->handle);
                 Log::Info("input: controller disconnected");
             }
+            if (c->accelerometer) --padSensors_;
             *c = Controller{};
             RecountButtons(); // what it held is released
         }

@@ -6,6 +6,7 @@
 #include "engine/input/Touch.h"
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_sensor.h>
 
 #include <array>
 #include <bitset>
@@ -77,6 +78,8 @@ public:
     void SetAxisOverride(std::string_view axis, float value);
     void ClearAxisOverride(std::string_view axis);
     void SetAcceleration(Vector3 acceleration) { acceleration_ = acceleration; }
+    // Tests and scripted runs stand in for a device with an accelerometer.
+    void SetAccelerometerSimulated(bool present) { accelerometerSimulated_ = present; }
 
     // Replays `script` from the next frame on; nullptr stops a running one.
     void SetScript(std::unique_ptr<InputScript> script);
@@ -114,7 +117,11 @@ public:
     float GetAxis(std::string_view axis) const;
     // The same without easing: keys read -1, 0 or 1 at once.
     float GetAxisRaw(std::string_view axis) const;
+    // In g, as a phone reports it (lying flat: z = -1): from the device's accelerometer or a game
+    // controller's motion sensor, whichever reported last.
     Vector3 acceleration() const { return acceleration_; }
+    // True when something real (or simulated) supplies acceleration().
+    bool accelerometerPresent() const { return sensor_ || padSensors_ > 0 || accelerometerSimulated_; }
 
     float stickDeadZone = 0.2f;   // fraction of the stick's travel ignored around the centre
     float axisSensitivity = 3.f;  // units per second a key axis moves towards its target
@@ -143,6 +150,7 @@ private:
     struct Controller {
         int instance = -1;
         SDL_GameController* handle = nullptr; // null for injected or not yet opened pads
+        bool accelerometer = false;           // its motion sensor is switched on
         std::uint32_t buttons = 0;
         float axes[6] = {};
     };
@@ -181,6 +189,11 @@ private:
     InputSystemOptions options_;
     ScreenArea area_;
     bool ownsControllerInit_ = false;
+    bool ownsSensorInit_ = false;
+    void OpenAccelerometer();
+    SDL_Sensor* sensor_ = nullptr; // the device's own accelerometer
+    int padSensors_ = 0;           // open controllers with an accelerometer switched on
+    bool accelerometerSimulated_ = false;
     std::vector<Event> queue_;
     std::vector<Event> applying_;
     std::vector<Event> deferred_;

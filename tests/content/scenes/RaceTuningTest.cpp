@@ -52,12 +52,14 @@ TEST(RaceTuningTest, RoadFitsTheCarLimitsWithFourLanes) {
 // A typical three-minute one-way run: about 7 km at a cruising speed, a minute above the high-speed
 // mark, thirty overtakes and one checkpoint. It should earn a few thousand coins, so the cheapest car
 // (20 000) takes a handful of races and the dearest (400 000) a long career.
-TEST(RaceTuningTest, ATypicalRunEarnsAFewThousandCoins) {
+// A good day race as the test driver drives one (docs/economy.md): about 33 km over five gates.
+TEST(RaceTuningTest, AGoodRunPaysForANewCarInThreeToFiveRaces) {
     const RaceTuning& t = RaceTuning::Get();
-    float score = 7000.f * t.scoreDistance + 60.f * t.scoreHighSpeedTime + 30.f * t.scoreOverTake + t.scoreCheckpoint;
+    float score = 33000.f * t.scoreDistance + 600.f * t.scoreHighSpeedTime + 200.f * t.scoreOverTake +
+                  5.f * t.scoreCheckpoint;
     int coins = static_cast<int>(std::floor(score * t.coeficienteMoneyDay));
-    EXPECT_GE(coins, 2000);
-    EXPECT_LE(coins, 6000);
+    EXPECT_GE(coins, 8000);
+    EXPECT_LE(coins, 16000);
     auto store = ReadJson(engine::DataPaths::GameFile("store.json"));
     float cheapest = 1e9f, dearest = 0;
     for (auto& car : store["cars"]) {
@@ -66,8 +68,8 @@ TEST(RaceTuningTest, ATypicalRunEarnsAFewThousandCoins) {
         dearest = std::max(dearest, price);
     }
     EXPECT_GE(cheapest / coins, 3.f);
-    EXPECT_LE(cheapest / coins, 12.f);
-    EXPECT_GE(dearest / coins, 60.f);
+    EXPECT_LE(cheapest / coins, 5.f);
+    EXPECT_LE(dearest / coins, 8.f);
 }
 
 TEST(RaceTuningTest, BrokenFilesAreRefusedWithTheReason) {

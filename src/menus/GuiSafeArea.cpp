@@ -1,0 +1,40 @@
+#include "menus/GuiSafeArea.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "platform/AdBannerStrip.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kLookEvery = 30; // a banner appears seconds after a scene opens; no search every frame
+}
+
+engine::Rect GuiSafeArea::FreeRect(const engine::Rect& banner, float screenHeight) {
+    if (screenHeight <= 0 || banner.height <= 0) return {0, 0, 1, 1};
+    const float below = std::clamp(banner.y / screenHeight, 0.f, 1.f);
+    const float above = std::clamp(1.f - banner.yMax() / screenHeight, 0.f, 1.f);
+    if (above >= below) return {0, 1.f - above, 1, above};
+    return {0, 0, 1, below};
+}
+
+void GuiSafeArea::Awake() { Fit(); }
+
+void GuiSafeArea::LateUpdate() { Fit(); }
+
+void GuiSafeArea::Fit() {
+    engine::Camera* camera = GetComponent<engine::Camera>();
+    if (!camera) return;
+    if (!strip_ && --lookAgainIn_ <= 0) {
+        strip_ = engine::Ref<platform::AdBannerStrip>(engine::FindObjectOfType<platform::AdBannerStrip>(false));
+        lookAgainIn_ = kLookEvery;
+    }
+    const platform::AdBannerStrip* strip = strip_.get();
+    const engine::Rect free = strip && strip->shown()
+                                  ? FreeRect(strip->ScreenRect(), static_cast<float>(engine::Screen::height()))
+                                  : engine::Rect{0, 0, 1, 1};
+    // Never squeezed to nothing, whatever a banner's size says.
+    if (free.height >= 0.5f && camera->rect != free) camera->rect = free;
+}
