@@ -164,6 +164,10 @@ void LocalConsentPlatform::LoadAndShowConsentFormIfRequired(Done dismissed) {
         });
         return;
     }
+    OpenForm(std::move(dismissed));
+}
+
+void LocalConsentPlatform::OpenForm(Done dismissed) {
     formWaiting_.push_back(std::move(dismissed));
     if (form_) return;
     ++formsShown_;
@@ -171,6 +175,20 @@ void LocalConsentPlatform::LoadAndShowConsentFormIfRequired(Done dismissed) {
                                      [this, alive = std::weak_ptr<int>(alive_)](bool accepted) {
                                          if (!alive.expired()) OnAnswer(accepted);
                                      });
+}
+
+bool LocalConsentPlatform::PrivacyOptionsRequired() const {
+    return status_ == ConsentStatus::Required || status_ == ConsentStatus::Obtained;
+}
+
+void LocalConsentPlatform::ShowPrivacyOptionsForm(Done dismissed) {
+    if (!PrivacyOptionsRequired()) {
+        Post([dismissed = std::move(dismissed)] {
+            if (dismissed) dismissed(ConsentError{2, "no consent form applies to this device"});
+        });
+        return;
+    }
+    OpenForm(std::move(dismissed));
 }
 
 void LocalConsentPlatform::OnAnswer(bool accepted) {

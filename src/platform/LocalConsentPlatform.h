@@ -56,6 +56,9 @@ public:
     void LoadAndShowConsentFormIfRequired(Done dismissed) override;
     // Also closes an open form; its callers hear an error.
     void Reset() override;
+    bool PrivacyOptionsRequired() const override;
+    // A form asked for while one is open answers both callers.
+    void ShowPrivacyOptionsForm(Done dismissed) override;
 
     const Settings& settings() const { return settings_; }
     void SetGeography(Geography geography) { settings_.geography = geography; }
@@ -78,6 +81,7 @@ private:
     bool SaveState();
     void Post(std::function<void()> fn);
     void OnAnswer(bool accepted);
+    void OpenForm(Done dismissed);
     void Dismiss(const std::optional<ConsentError>& error);
 
     Settings settings_;
