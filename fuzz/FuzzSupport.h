@@ -34,4 +34,11 @@ inline void QuietPrivateWorld(const char* name) {
     });
 }
 
+// Empties `dir` (creating it): each input starts from a fresh install, so a finding replays on its own.
+inline void FreshFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+}
+
 } // namespace fuzzsupport

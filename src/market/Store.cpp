@@ -5,6 +5,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/StateFile.h"
 #include "market/ITransaction.h"
+#include "market/SaveNotice.h"
 #include "market/SaveText.h"
 #include "market/TransactionCar.h"
 #include "market/TransactionUpgrade.h"
@@ -41,6 +42,7 @@ void Store::Awake() {
 }
 
 void Store::OnDestroy() {
+    m_leaving = true; // no notice while the game closes
     if (m_initialized) Save();
 }
 
@@ -255,7 +257,11 @@ bool Store::Save() {
         engine::Log::Error("Store: no files folder from the Java side; the save is abandoned");
         return false;
     }
-    return file->Save(SerializeState());
+    if (file->Save(SerializeState())) return true;
+    // The log has the reason; the player is told without stopping the game, and the next save
+    // (every purchase and race end writes the whole state) tries again.
+    if (!m_leaving) SaveNotice::Show("Your progress could not be saved. The game will try again.");
+    return false;
 }
 
 namespace {

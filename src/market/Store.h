@@ -138,6 +138,7 @@ private:
     bool fallbackCatalogue_ = false;
     std::unique_ptr<engine::StateFile> m_saveFile;
     int m_purchasing = 0;
+    bool m_leaving = false;
     bool m_saveAfterPurchase = false;
 };
 

@@ -1,6 +1,7 @@
 // The player's progress against kills, disk faults and hand-edited files: every purchase is one
 // save of the whole new state, so a kill at any moment leaves the state before or the state after.
 #include "MarketTestSupport.h"
+#include "market/SaveNotice.h"
 #include "market/SaveText.h"
 #include "market/TicketPack.h"
 #include "market/TransactionGift.h"
@@ -148,6 +149,11 @@ TEST_F(StoreDurabilityTest, AFailedSaveIsTriedAgainByTheNextOne) {
             ASSERT_TRUE(store.buyCar(store.FindCarTicket(ePlayerCarType::CarCamaro)));
         }
         EXPECT_EQ(CoinsOnDisk(), 400000) << "nothing reached the disk";
+        // The player is told on screen, and play goes on: the notice goes by itself.
+        ASSERT_NE(SaveNotice::Current(), nullptr);
+        EXPECT_NE(SaveNotice::Current()->message().find("could not be saved"), std::string::npos);
+        for (int f = 0; f < 60 * (SaveNotice::kSeconds + 1); ++f) engine.Frame(1.f / 60);
+        EXPECT_EQ(SaveNotice::Current(), nullptr);
         ASSERT_TRUE(store.Give(store.FindCoin(), 5)); // the next change saves it all
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(CoinsOnDisk(), 400005 - store.FindCarTicket(ePlayerCarType::CarCamaro)->getPrice());
