@@ -4,8 +4,10 @@
 #include "ads/AdsReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
+#include "content/scenes/LaunchScenes.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
@@ -13,6 +15,8 @@
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
 #include "startup/ConsentStartup.h"
+#include "startup/LaunchRunLog.h"
+#include "services/NotificationsAdapter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -55,7 +59,7 @@ void GiveCoins(const CommandLine& cl) {
 
 GameHooks MakeHooks() {
     GameHooks hooks;
-    hooks.defaultScenes = {"SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
+    hooks.defaultScenes = {kFirstSceneName, "SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
     hooks.options = {
         {"mode", true, "race mode of the next race: oneway, twoway or race"},
         {"car", true, "player car 0-7 (stored as the selected car)"},
@@ -63,19 +67,27 @@ GameHooks MakeHooks() {
         {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
         {"give-coins", true, "development: add this many coins to the save file at start"},
         {"debug-overlay", false, "development: show the debug overlay (log, frame rate, menu)"},
+        {"offline", false, "development: the internet counts as not reachable"},
+        {"notification", true, "the game is opened from the notification of this name"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
         TrackLoadedScenes(engine);
+        const bool atLaunch = cl.scene.empty();
+        LaunchRunLog::Track(engine, atLaunch ? kFirstSceneName : "");
+        if (cl.Has("offline"))
+            engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable);
+        if (cl.Has("notification")) OpenedFromNotification(cl.Get("notification"));
         RegisterGameContent(engine);
+        // The first scene holds these; made here too so the options below and --scene runs have them.
         CreateLongLivedObjects();
         if (cl.Has("give-coins")) GiveCoins(cl);
         CreateConsentAndRemoteConfigObjects();
         if (cl.Has("remote-config")) UseRemoteConfigUrl(cl.Get("remote-config"));
         CreateAdsObjects();
         if (cl.Has("ads-server")) SetAdsServerUrl(cl.Get("ads-server"));
-        // Until the launch scene exists, the ads library starts here as that scene would start it; a run
-        // opened in a scene of its choosing skips the launch's part (consent, ad network, launch ad).
-        StartAdsLibrary(/*atLaunch=*/cl.scene.empty());
+        // The first scene's launcher starts the ads library; a run opened in a scene of its choosing
+        // skips it and gets the settings start-up only (no consent step, ad network or launch ad).
+        if (!atLaunch) StartAdsLibrary();
         int car = -1;
         if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
         ApplyRaceOptions(cl.Get("mode"), car);
@@ -85,6 +97,8 @@ GameHooks MakeHooks() {
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},
+        {"launch", [] { return LaunchRunLog::Report(); }},
+        {"notifications", [] { return NotificationsReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
         {"coins",
          []() -> nlohmann::ordered_json {
