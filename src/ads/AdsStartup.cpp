@@ -47,3 +47,8 @@ void SetAdsServerUrl(const std::string& url) {
 }
 
 void ForgetAdsPlatform() { KeloAds::PlatformFactory = nullptr; }
+
+bool AdsAwaitingAdNetwork() {
+    const KeloAdsManager* m = KeloAdsManager::GetInstance();
+    return m && m->loadedRoutine && !m->isFinishLoadAds;
+}

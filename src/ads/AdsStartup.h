@@ -22,3 +22,6 @@ void SetAdsServerUrl(const std::string& url);
 
 // Undoes the platform choice of CreateAdsObjects for facades created later (tests).
 void ForgetAdsPlatform();
+
+// The launch waits for the ad network's start, which answers on the network's own thread in real time.
+bool AdsAwaitingAdNetwork();

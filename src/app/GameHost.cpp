@@ -142,9 +142,10 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
             RunReport report;
             // A fixed frame time: the run's clock keeps to real time while a web request is on its way.
             const bool fixedDt = cl.headless || cl.dtGiven;
-            RealTimePacer pacer([] {
+            RealTimePacer pacer([&hooks] {
                 engine::WebRequestSystem* web = engine::WebRequestSystem::Current();
-                return web && web->requests().Pending() > web->requests().Ready();
+                if (web && web->requests().Pending() > web->requests().Ready()) return true;
+                return hooks.waitingOnOutside && hooks.waitingOnOutside();
             });
             auto wallStart = Clock::now();
             auto last = wallStart;

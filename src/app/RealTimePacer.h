@@ -3,7 +3,7 @@
 #include <functional>
 
 // Keeps a run with a fixed frame time (headless, or --dt in a window) from running ahead of real time
-// while a web request is on its way. Such a run's clock otherwise races: a timed wait of the game
+// while a web request is on its way (or other outside work that answers in real time). Such a run's clock otherwise races: a timed wait of the game
 // ("give up on the server after 4 s") would end after a few milliseconds of real time, long before
 // the answer can come, and the run would decide differently at a coarse --dt than at a fine one or in
 // a window. So a frame that begins with a request in flight first waits until the real time since the
@@ -12,7 +12,7 @@ class RealTimePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `inFlight`: whether a request has been sent and not yet answered.
+    // `inFlight`: whether a request has been sent (or outside work begun) and not yet answered.
     explicit RealTimePacer(std::function<bool()> inFlight) : inFlight_(std::move(inFlight)) {}
 
     // Call at the start of each frame of `dt` seconds; returns the seconds it slept.

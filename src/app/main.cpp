@@ -94,6 +94,7 @@ GameHooks MakeHooks() {
         Autopilot::enabled = cl.autopilot;
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
+    hooks.waitingOnOutside = [] { return AdsAwaitingAdNetwork(); };
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},

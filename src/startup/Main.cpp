@@ -76,7 +76,9 @@ engine::Routine Main::StartRoutine() {
     if (cp::CrossPromotionManager* catalogue = cp::CrossPromotionManager::GetInstance())
         catalogue->setDeactivateBubbleCP(!_adsRemoved);
     InitializeSplashCrosspromotion();
-    ShowProgress();
+    // While loading, each frame's step has already put up its label; showing the state now would
+    // skip one ("10 %" would never be seen).
+    if (!loading) ShowProgress();
 }
 
 void Main::ShowProgress() {

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(RealTimePacer, AFrameWithARequestInFlightWaitsForRealTimeToCatchUp) {
     bool inFlight = false;
     RealTimePacer pacer([&] { return inFlight; });
     std::vector<RealTimePacer::Clock::duration> waits;
-    pacer.sleepUntil = [&](RealTimePacer::Clock::time_point due) { waits.push_back(due - RealTimePacer::Clock::now()); };
+    pacer.sleepUntil = [&](RealTimePacer::Clock::time_point due) {
+        waits.push_back(due - RealTimePacer::Clock::now());
+        std::this_thread::sleep_until(due);
+    };
 
     EXPECT_EQ(pacer.BeforeFrame(0.5f), 0) << "the first frame has nothing to catch up with";
     EXPECT_EQ(pacer.BeforeFrame(0.5f), 0) << "no request: full speed";

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
 #include "startup/ConsentStartup.h"
+#include "startup/LaunchRunLog.h"
 #include "startup/Main.h"
 #include "world/MusicController.h"
 #include "world/PrefabsList.h"
@@ -34,26 +35,29 @@ protected:
 TEST_F(LaunchScenario, TheElevenStepsRunOnePerFrameBehindTheLabelAndTheBar) {
     Main* main = OpenLoading();
     ASSERT_NE(main, nullptr);
+    LaunchRunLog::Reset();
     std::vector<std::string> labels;
     std::vector<float> widths;
     for (int frame = 0; frame < 14 && main->loading; ++frame) {
         Frames(1);
-        labels.push_back(main->text->text());
+        // The last step's frame also goes on to the menu, which takes the label with its scene.
+        labels.push_back(main->text ? main->text->text() : LaunchRunLog::Get().labels.back());
         widths.push_back(main->_progressBar->GetFloat("_Width"));
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %",
                                                 "90 %", "100 %"}));
     ASSERT_EQ(widths.size(), 11u);
     for (size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], 0.1f * static_cast<float>(i), 1e-6f);
+    EXPECT_EQ(LaunchRunLog::Get().labels, labels) << "each label shown once, in order";
     EXPECT_EQ(main->state, 11);
     // Kept: the template lists the race uses and the music player, children of the loading screen.
     EXPECT_NE(main->transform().Find("PrefabsList"), nullptr);
     EXPECT_EQ(&PrefabsList::Instance()->gameObject(), &main->transform().Find("PrefabsList")->gameObject());
     ASSERT_NE(MusicController::Instance(), nullptr);
-    EXPECT_TRUE(engine::GameObject::Find("MusicSource")->GetComponent<engine::AudioSource>()->isPlaying());
-    // Mode None (ads on, no splash setting): straight on to the main menu.
-    Frames(3);
+    // Mode None (ads on, no splash setting): straight on to the main menu, in the last step's frame.
     EXPECT_EQ(Scene(), "SceneMainMenu");
+    Frames(2);
+    EXPECT_TRUE(engine::GameObject::Find("MusicSource")->GetComponent<engine::AudioSource>()->isPlaying());
     EXPECT_EQ(Main::Instance(), main) << "the loading screen lives on into the menus";
     EXPECT_EQ(MusicController::Instance()->m_audio->clip, MusicController::Instance()->MenuMusic)
         << "the menu music plays from the first menu";
