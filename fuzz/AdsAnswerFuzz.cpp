@@ -3,9 +3,8 @@
 // list it builds. Each input starts from a fresh install, so a finding replays on its own.
 #include "FuzzSupport.h"
 
-#include "ads/KeloAdsManager.h"
+#include "ads/KeloServerExchange.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "platform/PreferenceManager.h"
 #include "platform/SharedPreferences.h"
 
@@ -14,7 +13,8 @@
 #include <filesystem>
 #include <string>
 
-using Marlo::KeloAds::KeloAdsManager;
+using Marlo::KeloAds::KeloServerExchange;
+using Marlo::KeloAds::KeloSettings;
 
 namespace {
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::QuietPrivateWorld("ads-answer");
     world = new engine::Engine(); // lives as long as the process; the fuzzer never returns from its loop
     // Same draws for the same input.
-    KeloAdsManager::DrawClockMilliseconds = [] { return 37; };
+    KeloServerExchange::DrawClockMilliseconds = [] { return 37; };
     return 0;
 }
 
@@ -38,20 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(platform::PreferenceManager::DefaultFile(), ec);
     auto prefs = platform::SharedPreferences::Open(platform::PreferenceManager::DefaultFile());
 
-    engine::GameObject* go = engine::GameObject::Create("KeloAdsManager");
-    auto* manager = go->AddComponent<KeloAdsManager>();
+    KeloSettings settings;
+    KeloServerExchange exchange(settings);
     // The settings a cross-promotion list needs to be built, as a cached earlier answer gives them.
-    manager->crossPromotionEnabled = size % 2;
-    (void)KeloAdsManager::IsAcceptedAnswer(body);
-    manager->LoadRemoteConfig(prefs, body);
-    (void)manager->GetCrossPromotionAds();
+    settings.crossPromotionEnabled = size % 2;
+    (void)KeloServerExchange::IsAcceptedAnswer(body);
+    exchange.LoadRemoteConfig(prefs, body);
+    (void)exchange.GetCrossPromotionAds();
 
     // The next start reads back what this answer stored.
     platform::SharedPreferences::ForgetLoaded();
     auto again = platform::SharedPreferences::Open(platform::PreferenceManager::DefaultFile());
-    manager->LoadCacheSettings(again);
-    (void)manager->RequestUrl(again);
+    exchange.LoadCacheSettings(again);
+    (void)exchange.RequestUrl(again);
 
-    engine::DestroyImmediate(go);
     return 0;
 }

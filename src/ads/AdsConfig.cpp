@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace Marlo::KeloAds {
 
@@ -34,7 +37,7 @@ void Flag(const Json& o, const char* key, bool& out) {
 
 } // namespace
 
-std::filesystem::path AdsConfig::DefaultPath() { return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "ads.json"; }
+std::filesystem::path AdsConfig::DefaultPath() { return engine::DataPaths::GameFile("ads.json"); }
 
 AdsConfig AdsConfig::Load(const std::filesystem::path& file) {
     AdsConfig c;
@@ -82,6 +85,39 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& file) {
         Flag(*net, "auto_close_headless", c.autoCloseHeadless);
     }
     return c;
+}
+
+namespace {
+
+std::optional<std::string>& ServerOverride() {
+    static std::optional<std::string> url;
+    return url;
+}
+
+} // namespace
+
+AdsConfig& AdsConfig::Current() {
+    static AdsConfig config = [] {
+        AdsConfig c = Load();
+        if (ServerOverride()) c.adsServer = *ServerOverride();
+        return c;
+    }();
+    return config;
+}
+
+void AdsConfig::ReloadCurrent() {
+    Current() = Load();
+    if (ServerOverride()) Current().adsServer = *ServerOverride();
+}
+
+void AdsConfig::SetServerOverride(std::string url) {
+    if (url.empty()) {
+        ServerOverride().reset();
+        ReloadCurrent();
+        return;
+    }
+    ServerOverride() = url;
+    Current().adsServer = std::move(url);
 }
 
 } // namespace Marlo::KeloAds

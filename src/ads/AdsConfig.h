@@ -19,7 +19,8 @@ struct AdsConfig {
     std::size_t maxAnswerBytes = 64 * 1024;
     // Where taps on promoted games are reported; read as the default of "cross_promo_icon_event_url".
     std::string crossPromotionClickReport;
-    std::string feedbackEmail = "feedback@tarnway.example";
+    // The support address players write to; the publisher's own, so none is built in.
+    std::string feedbackEmail;
     std::string bannerId, interstitialId, videoRewardId, interstitialRewardId; // empty: built-in test units
     std::vector<std::string> testDeviceIds;
     // How long the launch ad waits for the ad network to start before deciding without it.
@@ -34,6 +35,12 @@ struct AdsConfig {
     // with an error line.
     static AdsConfig Load(const std::filesystem::path& file = DefaultPath());
     static std::filesystem::path DefaultPath();
+
+    // The settings of this run: the file, read on first use, with the command line's server over it.
+    static AdsConfig& Current();
+    static void ReloadCurrent();
+    // `--ads-server URL`: the ads server for this run, over the file's (empty: back to the file's).
+    static void SetServerOverride(std::string url);
 };
 
 } // namespace Marlo::KeloAds

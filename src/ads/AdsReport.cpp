@@ -23,11 +23,12 @@ nlohmann::ordered_json AdsReport() {
     r["closed"] = std::move(closed);
     r["closed_count"] = s.closedCount;
     if (KeloAdsManager* m = KeloAdsManager::GetInstance()) {
-        r["launch_count"] = m->launchCount;
-        r["count_on_win"] = m->countOnWin;
-        r["count_on_die"] = m->countOnDie;
+        const KeloAdsManager::Counts counts = m->counts();
+        r["launch_count"] = counts.launchCount;
+        r["count_on_win"] = counts.countOnWin;
+        r["count_on_die"] = counts.countOnDie;
         r["ads_enabled"] = m->IsAdsEnabled();
-        r["banner_showing"] = m->IsBannerShowing();
+        r["banner_showing"] = m->BannerOnScreen(); // what is on the screen, whatever the settings say
     }
     return r;
 }

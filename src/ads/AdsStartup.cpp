@@ -50,5 +50,5 @@ void ForgetAdsPlatform() { KeloAds::PlatformFactory = nullptr; }
 
 bool AdsAwaitingAdNetwork() {
     const KeloAdsManager* m = KeloAdsManager::GetInstance();
-    return m && m->loadedRoutine && !m->isFinishLoadAds;
+    return m && m->AwaitingAdNetwork();
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "ads/AdsConfig.h"
-#include "ads/CrossPromotionManager.h"
 #include "ads/EventType.h"
+#include "ads/KeloRating.h"
+#include "ads/KeloServerExchange.h"
 #include "ads/KeloSettings.h"
 #include "ads/ResultEvent.h"
 #include "ads/Utility.h"
@@ -11,31 +12,31 @@
 #include "platform/IAdNetwork.h"
 #include "platform/IConsentPlatform.h"
 #include "platform/IShareSheet.h"
+#include "platform/MainThreadDispatcher.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
-class MainThreadDispatcher;
-}
-
 namespace Marlo::KeloAds {
 
-// The ads library's manager: its settings (cached in the shared preferences, refreshed from the ads
-// server), the ad network with its four kinds of ad kept loaded, the pacing of interstitials at the
-// game's moments, the banner, the rating decision and sharing. Lives on a scene object of the first
-// scene and survives scene loads; the facade reaches it through the Android platform.
+struct KeloAdsManagerTestHook;
+
+// The ads library's manager. Lives on a scene object of the first scene and survives scene loads; the
+// facade reaches it through the Android platform. Three parts:
+//   - settings and the ads-server exchange (KeloServerExchange): the settings record, cached in the
+//     shared preferences and refreshed from the ads server;
+//   - the ad network and its four kinds of ad kept loaded, the pacing of interstitials at the game's
+//     moments, rewarded videos and the banner (this class);
+//   - rating and sharing (KeloRating).
 //
-// Threads: the ad network and the consent platform call back on threads of their own. What reaches
-// game state is posted to the main thread (through the MainThreadDispatcher, so it runs at the start
-// of a later frame); load results set the held ad and the retry count directly, under a lock.
-class KeloAdsManager : public engine::Component, public KeloSettings {
+// One thread: the ad network and the consent platform may call back on threads of their own; every
+// such callback is posted to the main thread (MainThreadDispatcher) before it touches anything, and
+// is dropped when the manager is gone by then. So no state here is shared between threads.
+class KeloAdsManager : public engine::Component {
 public:
     using Action = std::function<void()>;
     using BoolAction = std::function<void(bool)>;
@@ -45,94 +46,59 @@ public:
 
     // The started manager, else the first one found in the scenes; null when there is none.
     static KeloAdsManager* GetInstance();
-    // The library's build settings (data/ads.json, read on first use) and the command line's server.
-    static AdsConfig& Config();
-    static void ReloadConfig();
+    // The library's build settings (data/ads.json, read on first use) with the command line's server.
+    static AdsConfig& Config() { return AdsConfig::Current(); }
     // `--ads-server URL`: the ads server for this run, over the settings file's (empty: back to it).
-    static void SetAdsServerUrl(std::string url);
+    static void SetAdsServerUrl(std::string url) { AdsConfig::SetServerOverride(std::move(url)); }
     static void Log(std::string_view message); // "Kelo-Ads " + message to the engine's log
 
-    // ---- Start-up and the ads-server exchange ----
+    // ---- Settings ----
     // Cache, launch counter, then the request. `callbackFinish` runs once the exchange is over, also
     // when it failed or no server is set (the launch must never wait for it). Once per run.
     void Initialize(bool IsConsentCanceled, Action callbackFinish);
-    engine::Routine ConnectToKeloServer(SharedPrefs sharedPrefs, Action callbackFinish);
-    // The request's address; query values are URL-encoded.
-    std::string RequestUrl(const SharedPrefs& sharedPrefs) const;
-    // True when `body` is at least 5 characters and starts with "257".
-    static bool IsAcceptedAnswer(const std::string& body);
-    // The parser of the server's "#"-separated keyword answer. A keyword whose values run past the end
-    // or are not decimal integers where one is expected ends that pass (logged); what was read stays.
-    void LoadRemoteConfig(const SharedPrefs& sharedPrefs, const std::string& buffer);
-    int LoadPValue(const Utility::EditObject& editor, const std::string& key, int currentValue, int newValue,
-                   const Action& callback);
-    // The `value` names after `index`, each followed by "#"; leaves `index` on the last one.
-    std::string LoadCad(int value, const std::vector<std::string>& lines, int& index);
-    static bool IsValue(std::string_view line, std::string_view key);
-    void SetCrossPromotion();
-    // The promoted games as text ("" until the server answered); see CrossPromotionManager.
-    std::string GetCrossPromotionAds() const;
-    void SettleWithoutAnswer();
-    void InitP1() {}
-    void InitP2() {}
-    void InitP3() {}
-    // Test hook: the millisecond part of the clock used by the one-time draws (system clock when unset).
-    static inline std::function<int()> DrawClockMilliseconds;
-
-    // ---- Settings store ----
-    void LoadCacheSettings(const SharedPrefs& sharedPrefs);
-    void RegisterLauncher(const SharedPrefs& sharedPrefs);
-    void SaveKeloSettings(const SharedPrefs& sharedPrefs);
-    int GetIntProperty(const std::string& key, int byDefault);
-    std::string GetStringProperty(const std::string& key, const std::string& byDefault);
-    std::string GetCountry(const std::string& byDefault);
-    std::string GetUtcServerTime() const { return serverTime; }
+    int GetIntProperty(const std::string& key, int byDefault) { return exchange_.GetIntProperty(key, byDefault); }
+    std::string GetStringProperty(const std::string& key, const std::string& byDefault) {
+        return exchange_.GetStringProperty(key, byDefault);
+    }
+    std::string GetCountry(const std::string& byDefault) { return exchange_.GetCountry(byDefault); }
+    std::string GetUtcServerTime() const { return exchange_.GetUtcServerTime(); }
     std::string GetDeviceLanguage() const;
     // The two-letter code the library uses for an engine language name; "en" for the rest.
     static std::string LanguageCode(std::string_view languageName);
     std::string getVersion() const;
+    std::string GetCrossPromotionAds() const { return exchange_.GetCrossPromotionAds(); }
+    // This run's promoted games: the answer's, or the cached settings' when no answer came. Complete
+    // once settingsSettled().
+    const CrossPromotionManager& crossPromotion() const { return exchange_.crossPromotion(); }
+    // The settings start-up is over: answered, or failed with the cached settings in place.
+    bool settingsSettled() const { return settingsSettled_; }
+    // The launch decision waits for the ad network's start (which answers on its own thread).
+    bool AwaitingAdNetwork() const { return pacing_.loadedRoutine && !pacing_.isFinishLoadAds; }
     void getKelovalues(const std::string& key, const std::string& s);
     void SetAdMobCodeIndex(int value);
 
-    // ---- Ad network start-up ----
+    // ---- Consent and the ad network's start ----
+    // Consent update (with its form where required), then the network's start and the first loads.
     void updateConsentInformation();
-    void InitializeAdService();
-    void InitializeAdmob();
     bool isConsentAccepted();
     void resetConsent();
 
-    // ---- Loading ----
-    void SetupBanner();
-    void SetupInterstitial();
-    void SetupRewardAd();
-    void SetupInterstitialRewardAd();
-    platform::AdRequest CreateAdRequest() const { return {}; }
-    void ReloadInterstitial();
-    void ReloadVideoReward();
-    void ReloadInterstitialReward();
-
-    // ---- Moments ----
+    // ---- The game's moments; each ends in one result event ----
     void OnLoaded();
-    engine::Routine WaitToInitializeAds();
-    void ShowAdsOnLaunch();
     void OnWin(int world, int level);
     void OnDie(int world, int level);
     void OnApplicationExit();
 
-    // ---- Showing ----
-    void ShowInterstitial(EventType eventType);
+    // ---- Rewarded ads: the outcome goes to the callback and to the result event ----
     void ShowVideoReward(BoolAction resultCallback);
     void ShowRewardedAd(const std::string& action) { ShowVideoReward(nullptr); }
     void ShowInterstitialReward(BoolAction callback);
     void ShowRewardInterstitial() { ShowInterstitialReward(nullptr); }
 
     // ---- Availability: held and the network says it can be shown ----
-    bool CanShowInterstitial() const;
     bool IsInterstitialAdAvailableToShow() const { return CanShowInterstitial(); }
     bool isLoadingInterstitialReady() const { return CanShowInterstitial(); }
-    bool CanShowVideoReward() const;
     bool IsRewardedAdAvailableToShow() const { return CanShowVideoReward(); }
-    bool CanShowInterstitialReward() const;
     bool IsRewardInterstitialAvailable() const { return CanShowInterstitialReward(); }
 
     // ---- Banner and the ads switch ----
@@ -140,21 +106,15 @@ public:
     void HideBanner();
     void EnterInGame();
     void ExitInGame();
-    bool IsBannerShowing() const { return adsEnabled == 1 && showingBanner == 1; }
-    bool IsAdsEnabled() const { return adsEnabled == 1; }
+    bool IsBannerShowing() const { return settings_.adsEnabled == 1 && settings_.showingBanner == 1; }
+    bool IsAdsEnabled() const { return settings_.adsEnabled == 1; }
     void SetAdsEnabled(bool value);
 
-    // Posts the report of `eventType` to the main thread; it runs at the start of a later frame and
-    // raises the event's result with the flag as it is then. Safe from any thread.
-    void NotifyEvent(EventType eventType);
-
     // ---- Rating, sharing, feedback ----
-    // 0 when no rating request should be made now, else rateEnabled. Each call with rating on counts.
-    int IsRateAvailable();
-    void Share(const std::string& subject, const std::string& message, const std::string& url);
-    void ShowRateRequest(const std::string& screen) {}
-    void ShowLikeRequest(const std::string& screen) {}
-    void SendFeedback() {}
+    int IsRateAvailable() { return rating_.IsRateAvailable(); }
+    void Share(const std::string& subject, const std::string& message, const std::string& url) {
+        rating_.Share(shareSheet(), subject, message, url);
+    }
 
     // ---- Result events (main thread) ----
     ResultEvent& OnAdWinClosedResult() { return onAdWinClosedResult; }
@@ -169,108 +129,142 @@ public:
     void SetAdNetwork(std::shared_ptr<platform::IAdNetwork> network) { network_ = std::move(network); }
     void SetConsentPlatform(std::shared_ptr<platform::IConsentPlatform> consent) { consent_ = std::move(consent); }
     void SetShareSheet(std::shared_ptr<platform::IShareSheet> sheet) { shareSheet_ = std::move(sheet); }
-    platform::IAdNetwork& network();
-    platform::IConsentPlatform& consent();
-    platform::IShareSheet& shareSheet();
-    // The ad of a full-screen kind that is held now (tests, debug overlay); null when none.
-    std::shared_ptr<platform::IFullScreenAd> HeldAd(platform::AdFormat format) const;
-    const std::shared_ptr<platform::IBannerView>& banner() const { return bannerInstance; }
-    const CrossPromotionManager& crossPromotion() const { return crossPromotionManager; }
 
+    // ---- For the run report and the debug overlay ----
+    struct Counts {
+        int launchCount = 0;
+        int countOnWin = 0;
+        int countOnDie = 0;
+    };
+    Counts counts() const { return {pacing_.launchCount, pacing_.countOnWin, pacing_.countOnDie}; }
+    // Whether a banner is on the screen now (loaded and not hidden).
+    bool BannerOnScreen() const;
+
+    // ---- Static data ----
+    static inline engine::Ref<KeloAdsManager> instance;
+    static inline std::vector<std::string>& adsPriority = KeloServerExchange::adsPriority;
+    static inline std::vector<std::string>& adsPriorityMoreGames = KeloServerExchange::adsPriorityMoreGames;
+
+protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-    // ---- Static data ----
-    static inline engine::Ref<KeloAdsManager> instance;
-    static inline std::vector<std::string> adsPriority;
-    static inline std::vector<std::string> adsPriorityMoreGames;
-
-    // ---- Exchange state ----
-    int adsServerRequestCompleted = 0;
-    bool requestCompleted = false;   // the answer has been parsed
-    bool dipWifiReceived = false;    // the answer carried its own Wi-Fi list
-    bool initializeCalled = false;
-    // The settings start-up is over: answered, or failed with the cached settings (and their promoted
-    // games) in place. crossPromotion() holds this run's list from then on.
-    bool settingsSettled = false;
-    CrossPromotionManager crossPromotionManager;
-
-    // ---- Pacing state (runtime only) ----
-    int launchCount = 0;
-    int countOnWin = 0;
-    int countOnDie = 0;
-    int adsOnLaunchShowed = 0;
-    int adShowingOnExit = 0;
-    std::atomic<EventType> currentAdEvent{EventType::NONE}; // read by the network's close events
-    bool showedInterstitial = false;
-    bool completedVideo = false;
-    bool completedRewardInterstitial = false;
-    bool isFinishLoadAds = false;
-    BoolAction rewardedInstanceCallback;
-    BoolAction interstitialRewardedInstanceCallback;
-    std::atomic<int> interstitialRetries{0};
-    std::atomic<int> rewardRetries{0};
-    std::atomic<int> interstitialRewardRetries{0};
-    // Whether each timed routine is running; at most one of each runs.
-    bool loadedRoutine = false;
-    bool reloadInterstitialRoutine = false;
-    bool reloadRewardRoutine = false;
-    bool reloadInterstitialRewardRoutine = false;
-    int ratedThisSessionCounter = 0; // rating requests allowed this run
-
 private:
-    // Outlives the manager for callbacks from other threads: they run under `mutex` and only while
-    // `owner` is set, which OnDestroy clears.
-    struct Life {
-        std::recursive_mutex mutex; // a callback may come inside the call it answers
-        KeloAdsManager* owner = nullptr;
-    };
-    // Runs `fn(owner)` under the life lock when the manager still lives.
-    template <class Fn> static void WithOwner(const std::shared_ptr<Life>& life, Fn&& fn) {
-        std::lock_guard lock(life->mutex);
-        if (life->owner) fn(*life->owner);
-    }
-    struct ServerExchange {
-        bool done = false;
-        engine::WebResponse response;
-    };
-    // The request of the exchange, sent; null when no server is set.
-    std::shared_ptr<ServerExchange> SendServerRequest(const SharedPrefs& sharedPrefs);
-    void ReadServerAnswer(const SharedPrefs& sharedPrefs, const ServerExchange* exchange);
-    void PostToMain(std::function<void()> fn);
-    engine::WebRequests& Requests();
-    engine::Routine ReloadRoutine(platform::AdFormat format);
-    void Reload(platform::AdFormat format);
-    void OnFullScreenLoaded(platform::AdFormat format, std::shared_ptr<platform::IFullScreenAd> ad,
-                            const platform::AdError* error);
-    void RaiseFor(EventType eventType);
-    void OnConsentUpdated(const std::optional<platform::ConsentError>& error);
-    void OnFullScreenClosed(platform::AdFormat format);
-    void LoadFullScreen(platform::AdFormat format, const std::string& adUnitId);
-    void DropHeld(platform::AdFormat format);
-    std::shared_ptr<platform::IFullScreenAd> ShowableAd(platform::AdFormat format) const;
-    std::atomic<int>& Retries(platform::AdFormat format);
-    void Setup(platform::AdFormat format);
-    bool* ReloadFlag(platform::AdFormat format);
-    void LogRepeatSettings();
+    friend struct KeloAdsManagerTestHook;
 
-    std::shared_ptr<Life> life_ = std::make_shared<Life>();
-    platform::MainThreadDispatcher* dispatcher_ = nullptr;
+    // Runtime only; starts at 0, false or none with every run.
+    struct Pacing {
+        int launchCount = 0;
+        int countOnWin = 0;
+        int countOnDie = 0;
+        int adsOnLaunchShowed = 0;
+        int adShowingOnExit = 0;
+        EventType currentAdEvent = EventType::NONE;
+        bool showedInterstitial = false;
+        bool completedVideo = false;
+        bool completedRewardInterstitial = false;
+        bool isFinishLoadAds = false;
+        // A rewarded kind is on the screen and has reported nothing yet.
+        bool videoShowing = false;
+        bool rewardInterstitialShowing = false;
+        BoolAction rewardedInstanceCallback;
+        BoolAction interstitialRewardedInstanceCallback;
+        int interstitialRetries = 0;
+        int rewardRetries = 0;
+        int interstitialRewardRetries = 0;
+        // Whether each timed routine is running; at most one of each runs.
+        bool loadedRoutine = false;
+        bool reloadInterstitialRoutine = false;
+        bool reloadRewardRoutine = false;
+        bool reloadInterstitialRewardRoutine = false;
+    };
+
+    // ---- Start-up ----
+    engine::Routine ConnectToKeloServer(SharedPrefs sharedPrefs, Action callbackFinish);
+    void InitializeAdService();
+    void OnConsentUpdated(const std::optional<platform::ConsentError>& error);
+    void OnConsentFormDismissed(const std::optional<platform::ConsentError>& error);
+    void InitializeAdmob();
+    void OnAdmobStarted(const std::vector<platform::AdapterStatus>& statuses);
+
+    // ---- Loading ----
+    void SetupBanner();
+    void SetupInterstitial();
+    void SetupRewardAd();
+    void SetupInterstitialRewardAd();
+    platform::AdRequest CreateAdRequest() const { return {}; }
+    void ReloadInterstitial();
+    void ReloadVideoReward();
+    void ReloadInterstitialReward();
+    void Setup(platform::AdFormat format);
+    void LoadFullScreen(platform::AdFormat format, const std::string& adUnitId);
+    void OnFullScreenLoaded(platform::AdFormat format, std::shared_ptr<platform::IFullScreenAd> ad,
+                            std::optional<platform::AdError> error);
+    void OnFullScreenClosed(platform::AdFormat format);
+    void Reload(platform::AdFormat format);
+    engine::Routine ReloadRoutine(platform::AdFormat format);
+    void DropHeld(platform::AdFormat format);
+    std::shared_ptr<platform::IFullScreenAd>& Held(platform::AdFormat format);
+    std::shared_ptr<platform::IFullScreenAd> HeldAd(platform::AdFormat format) const;
+    int& Retries(platform::AdFormat format);
+    bool* ReloadFlag(platform::AdFormat format);
+
+    // ---- Moments and showing ----
+    engine::Routine WaitToInitializeAds();
+    void ShowAdsOnLaunch();
+    void LogRepeatSettings();
+    void ShowInterstitial(EventType eventType);
+    // Ads on, and the settings let a banner show now.
+    bool BannerAllowed() const;
+    void OnRewardEarned(platform::AdFormat format);
+    // The one report of a rewarded kind's showing: its caller told, then its result event.
+    void ReportReward(platform::AdFormat format, bool earned, BoolAction caller);
+    bool CanShowInterstitial() const;
+    bool CanShowVideoReward() const;
+    bool CanShowInterstitialReward() const;
+    std::shared_ptr<platform::IFullScreenAd> ShowableAd(platform::AdFormat format) const;
+    // Posts the report of `eventType`; it runs at the start of a later frame and raises the event's
+    // result with the flag as it is then.
+    void NotifyEvent(EventType eventType);
+    void RaiseFor(EventType eventType);
+
+    // ---- Threads ----
+    // `fn` on the main thread at the start of a later frame, while this manager lives. Safe to call
+    // from any thread: only the poster and a weak reference are touched here.
+    template <class Fn> static void PostTo(const platform::MainThreadDispatcher::Poster& post,
+                                           const engine::Ref<KeloAdsManager>& self, Fn fn) {
+        post([self, fn = std::move(fn)]() mutable {
+            if (KeloAdsManager* live = self.get()) fn(*live);
+        });
+    }
+    template <class Fn> void PostToMain(Fn fn) { PostTo(poster_, self_, std::move(fn)); }
+
+    platform::IAdNetwork& network();
+    platform::IConsentPlatform& consent();
+    platform::IShareSheet& shareSheet();
+    engine::WebRequests& Requests();
+
+    KeloSettings settings_;
+    KeloServerExchange exchange_{settings_};
+    KeloRating rating_{settings_};
+    Pacing pacing_;
+    bool initializeCalled_ = false;
+    bool settingsSettled_ = false;
+
+    engine::Ref<KeloAdsManager> self_;
+    platform::MainThreadDispatcher::Poster poster_;
     std::shared_ptr<platform::IAdNetwork> network_;
     std::shared_ptr<platform::IConsentPlatform> consent_;
     std::shared_ptr<platform::IShareSheet> shareSheet_;
 
-    mutable std::mutex adsMutex_; // the held full-screen ads
     std::shared_ptr<platform::IFullScreenAd> interstitialInstance;
     std::shared_ptr<platform::IFullScreenAd> rewardedInstance;
     std::shared_ptr<platform::IFullScreenAd> interstitialRewardInstance;
-    std::shared_ptr<platform::IBannerView> bannerInstance; // main thread
+    std::shared_ptr<platform::IBannerView> bannerInstance;
 
     std::unique_ptr<engine::WebRequests> ownRequests_; // when the engine has no web request system
-    engine::WebRequests* requestsInFlight_ = nullptr;
-    engine::RequestId requestId_ = 0;
 
     ResultEvent onAdWinClosedResult;
     ResultEvent onAdLoseClosedResult;

@@ -65,7 +65,7 @@ struct KeloSettings {
     int chartboostOnExit = 0;
     int chartboostInitialized = 0;
     int adRepeatByTime = 0;
-    std::string feedbackEmail = "feedback@tarnway.example"; // the support address, a setting (data/ads.json)
+    std::string feedbackEmail; // the support address: a setting (data/ads.json, the ads server), none built in
     std::string feedbackSubject = "Skarvo Feedback";
     int gameNotificationsMinTime = 1800;
     int gameNotificationsRepeatTime = 1800;

@@ -2,6 +2,7 @@
 
 #include "app/RealTimePacer.h"
 #include "app/RunReport.h"
+#include "content/icon/GameIcon.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -20,11 +21,15 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Window managers scale the window's icon to what they show (title bar, task switcher).
+constexpr int IconSize = 128;
 
 bool Finished(const CommandLine& cl, const engine::Engine& engine, long frames) {
     if (cl.frames && frames >= *cl.frames) return true;
@@ -77,6 +82,12 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
 
 int RunGame(const CommandLine& cl, const GameHooks& hooks) {
     engine::Log::SetLevel(cl.logLevel);
+    // Without its data the game would run on built-in stand-ins (a store with nothing to buy): stop.
+    if (engine::DataPaths::GameDataDir().empty()) {
+        std::fprintf(stderr, "tarnway: %s\n",
+                     engine::DataPaths::DescribeMissingGameData(engine::DataPaths::GameData()).c_str());
+        return 1;
+    }
     if (!cl.dataDir.empty()) engine::DataPaths::SetDataDirOverride(cl.dataDir);
 
     engine::PreferenceStore prefs(engine::PreferenceStore::DefaultFile());
@@ -87,7 +98,9 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
     if (wantPicture) {
         engine::WindowOptions wo;
         wo.hidden = cl.headless;
-        if (!window.Open(wo)) {
+        if (window.Open(wo)) {
+            if (!cl.headless) window.SetIcon(content::DrawGameIcon(IconSize), IconSize);
+        } else {
             if (!cl.headless) {
                 engine::Log::Error("the game window could not be opened; try --headless");
                 engine::PlayerPrefs::SetStore(nullptr);

@@ -2,23 +2,26 @@
 #include "app/GameHost.h"
 #include "app/SceneHistory.h"
 #include "ads/AdsReport.h"
+#include "crosspromo/CrossPromoReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
 #include "content/scenes/LaunchScenes.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
 #include "engine/app/Application.h"
+#include "engine/app/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "hud/Autopilot.h"
 #include "market/Store.h"
+#include "market/StoreReport.h"
+#include "race/Configuration.h"
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
 #include "startup/ConsentStartup.h"
 #include "startup/LaunchRunLog.h"
 #include "services/NotificationsAdapter.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,46 +29,61 @@
 
 namespace {
 
-// A whole number from an option's value, or nullopt with a log line naming the option.
-std::optional<int> IntOption(const CommandLine& cl, const char* name) {
-    const std::string v = cl.Get(name);
-    int n = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || end != v.data() + v.size()) {
-        engine::Log::Error(std::string("--") + name + " needs a whole number, not '" + v + "'");
-        return std::nullopt;
-    }
+// The whole number of an option's value; the command line has checked it already.
+long long WholeOption(const CommandLine& cl, const char* name) {
+    long long n = 0;
+    ParseWholeNumber(cl.Get(name), n);
     return n;
 }
 
 // A development setting: coins added to the save file before the first scene (soak runs pay revives
 // with them, as the debug overlay's coin button would).
 void GiveCoins(const CommandLine& cl) {
-    std::optional<int> coins = IntOption(cl, "give-coins");
-    if (!coins) return;
-    if (*coins <= 0) {
-        engine::Log::Error("--give-coins needs a positive number of coins");
-        return;
-    }
+    const long long coins = WholeOption(cl, "give-coins");
     Market::Store* store = Market::Store::Instance();
     if (!store) {
         engine::Log::Error("--give-coins: no store");
         return;
     }
-    store->GainCoins(static_cast<float>(*coins));
+    store->GainCoins(static_cast<float>(coins));
     store->Save();
-    engine::Log::Info("--give-coins: " + std::to_string(*coins) + " coins added");
+    engine::Log::Info("--give-coins: " + std::to_string(coins) + " coins added");
+}
+
+// A development setting for economy runs: the selected car owned, with every upgrade track at `level`.
+void SetGarageLevel(const CommandLine& cl) {
+    const int level = static_cast<int>(WholeOption(cl, "garage-level"));
+    Market::Store* store = Market::Store::Instance();
+    if (!store) {
+        engine::Log::Error("--garage-level: no store");
+        return;
+    }
+    const ePlayerCarType car = Configuration::Instance()->getPlayerCarType();
+    if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1)
+        store->Give(ticket, 1);
+    for (eUpgradeType type : {eUpgradeType::Engine, eUpgradeType::Handling, eUpgradeType::Brake})
+        if (Market::TicketCarUpgrade* upgrade = store->FindUpgradeTicket(car, type)) upgrade->setUpgradeLevel(level);
+    store->Save();
+    engine::Log::Info("--garage-level: car " + std::to_string(static_cast<int>(car)) + " at level " +
+                      std::to_string(level));
 }
 
 GameHooks MakeHooks() {
     GameHooks hooks;
     hooks.defaultScenes = {kFirstSceneName, "SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
     hooks.options = {
-        {"mode", true, "race mode of the next race: oneway, twoway or race"},
-        {"car", true, "player car 0-7 (stored as the selected car)"},
-        {"ads-server", true, "scheme and host of the ads server (see tools/ads-server)"},
-        {"remote-config", true, "address of the remote configuration (a JSON object of key to value)"},
-        {"give-coins", true, "development: add this many coins to the save file at start"},
+        {"mode", true, "race mode of the next race: oneway, twoway or race",
+         GameOption::OneOf({"oneway", "twoway", "race"})},
+        {"car", true, "player car 0-7 (stored as the selected car)", GameOption::WholeNumber(0, 7)},
+        {"ads-server", true, "scheme and host of the ads server (see tools/ads-server)", GameOption::NotEmpty()},
+        {"remote-config", true, "address of the remote configuration (a JSON object of key to value)",
+         GameOption::NotEmpty()},
+        {"give-coins", true, "development: add this many coins to the save file at start",
+         GameOption::WholeNumber(1, 1'000'000'000'000)},
+        {"autopilot-skill", true, "how the test driver drives: careful (default) or hard",
+         GameOption::OneOf({"careful", "hard"})},
+        {"garage-level", true, "development: own the selected car, its upgrades at this level (0-3)",
+         GameOption::WholeNumber(0, 3)},
         {"debug-overlay", false, "development: show the debug overlay (log, frame rate, menu)"},
         {"offline", false, "development: the internet counts as not reachable"},
         {"notification", true, "the game is opened from the notification of this name"},
@@ -89,9 +107,11 @@ GameHooks MakeHooks() {
         // skips it and gets the settings start-up only (no consent step, ad network or launch ad).
         if (!atLaunch) StartAdsLibrary();
         int car = -1;
-        if (cl.Has("car")) car = IntOption(cl, "car").value_or(-1);
+        if (cl.Has("car")) car = static_cast<int>(WholeOption(cl, "car"));
         ApplyRaceOptions(cl.Get("mode"), car);
+        if (cl.Has("garage-level")) SetGarageLevel(cl);
         Autopilot::enabled = cl.autopilot;
+        if (cl.Has("autopilot-skill")) Autopilot::ParseSkill(cl.Get("autopilot-skill"), Autopilot::skill);
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
     hooks.waitingOnOutside = [] { return AdsAwaitingAdNetwork(); };
@@ -100,7 +120,9 @@ GameHooks MakeHooks() {
         {"ads", [] { return AdsReport(); }},
         {"launch", [] { return LaunchRunLog::Report(); }},
         {"notifications", [] { return NotificationsReport(); }},
+        {"crosspromo", [] { return CrossPromoReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
+        {"store", [] { return StoreReport(); }},
         {"coins",
          []() -> nlohmann::ordered_json {
              Market::Store* store = Market::Store::Instance();
@@ -127,7 +149,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("tarnway %s\n", TARNWAY_VERSION);
+        std::string line = "tarnway " + std::string(engine::BuildInfo::Version());
+        if (!engine::BuildInfo::Commit().empty()) line += " (commit " + std::string(engine::BuildInfo::Commit()) + ")";
+        std::printf("%s\n", line.c_str());
         return 0;
     }
     return RunGame(cl, hooks);

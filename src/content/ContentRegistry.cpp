@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/crosspromo/BubbleFieldTemplate.h"
 #include "content/crosspromo/SplashPanelTemplate.h"
 #include "content/audio/GameSounds.h"
 #include "content/menus/MenuScenes.h"
@@ -20,6 +21,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterSceneInGame(engine);
     RegisterMenuScenes(engine);
     RegisterCrossPromotionSplash(engine);
+    RegisterBubbleField(engine);
     RegisterLaunchScenes(engine);
 #ifdef TARNWAY_HAS_ENGINE_DEMO
     RegisterSceneEngineDemo(engine);

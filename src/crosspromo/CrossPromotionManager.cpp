@@ -2,7 +2,9 @@
 
 #include "ads/KeloAdsManager.h"
 #include "crosspromo/CrossPromoRunLog.h"
+#include "crosspromo/CrossPromotionController.h"
 #include "crosspromo/PromoSettings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 #include <charconv>
@@ -57,10 +59,10 @@ void CrossPromotionManager::Update() {
 
 void CrossPromotionManager::TakeListFromAdsLibrary() {
     Marlo::KeloAds::KeloAdsManager* manager = Marlo::KeloAds::KeloAdsManager::GetInstance();
-    if (!manager || !manager->settingsSettled) return;
+    if (!manager || !manager->settingsSettled()) return;
     listTaken_ = true;
     // The bubble field runs only while the ads library's own ads are off.
-    deactivateBubbleCP = manager->IsAdsEnabled();
+    setDeactivateBubbleCP(manager->IsAdsEnabled());
     const std::string list = manager->crossPromotion().GetCrossPromotionAds();
     if (!list.empty()) SetAds(list);
 }
@@ -127,7 +129,7 @@ Modes CrossPromotionManager::CrossPromotionSplashMode(bool adsSwitchedOff) {
     const bool s = PromoSettings::GetInt("crosspromotion_spenders", 0) != 0;
     Modes mode;
     if (adsSwitchedOff) {
-        if (s) deactivateBubbleCP = false;
+        if (s) setDeactivateBubbleCP(false);
         mode = s && e ? Modes::CrossPromotion : Modes::None;
     } else if (e) {
         mode = i ? Modes::BothAds : Modes::CrossPromotion;
@@ -136,6 +138,17 @@ Modes CrossPromotionManager::CrossPromotionSplashMode(bool adsSwitchedOff) {
     }
     CrossPromoRunLog::SplashMode(mode);
     return mode;
+}
+
+void CrossPromotionManager::ExitBubbleMode() {
+    for (CrossPromotionController* field : engine::FindObjectsOfType<CrossPromotionController>(false)) {
+        if (field->InfoPanelShown()) {
+            field->InfoPanelActive(false);
+        } else {
+            field->OnBackgroundTouch();
+            field->OnBackgroundRelease();
+        }
+    }
 }
 
 std::vector<std::string> CrossPromotionManager::GetStringList() const {

@@ -35,9 +35,17 @@ public:
     // "splash_crosspromotion_ad_order" split at every ";" (empty parts kept).
     std::vector<std::string> GetStringList() const;
 
+    // Hides the info panel of every active bubble field, or clears its launched bubbles.
+    void ExitBubbleMode();
+
     bool IsInitialized() const { return isInitialized; }
     bool DeactivateBubbleCP() const { return deactivateBubbleCP; }
-    void setDeactivateBubbleCP(bool value) { deactivateBubbleCP = value; }
+    void setDeactivateBubbleCP(bool value) {
+        deactivateBubbleCP = value;
+        bubbleSwitchSet_ = true;
+    }
+    // The switch has been decided for this run (from the ads library's ads state or the splash mode).
+    bool bubbleSwitchSet() const { return bubbleSwitchSet_; }
 
     const std::vector<std::shared_ptr<CrossPromotionAd>>& ads() const { return _adsList; }
     bool imagesDownloadStarted() const { return _imagesDownloadStarted; }
@@ -68,6 +76,7 @@ private:
     bool deactivateBubbleCP = true;
     GetNextAdDelegate _getNextAdCallback;
     bool listTaken_ = false;
+    bool bubbleSwitchSet_ = false;
     bool duplicate_ = false;
     // Lets a download finishing after this catalogue went away see that it did.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

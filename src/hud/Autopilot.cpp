@@ -54,8 +54,24 @@ float Autopilot::TimeBeforeBraking(float gap, float closing, float decel, float 
     return (gap - needed) / closing;
 }
 
+bool Autopilot::ParseSkill(std::string_view name, Skill& out) {
+    if (name == "careful") out = Skill::careful;
+    else if (name == "hard") out = Skill::hard;
+    else return false;
+    return true;
+}
+
 void Autopilot::Awake() {
     hits_.reserve(32);
+    if (skill == Skill::hard) {
+        // A racer's margins: it trusts its brakes, reads the traffic late and takes any gap.
+        brakeMargin = 2.5f;
+        headway = 0.08f;
+        reactionTime = 0.15f;
+        changeTime = 0.8f;
+        oncomingMinTime = 2.2f;
+        laneLoyalty = 0.25f;
+    }
     if (obstacleMask == 0) {
         obstacleMask = engine::Layers::DefaultRaycastMask;
         if (int gui = engine::Layers::NameToLayer("GUI"); gui >= 0) obstacleMask &= ~engine::Layers::Mask(gui);
@@ -249,7 +265,7 @@ void Autopilot::Drive(HUD& hud) {
                 if (oncoming(lane) && (v.timeFree < oncomingMinTime || lane < lanes / 2 - 1)) continue;
             }
             float score = std::min(v.timeFree, kFree) + 0.002f * std::min(v.gap, 300.f);
-            if (lane == currentLane) score += 0.6f; // changing lanes must be worth it
+            if (lane == currentLane) score += laneLoyalty; // changing lanes must be worth it
             if (lane == targetLane) score += 0.4f;  // and once chosen, stick to it
             if (oncoming(lane)) score -= 1.5f;      // worth it only when it is far better
             // A faster car closing on our tail: get out of its way.
@@ -375,7 +391,10 @@ void Autopilot::Update() {
 }
 
 void Autopilot::AnswerRevive() {
-    GameObject* panel = GameObject::Find("GuiRevive");
+    // The offer is up only while the race waits in its revive state: no search of the scene by name
+    // on the other frames.
+    if (!game_) game_ = Game::Find();
+    GameObject* panel = game_ && game_->getGameState() != eGameState::revive ? nullptr : GameObject::Find("GuiRevive");
     if (!panel || !panel->activeInHierarchy()) {
         revivePanelTime_ = -1;
         return;

@@ -1,16 +1,19 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 class Collider;
 class GameObject;
 } // namespace engine
+class Game;
 class HUD;
 
 // A driver for demos, soak runs and benchmarks. It only presses the HUD's controls (or tilts the
@@ -30,7 +33,14 @@ class HUD;
 // button's point on the "GUI Camera"'s screen.
 class Autopilot : public engine::Component {
 public:
+    // How it drives: `careful` keeps a safe distance and gives way; `hard` races, following closely,
+    // braking late and cutting into gaps and oncoming lanes a careful driver would leave.
+    enum class Skill { careful, hard };
+
     static inline bool enabled = false;
+    static inline Skill skill = Skill::careful; // of every copy made from now on
+    // "careful" or "hard"; false (and `out` untouched) for anything else.
+    static bool ParseSkill(std::string_view name, Skill& out);
     static constexpr const char* kReviveWatcherName = "Autopilot";
 
     // This frame's controls, added to `hud`'s flags. Called by HUD during `play`.
@@ -54,6 +64,7 @@ public:
     float passOffset = 0.5f;       // metres towards the far side of the lane when passing a neighbour
     float tiltForFullLock = 0.34f; // device x tilt that gives a full steering axis
     float reviveTapDelay = 1.2f;   // seconds a player takes to read the revive offer
+    float laneLoyalty = 0.6f;      // score a lane change must beat to be worth it
     // What the rays may hit; everything but the GUI layer and IgnoreRaycast unless set.
     std::uint32_t obstacleMask = 0;
 
@@ -109,6 +120,7 @@ private:
     engine::Vector3 lastPos_{0}, lastVelocity_{0}; // last frame's, for the crash log
     int lastTarget_ = -1;
     bool lastBraking_ = false, lastCoasting_ = false;
+    engine::Ref<Game> game_;     // the race the revive offers come from (watcher copy only)
     float revivePanelTime_ = -1; // how long the revive offer has been up (watcher copy only)
     float nextTapTime_ = 0;
 };

@@ -6,20 +6,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/TextMesh.h"
-#include "hud/MoneyText.h"
 #include "market/Store.h"
 #include "menus/BtnController.h"
+#include "menus/ControlSchemes.h"
+#include "platform/SystemOverlays.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "startup/Logger.h"
 #include "startup/PrivacyManager.h"
-#include "menus/ControlSchemes.h"
-#include "platform/SystemOverlays.h"
 
 #include <string>
+
+namespace gui = engine::gui;
 
 using engine::GameObject;
 
@@ -96,10 +98,10 @@ void GuiInGameOptions::ShowRole() {
 void GuiInGameOptions::ShowCoins() {
     if (!_inGame) return;
     Game* game = Game::Find();
-    if (_labelRaceCoins && game) _labelRaceCoins->setText("+" + MoneyText::N0(game->getEarnedCoins()));
+    if (_labelRaceCoins && game) _labelRaceCoins->setText("+" + gui::NumberText::N0(game->getEarnedCoins()));
     if (_labelBalance)
         if (Market::Store* store = Market::Store::Instance())
-            _labelBalance->setText(MoneyText::N0(store->FindCoin() ? store->FindCoin()->Stock() : 0.f));
+            _labelBalance->setText(gui::NumberText::N0(store->FindCoin() ? store->FindCoin()->Stock() : 0.f));
 }
 
 void GuiInGameOptions::MarkScheme() { controlschemes::Mark({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()}); }

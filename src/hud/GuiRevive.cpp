@@ -3,11 +3,11 @@
 #include "ads/KeloAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/gui/NumberText.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "hud/GUIController.h"
-#include "hud/MoneyText.h"
 #include "market/Store.h"
 #include "menus/EffectButton.h"
 #include "menus/MenuScreen.h"
@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <string>
+
+namespace gui = engine::gui;
 
 using engine::Color;
 using engine::GameObject;
@@ -73,7 +75,7 @@ void GuiRevive::OnDestroy() {
 
 void GuiRevive::ShowBalance(float coins) {
     if (!_labelBalance) return;
-    _labelBalance->setText("You have " + MoneyText::N0(coins));
+    _labelBalance->setText("You have " + gui::NumberText::N0(coins));
     _labelBalance->color = coins >= static_cast<float>(Common::revive_coins) ? kBalanceOk : kBalanceShort;
 }
 

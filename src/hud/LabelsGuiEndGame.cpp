@@ -1,11 +1,13 @@
 #include "hud/LabelsGuiEndGame.h"
 
+#include "engine/gui/NumberText.h"
 #include "engine/render/TextMesh.h"
-#include "hud/MoneyText.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 
 #include <string>
+
+namespace gui = engine::gui;
 
 namespace {
 
@@ -33,7 +35,7 @@ void LabelsGuiEndGame::Fill(Game& game) {
         if (game._playerWinRace) {
             const int carType = static_cast<int>(config->getPlayerCarType());
             const float win = static_cast<float>(game.ScoreWinRace + game.ScoreWinRace * carType);
-            Set(MoneyLabelCheckpoints, MoneyText::N0(c * win));
+            Set(MoneyLabelCheckpoints, gui::NumberText::N0(c * win));
         } else {
             Set(MoneyLabelCheckpoints, "0");
         }
@@ -41,25 +43,25 @@ void LabelsGuiEndGame::Fill(Game& game) {
         Set(LabelCheckPoint, "CheckPoints");
         Set(LabelGameOver, "Game Over");
         if (engine::TextMesh* t = LabelGameOver.get()) t->color = titleGameOverColor;
-        Set(InfoLabelCheckpoints, MoneyText::N0(game._checkPointCount));
+        Set(InfoLabelCheckpoints, gui::NumberText::N0(game._checkPointCount));
         Set(MoneyLabelCheckpoints,
-            MoneyText::N0(c * static_cast<float>(game._checkPointCount) * static_cast<float>(game.ScoreCheckpoint)));
+            gui::NumberText::N0(c * static_cast<float>(game._checkPointCount) * static_cast<float>(game.ScoreCheckpoint)));
     }
 
-    Set(LabelScore, "score " + MoneyText::N0(game._score));
+    Set(LabelScore, "score " + gui::NumberText::N0(game._score));
     _totalScore = game.getEarnedCoins();
     ShowTotal();
-    Set(InfoLabelDistance, MoneyText::N1(game._distance / 1000.f) + " Km");
-    Set(InfoLabelOppositeDistance, MoneyText::N1(game._oppositeDistance / 1000.f) + " Km");
-    Set(InfoLabelHighSpeedTime, MoneyText::N1(game._totalHighSpeedTime) + "s");
-    Set(InfoLabelOverTakes, MoneyText::N0(game._cantOverTakes));
-    Set(MoneyLabelDistance, MoneyText::N0(c * game._distance * static_cast<float>(game.ScoreDistance)));
+    Set(InfoLabelDistance, gui::NumberText::N1(game._distance / 1000.f) + " Km");
+    Set(InfoLabelOppositeDistance, gui::NumberText::N1(game._oppositeDistance / 1000.f) + " Km");
+    Set(InfoLabelHighSpeedTime, gui::NumberText::N1(game._totalHighSpeedTime) + "s");
+    Set(InfoLabelOverTakes, gui::NumberText::N0(game._cantOverTakes));
+    Set(MoneyLabelDistance, gui::NumberText::N0(c * game._distance * static_cast<float>(game.ScoreDistance)));
     Set(MoneyLabelOppositeDistance,
-        MoneyText::N0(c * game._oppositeDistance * static_cast<float>(game.ScoreOppositeDistance)));
+        gui::NumberText::N0(c * game._oppositeDistance * static_cast<float>(game.ScoreOppositeDistance)));
     Set(MoneyLabelHighSpeedTime,
-        MoneyText::N0(c * game._totalHighSpeedTime * static_cast<float>(game.ScoreHighSpeedTime)));
+        gui::NumberText::N0(c * game._totalHighSpeedTime * static_cast<float>(game.ScoreHighSpeedTime)));
     Set(MoneyLabelOverTakes,
-        MoneyText::N0(c * static_cast<float>(game._cantOverTakes) * static_cast<float>(game.ScoreOverTake)));
+        gui::NumberText::N0(c * static_cast<float>(game._cantOverTakes) * static_cast<float>(game.ScoreOverTake)));
 }
 
 void LabelsGuiEndGame::doubleCoins() {

@@ -1,15 +1,17 @@
 #include "hud/LabelsHud.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/gui/NumberText.h"
 #include "engine/render/TextMesh.h"
 #include "hud/LevelBarHealth.h"
-#include "hud/MoneyText.h"
 #include "hud/ShowBar.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
 #include "vehicles/CarController.h"
 
 #include <algorithm>
+
+namespace gui = engine::gui;
 
 using engine::GameObject;
 
@@ -30,7 +32,7 @@ void LabelsHud::Start() {
 
 void LabelsHud::SetNumber(engine::TextMesh* label, std::string& buffer, double value, int decimals) {
     if (!label) return;
-    MoneyText::FormatInto(buffer, value, decimals);
+    gui::NumberText::FormatInto(buffer, value, decimals);
     label->setText(buffer);
 }
 

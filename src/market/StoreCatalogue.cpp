@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
 #include "market/TicketPack.h"
 
 #include <limits>
@@ -194,7 +195,7 @@ const char* CarName(int n) {
 
 } // namespace
 
-std::filesystem::path StoreCatalogue::DefaultPath() { return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "store.json"; }
+std::filesystem::path StoreCatalogue::DefaultPath() { return engine::DataPaths::GameFile("store.json"); }
 
 std::optional<StoreCatalogue> StoreCatalogue::Parse(std::string_view text, std::string& error) {
     Json root = Json::parse(text, nullptr, false);

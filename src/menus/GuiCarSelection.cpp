@@ -3,25 +3,27 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
-#include "hud/MoneyText.h"
 #include "market/Currency.h"
 #include "market/Store.h"
 #include "market/TicketCar.h"
 #include "market/TicketCarUpgrade.h"
 #include "menus/GuiRay.h"
 #include "menus/LevelBar.h"
+#include "platform/SystemOverlays.h"
 #include "race/Common.h"
 #include "race/Configuration.h"
 #include "services/GameServicesManager.h"
 #include "vehicles/CarController.h"
 #include "world/PrefabsList.h"
-#include "platform/SystemOverlays.h"
 
 #include <cmath>
+
+namespace gui = engine::gui;
 
 GuiCarSelection* GuiCarSelection::s_instance = nullptr;
 
@@ -71,7 +73,7 @@ void GuiCarSelection::Start() {
     checkAchievement();
 }
 
-void GuiCarSelection::ShowMoney() { SetText(LabelMoney, MoneyText::N0(Coins())); }
+void GuiCarSelection::ShowMoney() { SetText(LabelMoney, gui::NumberText::N0(Coins())); }
 
 void GuiCarSelection::instantiatePlayerCar() {
     if (_selectedCar) engine::Destroy(_selectedCar.get());
@@ -107,7 +109,7 @@ void GuiCarSelection::showCarInfo() {
     Show(btn_brake, owned);
     Show(Ob_buy, !owned);
     const int price = ticket ? ticket->getPrice() : 0;
-    SetText(LabelCarPrice, owned ? std::string() : MoneyText::N0(price));
+    SetText(LabelCarPrice, owned ? std::string() : gui::NumberText::N0(price));
     Show(btn_buy, Coins() >= static_cast<float>(price));
     showUpgradeLevel(eBuyType::Engine);
     showUpgradeLevel(eBuyType::Brake);
@@ -124,7 +126,7 @@ void GuiCarSelection::showUpgradeLevel(eBuyType type) {
                                                     : type == eBuyType::Brake ? btn_brake
                                                                               : btn_handling;
     const int level = ticket->upgradeLevel();
-    SetText(label, level < 3 ? MoneyText::N0(ticket->actualPrice()) : std::string());
+    SetText(label, level < 3 ? gui::NumberText::N0(ticket->actualPrice()) : std::string());
     if (level >= 3 || Coins() < static_cast<float>(ticket->actualPrice())) Show(button, false);
 }
 

@@ -1,6 +1,9 @@
 #include "menus/GuiMainMenu.h"
 
 #include "ads/KeloAds.h"
+#include "crosspromo/CrossPromotionController.h"
+#include "crosspromo/CrossPromotionManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
 #include "menus/ExitActivity.h"
@@ -8,9 +11,13 @@
 #include "race/LeaderBoard.h"
 #include "services/GameServicesManager.h"
 
+using KeloLib::KeloAds::CrossPromotion::CrossPromotionController;
+using KeloLib::KeloAds::CrossPromotion::CrossPromotionManager;
+
 void GuiMainMenu::Start() {
     if (auto* services = GameServicesManager::GetInstance(); services && !services->Authenticated())
         services->Connect([](bool) {});
+    _cpc = engine::Ref<CrossPromotionController>(engine::FindObjectOfType<CrossPromotionController>(true));
     ScaleScreen();
     if (!engine::GameObject::Find("LeaderBoard"))
         if (engine::GameObject* btn = engine::GameObject::Find("btn_leaderboard")) engine::Destroy(btn);
@@ -31,6 +38,15 @@ void GuiMainMenu::OnDestroy() {
 }
 
 void GuiMainMenu::Back() {
+    // The bubbles first: the back key leaves bubble mode before it leaves anything else.
+    if (CrossPromotionManager* catalogue = CrossPromotionManager::GetInstance(); catalogue && catalogue->isInBubbleMode) {
+        catalogue->ExitBubbleMode();
+        return;
+    }
+    if (_cpc && _cpc->InfoPanelShown()) {
+        _cpc->InfoPanelActive(false);
+        return;
+    }
     if (guinew) {
         engine::Destroy(guinew.get());
         guinew.reset();

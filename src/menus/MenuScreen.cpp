@@ -1,5 +1,6 @@
 #include "menus/MenuScreen.h"
 
+#include "crosspromo/AdBubbleUIController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -37,6 +38,8 @@ void MenuScreen::Update() {
         return;
     }
     for (const engine::Touch& touch : engine::Input::touches()) {
+        // A touch on the cross-promotion's bubbles (or their dimmed background) is theirs alone.
+        if (KeloLib::KeloAds::CrossPromotion::AdBubbleUIController::ClaimsTouch(touch)) continue;
         switch (touch.phase) {
         case engine::TouchPhase::Began:
             OnTouchBegan(GuiRay::HitAny(touch.position, kDistance, layerOnBegan ? Layer : GuiRay::kNoMask),

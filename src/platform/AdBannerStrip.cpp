@@ -2,10 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 
@@ -23,24 +21,6 @@ const Color kEdge = Color::Rgb(255, 196, 40);
 const Color kText = Color::Rgb(255, 255, 255);
 const Color kBadge = Color::Rgb(255, 196, 40);
 const Color kBadgeText = Color::Rgb(20, 20, 20);
-
-void AddQuad(Transform& parent, const Vector3& pos, const Vector2& size, const Color& color) {
-    GameObject* go = GameObject::Create("quad", &parent);
-    go->transform().setLocalPosition(pos);
-    go->AddComponent<MeshRenderer>(MeshBuilder::Quad(size), Material::Create(ShaderKind::Unlit, color));
-}
-
-TextMesh* AddText(Transform& parent, const std::string& text, const Vector3& pos, float size, const Color& color) {
-    GameObject* go = GameObject::Create("text", &parent);
-    go->transform().setLocalPosition(pos);
-    auto* t = go->AddComponent<TextMesh>();
-    t->setText(text);
-    t->setCharacterSize(size);
-    t->setFontStyle(FontStyle::Bold);
-    t->setAnchor(TextAnchor::MiddleCenter);
-    t->color = color;
-    return t;
-}
 
 } // namespace
 
@@ -60,25 +40,20 @@ AdBannerStrip* AdBannerStrip::Create(std::weak_ptr<const IBannerView> view, AdSi
 
 void AdBannerStrip::Build() {
     transform().setPosition(kOrigin);
-    GameObject* camGo = GameObject::Create("AdBannerCamera", &transform());
-    camGo->transform().setLocalPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 0.5f; // the strip is one unit high, whatever its pixel height
-    cam->depth = 1050;            // above the game, below a full-screen ad
-    cam->clearFlags = CameraClearFlags::Depth;
-    cam->cullingMask = Layers::Mask(kLayer);
+    // Above the game, below a full-screen ad; the strip is one unit high, whatever its pixel height.
+    Camera* cam = gui::OverlayCamera(transform(), "AdBannerCamera", kLayer, 1050, 0.5f);
     camera_ = cam;
 
     // Wide enough for any window shape; the camera's viewport crops it.
     GameObject* content = GameObject::Create("content", &transform());
-    AddQuad(content->transform(), {0, 0, 2}, {80, 1}, kStrip);
-    AddQuad(content->transform(), {0, position_ == AdPosition::Top ? -0.47f : 0.47f, 1.9f}, {80, 0.06f}, kEdge);
-    TextMesh* line = AddText(content->transform(), "TARNWAY  -  new cars waiting in the garage", {0.5f, 0, 1.7f}, 0.3f, kText);
+    gui::Quad(content->transform(), "quad", {0, 0, 2}, {80, 1}, kStrip);
+    gui::Quad(content->transform(), "quad", {0, position_ == AdPosition::Top ? -0.47f : 0.47f, 1.9f}, {80, 0.06f}, kEdge);
+    TextMesh* line =
+        gui::Label(content->transform(), "text", "TARNWAY  -  new cars waiting in the garage", {0.5f, 0, 1.7f}, 0.3f, kText);
     // The badge just left of the line, whatever its length in this font.
     const float badgeX = 0.5f - line->LocalSize().x / 2 - 0.6f;
-    AddQuad(content->transform(), {badgeX, 0, 1.8f}, {0.6f, 0.42f}, kBadge);
-    AddText(content->transform(), "AD", {badgeX, 0, 1.7f}, 0.25f, kBadgeText);
+    gui::Quad(content->transform(), "quad", {badgeX, 0, 1.8f}, {0.6f, 0.42f}, kBadge);
+    gui::Label(content->transform(), "text", "AD", {badgeX, 0, 1.7f}, 0.25f, kBadgeText);
     content_ = content;
     // Nothing on screen until the view has loaded.
     cam->setEnabled(false);

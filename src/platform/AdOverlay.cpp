@@ -3,12 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
+#include "engine/gui/GuiKit.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "platform/SystemOverlays.h"
 
@@ -23,7 +20,7 @@ namespace {
 Ref<AdOverlay> openOverlay;
 // Far from every scene and from the other overlays, seen only by this card's camera.
 const Vector3 kOrigin(0, 9500, 0);
-constexpr float kHalfHeight = 5;
+constexpr float kHalfHeight = gui::kOrthoSize;
 
 const Color kBackdrop = Color::Rgb(8, 10, 18, 245);
 const Color kCard = Color::Rgb(24, 92, 168);
@@ -38,15 +35,6 @@ const Color kCountdown = Color::Rgb(255, 224, 140);
 const Color kButton = Color::Rgb(230, 60, 60);
 
 bool Rewarded(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial; }
-
-MeshRenderer* AddQuad(Transform& parent, const char* name, const Vector3& pos, const Vector2& size, const Color& color,
-                      bool transparent = false) {
-    GameObject* go = GameObject::Create(name, &parent);
-    go->transform().setLocalPosition(pos);
-    return go->AddComponent<MeshRenderer>(MeshBuilder::Quad(size),
-                                          Material::Create(transparent ? ShaderKind::UnlitTransparent : ShaderKind::Unlit,
-                                                           color));
-}
 
 } // namespace
 
@@ -67,14 +55,7 @@ AdOverlay* AdOverlay::Open(Options options) {
 AdOverlay* AdOverlay::Current() { return openOverlay.get(); }
 
 TextMesh* AdOverlay::AddText(const std::string& text, const Vector3& pos, float size, const Color& color, bool bold) {
-    GameObject* go = GameObject::Create("text", &transform());
-    go->transform().setLocalPosition(pos);
-    auto* t = go->AddComponent<TextMesh>();
-    t->setText(text);
-    t->setCharacterSize(size);
-    t->setFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
-    t->setAnchor(TextAnchor::MiddleCenter);
-    t->color = color;
+    TextMesh* t = gui::Label(transform(), "text", text, pos, size, color, TextAnchor::MiddleCenter, bold);
     t->offsetZ = -0.01f;
     return t;
 }
@@ -82,28 +63,19 @@ TextMesh* AdOverlay::AddText(const std::string& text, const Vector3& pos, float 
 void AdOverlay::Build() {
     openedFrame_ = Time::frameCount();
     transform().setPosition(kOrigin);
-    const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.f / 9;
-    const float halfWidth = kHalfHeight * aspect;
+    const float halfWidth = gui::HalfWidth(kHalfHeight);
+    // Above the game's GUI and the games-service screens.
+    camera_ = gui::OverlayCamera(transform(), "AdOverlayCamera", kLayer, 1100, kHalfHeight);
 
-    GameObject* camGo = GameObject::Create("AdOverlayCamera", &transform());
-    camGo->transform().setLocalPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = kHalfHeight;
-    cam->depth = 1100; // above the game's GUI and the games-service screens
-    cam->clearFlags = CameraClearFlags::Depth;
-    cam->cullingMask = Layers::Mask(kLayer);
-    camera_ = cam;
-
-    AddQuad(transform(), "backdrop", {0, 0, 3}, {halfWidth * 2 + 1, kHalfHeight * 2 + 1}, kBackdrop, true);
+    gui::Quad(transform(), "backdrop", {0, 0, 3}, {halfWidth * 2 + 1, kHalfHeight * 2 + 1}, kBackdrop, true);
 
     // The house ad: our own game, a card with a stretch of road on it.
     const float cardW = std::min(halfWidth * 2 - 1.6f, 11.f), cardH = 7.2f;
-    AddQuad(transform(), "cardEdge", {0, 0, 2}, {cardW + 0.16f, cardH + 0.16f}, kCardEdge);
-    AddQuad(transform(), "card", {0, 0, 1.9f}, {cardW, cardH}, kCard);
-    AddQuad(transform(), "road", {0, -1.3f, 1.8f}, {cardW, 1.6f}, kRoad);
-    for (int i = -3; i <= 3; ++i) AddQuad(transform(), "stripe", {i * cardW / 7, -1.3f, 1.7f}, {0.7f, 0.12f}, kStripe);
-    AddQuad(transform(), "badge", {-cardW / 2 + 0.55f, cardH / 2 - 0.4f, 1.8f}, {0.8f, 0.42f}, kBadge);
+    gui::Quad(transform(), "cardEdge", {0, 0, 2}, {cardW + 0.16f, cardH + 0.16f}, kCardEdge);
+    gui::Quad(transform(), "card", {0, 0, 1.9f}, {cardW, cardH}, kCard);
+    gui::Quad(transform(), "road", {0, -1.3f, 1.8f}, {cardW, 1.6f}, kRoad);
+    for (int i = -3; i <= 3; ++i) gui::Quad(transform(), "stripe", {i * cardW / 7, -1.3f, 1.7f}, {0.7f, 0.12f}, kStripe);
+    gui::Quad(transform(), "badge", {-cardW / 2 + 0.55f, cardH / 2 - 0.4f, 1.8f}, {0.8f, 0.42f}, kBadge);
     AddText("AD", {-cardW / 2 + 0.55f, cardH / 2 - 0.4f, 1.7f}, 0.26f, kBadgeText, true);
 
     AddText("TARNWAY", {0, 2.1f, 1.7f}, 0.95f, kTitle, true);
@@ -113,14 +85,8 @@ void AdOverlay::Build() {
 
     GameObject* button = GameObject::Create("btn_close_ad", &transform());
     button->transform().setLocalPosition({halfWidth - 0.8f, kHalfHeight - 0.8f, 0});
-    AddQuad(button->transform(), "face", {0, 0, 1}, {halfButton_ * 2, halfButton_ * 2}, kButton);
-    GameObject* x = GameObject::Create("x", &button->transform());
-    x->transform().setLocalPosition({0, 0, 0.9f});
-    auto* xt = x->AddComponent<TextMesh>();
-    xt->setText("X");
-    xt->setCharacterSize(0.4f);
-    xt->setFontStyle(FontStyle::Bold);
-    xt->setAnchor(TextAnchor::MiddleCenter);
+    gui::Quad(button->transform(), "face", {0, 0, 1}, {halfButton_ * 2, halfButton_ * 2}, kButton);
+    gui::Label(button->transform(), "x", "X", {0, 0, 0.9f}, 0.4f, Color::White());
     closeButton_ = button;
     Refresh();
 }

@@ -2,18 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/WordWrap.h"
 #include "engine/input/Input.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "platform/SystemOverlays.h"
 
 #include <algorithm>
-#include <sstream>
 
 using namespace engine;
 
@@ -23,7 +21,7 @@ namespace {
 Ref<ConsentFormOverlay> openForm;
 // Far from every scene and from the game-services screens, seen only by the form's camera.
 const Vector3 kOrigin(0, -9000, 0);
-constexpr float kHalfHeight = 5;
+constexpr float kHalfHeight = gui::kOrthoSize;
 constexpr int kMouseFinger = -100;
 
 const Color kBackdrop = Color::Rgb(8, 12, 22, 225);
@@ -34,34 +32,6 @@ const Color kAccept = Color::Rgb(46, 160, 90);
 const Color kDecline = Color::Rgb(84, 94, 112);
 const Color kFocus = Color::Rgb(255, 206, 84);
 const Color kLink = Color::Rgb(128, 184, 255);
-
-// Greedy word wrap measured with the label that will show the text; without a font the width is
-// estimated from the character count.
-std::vector<std::string> Wrap(const std::string& text, float maxWidth, float charSize, TextMesh& probe) {
-    auto width = [&](const std::string& line) {
-        probe.setText(line);
-        float w = probe.width();
-        return w > 0 ? w : static_cast<float>(line.size()) * charSize * 0.75f;
-    };
-    std::vector<std::string> lines;
-    std::istringstream paragraphs(text);
-    std::string paragraph;
-    while (std::getline(paragraphs, paragraph)) {
-        std::istringstream words(paragraph);
-        std::string word, line;
-        while (words >> word) {
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width(candidate) > maxWidth) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -85,70 +55,40 @@ ConsentFormOverlay* ConsentFormOverlay::Show(const Texts& texts, std::string pri
 bool ConsentFormOverlay::IsOpen() { return static_cast<bool>(openForm); }
 ConsentFormOverlay* ConsentFormOverlay::Current() { return openForm.get(); }
 
-GameObject* ConsentFormOverlay::AddText(const std::string& text, const Vector3& pos, float size, const Color& color,
-                                        bool bold) {
-    GameObject* go = GameObject::Create("text", &transform());
-    go->transform().setLocalPosition(pos);
-    auto* t = go->AddComponent<TextMesh>();
-    t->setText(text);
-    t->setCharacterSize(size);
-    t->setFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
-    t->setAnchor(TextAnchor::MiddleCenter);
-    t->setAlignment(TextAlignment::Center);
-    t->color = color;
-    return go;
-}
-
 void ConsentFormOverlay::AddButton(Button button, const std::string& label, const Vector2& center, const Vector2& size,
                                    const Color& fill, const Color& textColor, bool bold) {
     static const char* names[] = {"btn_consent_accept", "btn_consent_decline", "btn_consent_privacy"};
-    GameObject* go = GameObject::Create(names[static_cast<int>(button)], &transform());
-    go->transform().setLocalPosition({center.x, center.y, 0.5f});
-    if (fill.a > 0)
-        go->AddComponent<MeshRenderer>(MeshBuilder::Quad(size), Material::Create(ShaderKind::Unlit, fill));
-    AddText(label, {center.x, center.y, 0}, bold ? 0.4f : 0.3f, textColor, bold);
+    const char* name = names[static_cast<int>(button)];
+    if (fill.a > 0) gui::Quad(transform(), name, {center.x, center.y, 0.5f}, size, fill);
+    else GameObject::Create(name, &transform())->transform().setLocalPosition({center.x, center.y, 0.5f});
+    gui::Label(transform(), "text", label, {center.x, center.y, 0}, bold ? 0.4f : 0.3f, textColor,
+               TextAnchor::MiddleCenter, bold);
     hits_.push_back({button, Rect{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}});
 }
 
 void ConsentFormOverlay::Build(const Texts& texts) {
     openedFrame_ = Time::frameCount();
     transform().setPosition(kOrigin);
-    const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.f / 9;
-    const float halfWidth = kHalfHeight * aspect;
-
-    GameObject* camGo = GameObject::Create("ConsentFormCamera", &transform());
-    camGo->transform().setLocalPosition({0, 0, -10});
-    camera_ = camGo->AddComponent<Camera>();
-    camera_->orthographic = true;
-    camera_->orthographicSize = kHalfHeight;
-    camera_->depth = 1100; // above the game-services screens too
-    camera_->clearFlags = CameraClearFlags::Depth;
-    camera_->cullingMask = Layers::Mask(kLayer);
-
-    GameObject* back = GameObject::Create("backdrop", &transform());
-    back->transform().setLocalPosition({0, 0, 3});
-    back->AddComponent<MeshRenderer>(MeshBuilder::Quad({halfWidth * 2 + 1, kHalfHeight * 2 + 1}),
-                                     Material::Create(ShaderKind::UnlitTransparent, kBackdrop));
+    const float halfWidth = gui::HalfWidth(kHalfHeight);
+    // Above the game-services screens too.
+    camera_ = gui::OverlayCamera(transform(), "ConsentFormCamera", kLayer, 1100, kHalfHeight);
+    gui::Quad(transform(), "backdrop", {0, 0, 3}, {halfWidth * 2 + 1, kHalfHeight * 2 + 1}, kBackdrop, true);
 
     const float cardWidth = std::min(halfWidth * 2 - 1.f, 12.f);
     const float cardHeight = 8.4f;
-    GameObject* card = GameObject::Create("card", &transform());
-    card->transform().setLocalPosition({0, 0, 2});
-    card->AddComponent<MeshRenderer>(MeshBuilder::Quad({cardWidth, cardHeight}),
-                                     Material::Create(ShaderKind::Unlit, kCard));
+    gui::Quad(transform(), "card", {0, 0, 2}, {cardWidth, cardHeight}, kCard);
 
-    AddText(texts.title, {0, 3.3f, 0}, 0.55f, kTitle, true);
+    gui::Label(transform(), "text", texts.title, {0, 3.3f, 0}, 0.55f, kTitle);
 
     constexpr float bodySize = 0.3f;
-    GameObject* body = AddText("", {0, 0, 0}, bodySize, kBody, false);
-    auto* bodyText = body->GetComponent<TextMesh>();
-    lines_ = Wrap(texts.message, cardWidth - 1.2f, bodySize, *bodyText);
+    TextMesh* bodyText = gui::Label(transform(), "text", "", {0, 0, 0}, bodySize, kBody, TextAnchor::MiddleCenter, false);
+    lines_ = gui::WrapWords(texts.message, cardWidth - 1.2f, bodySize, *bodyText);
     std::string joined;
     for (size_t i = 0; i < lines_.size(); ++i) joined += (i ? "\n" : "") + lines_[i];
     bodyText->setText(joined);
     bodyText->setLineSpacing(1.1f);
     bodyText->setAnchor(TextAnchor::UpperCenter);
-    body->transform().setLocalPosition({0, 2.5f, 0});
+    bodyText->transform().setLocalPosition({0, 2.5f, 0});
 
     const Vector2 buttonSize(std::min(4.2f, cardWidth / 2 - 0.8f), 1.1f);
     const float buttonY = -2.3f, gap = buttonSize.x / 2 + 0.35f;
@@ -157,10 +97,8 @@ void ConsentFormOverlay::Build(const Texts& texts) {
     AddButton(Button::Accept, texts.accept, {gap, buttonY}, buttonSize, kAccept, kTitle, true);
     AddButton(Button::Privacy, texts.privacy, {0, -3.55f}, {3.6f, 0.6f}, Color(0, 0, 0, 0), kLink, false);
 
-    focusRing_ = GameObject::Create("focus", &transform());
     ringSize_ = {buttonSize.x + 0.24f, buttonSize.y + 0.24f};
-    focusRing_->AddComponent<MeshRenderer>(MeshBuilder::Quad(ringSize_),
-                                           Material::Create(ShaderKind::Unlit, kFocus));
+    focusRing_ = &gui::Quad(transform(), "focus", {0, 0, 0}, ringSize_, kFocus)->gameObject();
     Focus(Button::Accept);
 }
 

@@ -59,8 +59,6 @@ private:
         engine::Rect local; // in the form's plane
     };
     void Build(const Texts& texts);
-    engine::GameObject* AddText(const std::string& text, const engine::Vector3& pos, float size,
-                                const engine::Color& color, bool bold);
     void AddButton(Button button, const std::string& label, const engine::Vector2& center, const engine::Vector2& size,
                    const engine::Color& fill, const engine::Color& textColor, bool bold);
     // The button under a screen point, if any.

@@ -32,8 +32,8 @@ std::string DesktopAppPlatform::DeviceLanguage() const { return engine::Applicat
 std::string DesktopAppPlatform::DeviceLanguageCode() const { return engine::Application::systemLanguageCode(); }
 
 bool DesktopAppPlatform::OpenUrl(const std::string& url) {
-    if (!engine::IsHttpUrl(url)) {
-        engine::Log::Error("App: not opening \"" + url + "\": only http and https addresses are opened");
+    if (!engine::IsHttpUrl(url) && !engine::IsGamePageUrl(url)) {
+        engine::Log::Error("App: not opening \"" + url + "\": only http and https addresses and the game's own pages are opened");
         return false;
     }
     return engine::OpenUrl(url);

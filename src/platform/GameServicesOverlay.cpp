@@ -2,17 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "platform/SystemOverlays.h"
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace engine;
 
@@ -21,7 +17,7 @@ namespace {
 
 Ref<GameServicesOverlay> openOverlay;
 const Vector3 kOrigin(0, 9000, 0); // far from every scene, seen only by the overlay's camera
-constexpr float kHalfHeight = 5;
+constexpr float kHalfHeight = gui::kOrthoSize;
 
 const Color kBackdrop = Color::Rgb(16, 22, 34, 235);
 const Color kCard = Color::Rgb(34, 46, 66);
@@ -31,20 +27,7 @@ const Color kUnlocked = Color::Rgb(116, 214, 118);
 const Color kLocked = Color::Rgb(150, 160, 176);
 const Color kScore = Color::Rgb(255, 206, 84);
 
-std::string Percent(double p) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f %%", std::clamp(p, 0.0, 100.0));
-    return buf;
-}
-
-std::string Thousands(std::int64_t v) {
-    std::string digits = std::to_string(v < 0 ? -v : v), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
+std::string Percent(double p) { return gui::NumberText::N0(std::clamp(p, 0.0, 100.0)) + " %"; }
 
 } // namespace
 
@@ -68,50 +51,23 @@ void GameServicesOverlay::Attach(LocalGameServices& services) {
 
 bool GameServicesOverlay::IsOpen() { return static_cast<bool>(openOverlay); }
 
-void GameServicesOverlay::AddText(const std::string& text, const Vector3& pos, float size, const Color& color,
-                                  bool bold, int anchor) {
-    GameObject* go = GameObject::Create("text", &transform());
-    go->transform().setLocalPosition(pos);
-    auto* t = go->AddComponent<TextMesh>();
-    t->setText(text);
-    t->setCharacterSize(size);
-    t->setFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
-    t->setAnchor(anchor < 0 ? TextAnchor::MiddleLeft : anchor > 0 ? TextAnchor::MiddleRight : TextAnchor::MiddleCenter);
-    t->color = color;
-}
-
 void GameServicesOverlay::Build(const LocalGameServices& services) {
     openedFrame_ = Time::frameCount();
     transform().setPosition(kOrigin);
-    const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.f / 9;
-    const float halfWidth = kHalfHeight * aspect;
-
-    GameObject* camGo = GameObject::Create("OverlayCamera", &transform());
-    camGo->transform().setLocalPosition({0, 0, -10});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = kHalfHeight;
-    cam->depth = 1000;
-    cam->clearFlags = CameraClearFlags::Depth;
-    cam->cullingMask = Layers::Mask(kLayer);
-
-    GameObject* back = GameObject::Create("backdrop", &transform());
-    back->transform().setLocalPosition({0, 0, 2});
-    back->AddComponent<MeshRenderer>(MeshBuilder::Quad({halfWidth * 2 + 1, kHalfHeight * 2 + 1}),
-                                     Material::Create(ShaderKind::UnlitTransparent, kBackdrop));
+    const float halfWidth = gui::HalfWidth(kHalfHeight);
+    gui::OverlayCamera(transform(), "OverlayCamera", kLayer, 1000, kHalfHeight);
+    gui::Quad(transform(), "backdrop", {0, 0, 2}, {halfWidth * 2 + 1, kHalfHeight * 2 + 1}, kBackdrop, true);
 
     const bool achievements = kind_ == Kind::Achievements;
-    AddText(achievements ? "ACHIEVEMENTS" : "LEADERBOARDS", {0, kHalfHeight - 0.8f, 0}, 0.62f, kTitle, true, 0);
+    gui::Label(transform(), "text", achievements ? "ACHIEVEMENTS" : "LEADERBOARDS", {0, kHalfHeight - 0.8f, 0}, 0.62f,
+               kTitle);
 
     const float cardWidth = std::min(halfWidth * 2 - 1.f, 11.f);
     const size_t count = achievements ? services.Achievements().size() : services.Leaderboards().size();
     const float rowHeight = std::min(1.15f, (kHalfHeight * 2 - 2.6f) / std::max<size_t>(count, 1));
     float y = kHalfHeight - 1.9f;
     for (size_t i = 0; i < count; ++i, y -= rowHeight) {
-        GameObject* card = GameObject::Create("row", &transform());
-        card->transform().setLocalPosition({0, y, 1});
-        card->AddComponent<MeshRenderer>(MeshBuilder::Quad({cardWidth, rowHeight * 0.86f}),
-                                         Material::Create(ShaderKind::Unlit, kCard));
+        gui::Quad(transform(), "row", {0, y, 1}, {cardWidth, rowHeight * 0.86f}, kCard);
         std::string name, state;
         Color stateColor = kLocked;
         if (achievements) {
@@ -122,15 +78,18 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
         } else {
             const auto& l = services.Leaderboards()[i];
             name = l.name;
-            state = l.hasScore ? "Best  " + Thousands(l.best) : "No score yet";
+            state = l.hasScore ? "Best  " + gui::NumberText::N0(static_cast<double>(l.best)) : "No score yet";
             if (l.hasScore) stateColor = kScore;
         }
-        AddText(name, {-cardWidth / 2 + 0.35f, y, 0}, 0.36f, kName, true, -1);
-        AddText(state, {cardWidth / 2 - 0.35f, y, 0}, 0.34f, stateColor, false, 1);
+        gui::Label(transform(), "text", name, {-cardWidth / 2 + 0.35f, y, 0}, 0.36f, kName, TextAnchor::MiddleLeft);
+        gui::Label(transform(), "text", state, {cardWidth / 2 - 0.35f, y, 0}, 0.34f, stateColor,
+                   TextAnchor::MiddleRight, false);
         rows_.push_back(name + " | " + state);
     }
-    if (count == 0) AddText("Nothing here yet", {0, 0, 0}, 0.4f, kLocked, false, 0);
-    AddText("Tap or press Back to close", {0, -kHalfHeight + 0.45f, 0}, 0.28f, kLocked, false, 0);
+    if (count == 0)
+        gui::Label(transform(), "text", "Nothing here yet", {0, 0, 0}, 0.4f, kLocked, TextAnchor::MiddleCenter, false);
+    gui::Label(transform(), "text", "Tap or press Back to close", {0, -kHalfHeight + 0.45f, 0}, 0.28f, kLocked,
+               TextAnchor::MiddleCenter, false);
 }
 
 void GameServicesOverlay::Update() {

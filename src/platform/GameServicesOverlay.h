@@ -29,8 +29,6 @@ public:
 
 private:
     void Build(const LocalGameServices& services);
-    void AddText(const std::string& text, const engine::Vector3& pos, float size, const engine::Color& color,
-                 bool bold, int anchor);
 
     Kind kind_ = Kind::Achievements;
     std::vector<std::string> rows_;

@@ -5,6 +5,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
 #include "platform/MainThreadDispatcher.h"
+#include "platform/PrivacyPolicyPage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +52,7 @@ LocalConsentPlatform::~LocalConsentPlatform() {
     if (form_ && engine::Engine::CurrentOrNull()) form_->Close();
 }
 
-fs::path LocalConsentPlatform::DefaultSettingsPath() { return fs::path(TARNWAY_SOURCE_DIR) / "data" / "consent.json"; }
+fs::path LocalConsentPlatform::DefaultSettingsPath() { return engine::DataPaths::GameFile("consent.json"); }
 
 bool LocalConsentPlatform::ParseGeography(std::string_view text, Geography& out) {
     std::string lower(text);
@@ -87,6 +88,7 @@ void LocalConsentPlatform::LoadSettings(const fs::path& file) {
         }
     }
     if (settings_.stateFile.empty()) settings_.stateFile = "consent_state.json";
+    settings_.privacyPolicyUrl = PrivacyPolicyPageOr(settings_.privacyPolicyUrl);
     stateFile_ = engine::DataPaths::SettingsDir() / settings_.stateFile;
 }
 

@@ -25,7 +25,7 @@ public:
     enum class Choice { None, Accepted, Declined };
     struct Settings {
         Geography geography = Geography::NotEEA;
-        std::string privacyPolicyUrl;
+        std::string privacyPolicyUrl; // empty in the file: the page shipped with the game
         std::string stateFile = "consent_state.json";
         ConsentFormOverlay::Texts form;
     };

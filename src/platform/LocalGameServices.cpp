@@ -32,7 +32,7 @@ LocalGameServices::LocalGameServices(fs::path catalogue) {
 }
 
 fs::path LocalGameServices::DefaultCataloguePath() {
-    return fs::path(TARNWAY_SOURCE_DIR) / "data" / "game_services.json";
+    return engine::DataPaths::GameFile("game_services.json");
 }
 
 void LocalGameServices::LoadCatalogue(const fs::path& file) {

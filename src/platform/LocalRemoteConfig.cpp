@@ -129,7 +129,7 @@ LocalRemoteConfig::~LocalRemoteConfig() {
 }
 
 fs::path LocalRemoteConfig::DefaultSettingsPath() {
-    return fs::path(TARNWAY_SOURCE_DIR) / "data" / "remote_config.json";
+    return engine::DataPaths::GameFile("remote_config.json");
 }
 
 void LocalRemoteConfig::SetUrlOverride(std::string url) { UrlOverrideSlot() = std::move(url); }

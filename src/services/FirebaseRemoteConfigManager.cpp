@@ -1,6 +1,7 @@
 #include "services/FirebaseRemoteConfigManager.h"
 
 #include "platform/LocalRemoteConfig.h"
+#include "platform/PrivacyPolicyPage.h"
 #include "startup/Logger.h"
 
 #include <ctime>
@@ -30,7 +31,7 @@ FirebaseRemoteConfigManager::FirebaseRemoteConfigManager() : FirebaseRemoteConfi
 
 FirebaseRemoteConfigManager::FirebaseRemoteConfigManager(std::shared_ptr<platform::IRemoteConfigProvider> provider)
     : provider_(provider ? std::move(provider) : DefaultProvider()) {
-    defaults["url_privacy_policy"] = std::string(PrivacyPolicyUrl);
+    defaults["url_privacy_policy"] = platform::PrivacyPolicyPageUrl();
     defaults["ad_providers_settings"] =
         std::string(R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
     defaults["open_app_interstitial_enabled"] = true;

@@ -17,8 +17,6 @@ class FirebaseRemoteConfigManager : public Singleton<FirebaseRemoteConfigManager
 public:
     using Callback = std::function<void(bool)>;
 
-    // The maker's privacy-policy page, the default of "url_privacy_policy".
-    static constexpr const char* PrivacyPolicyUrl = "https://tarnway.example/privacy-policy";
     static constexpr std::chrono::seconds CacheExpiration{30 * 60};
 
     // Talks to DefaultProvider().
@@ -30,7 +28,8 @@ public:
     static std::shared_ptr<platform::IRemoteConfigProvider> DefaultProvider();
     static void SetDefaultProvider(std::shared_ptr<platform::IRemoteConfigProvider> provider);
 
-    // Handed to the provider as defaults; the three built-in entries are there from creation.
+    // Handed to the provider as defaults; the three built-in entries are there from creation
+    // ("url_privacy_policy" is the privacy page shipped with the game).
     std::map<std::string, platform::ConfigDefault> defaults;
     // The fetched values have been activated.
     bool Fetched = false;

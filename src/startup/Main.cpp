@@ -14,6 +14,7 @@
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "race/Configuration.h"
 #include "startup/LaunchRunLog.h"
@@ -66,6 +67,9 @@ void Main::Initialize() {
 
 void Main::Start() {
     if (duplicate_) return;
+    // The draw combinations earlier runs needed are readied while the bar fills, not in the first race.
+    if (engine::Engine* e = engine::Engine::CurrentOrNull())
+        if (engine::Renderer* renderer = e->Get<engine::Renderer>()) renderer->PrepareKnownDraws();
     StartCoroutine(StartRoutine());
 }
 

@@ -3,8 +3,10 @@
 #include "ads/KeloAds.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "platform/DesktopAppPlatform.h"
+#include "platform/PrivacyPolicyPage.h"
 #include "services/FirebaseManager.h"
 #include "services/FirebaseRemoteConfigManager.h"
 #include "startup/Logger.h"
@@ -28,14 +30,14 @@ PrivacyManager* PrivacyManager::Instance() {
 
 const std::string& PrivacyManager::PrivacyPolicySetting() {
     static const std::string url = [] {
-        const auto file = std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "consent.json";
+        const auto file = engine::DataPaths::GameFile("consent.json");
         auto text = engine::AtomicFile::Read(file);
         auto root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (root.is_object())
             if (auto it = root.find("privacy_policy_url"); it != root.end() && it->is_string() &&
                                                            !it->get<std::string>().empty())
                 return it->get<std::string>();
-        return std::string(FirebaseRemoteConfigManager::PrivacyPolicyUrl);
+        return platform::PrivacyPolicyPageUrl();
     }();
     return url;
 }
@@ -105,7 +107,9 @@ void PrivacyManager::RevokeConsent() {
 }
 
 void PrivacyManager::OnPrivacyButtonClick() {
-    platform::DesktopAppPlatform::Shared()->OpenUrl(FirebaseManager::Instance()->GetValueString("url_privacy_policy"));
+    // A remote configuration that blanks the address still leaves the page shipped with the game.
+    platform::DesktopAppPlatform::Shared()->OpenUrl(
+        platform::PrivacyPolicyPageOr(FirebaseManager::Instance()->GetValueString("url_privacy_policy")));
 }
 
 void PrivacyManager::OnAcceptGDPRButtonClick() {

@@ -26,7 +26,7 @@ public:
     // The cached manager, or the first one found in the scenes; null when there is none.
     static PrivacyManager* Instance();
     // The privacy-policy address the consent panels open: "privacy_policy_url" of data/consent.json,
-    // else the built-in address.
+    // else the page shipped with the game.
     static const std::string& PrivacyPolicySetting();
 
     // The launch's consent request: `callback(true)` when the game may go on with consent handling.

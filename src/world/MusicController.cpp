@@ -1,6 +1,7 @@
 #include "world/MusicController.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "race/Configuration.h"
@@ -46,6 +47,15 @@ void MusicController::setMenuMusic() {
     if (!src) return;
     src->clip = MenuMusic;
     src->Play();
+    PreloadNextRaceTrack();
+}
+
+void MusicController::PreloadNextRaceTrack() {
+    // Tracks are made when first played: the next race's is made while this music plays, so the race
+    // starts with its music.
+    if (IngameMusic.empty() || !engine::AudioSystem::Current()) return;
+    const bool valid = indiceIngameMusic >= 0 && indiceIngameMusic < static_cast<int>(IngameMusic.size());
+    engine::AudioSystem::Current()->Preload(IngameMusic[valid ? static_cast<size_t>(indiceIngameMusic) : 0]);
 }
 
 void MusicController::setInGameMusic() {
@@ -55,4 +65,5 @@ void MusicController::setInGameMusic() {
     src->clip = IngameMusic[static_cast<size_t>(indiceIngameMusic)];
     src->Play();
     indiceIngameMusic = (indiceIngameMusic + 1) % static_cast<int>(IngameMusic.size());
+    PreloadNextRaceTrack();
 }

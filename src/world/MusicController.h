@@ -36,5 +36,6 @@ public:
 
 private:
     engine::AudioSource* Source();
+    void PreloadNextRaceTrack();
     static inline engine::Ref<MusicController> _instance;
 };

@@ -26,11 +26,30 @@
 #include <thread>
 #include <vector>
 
+// The tests' way into the manager's private state; nothing else in the game reaches in.
+struct Marlo::KeloAds::KeloAdsManagerTestHook {
+    static KeloSettings& Settings(KeloAdsManager& m) { return m.settings_; }
+    static KeloAdsManager::Pacing& Pacing(KeloAdsManager& m) { return m.pacing_; }
+    static KeloServerExchange& Exchange(KeloAdsManager& m) { return m.exchange_; }
+    static KeloRating& Rating(KeloAdsManager& m) { return m.rating_; }
+    static platform::IAdNetwork& Network(KeloAdsManager& m) { return m.network(); }
+    static const std::shared_ptr<platform::IBannerView>& Banner(KeloAdsManager& m) { return m.bannerInstance; }
+    static void ShowInterstitial(KeloAdsManager& m, EventType e) { m.ShowInterstitial(e); }
+    static void NotifyEvent(KeloAdsManager& m, EventType e) { m.NotifyEvent(e); }
+    static void ReloadInterstitialReward(KeloAdsManager& m) { m.ReloadInterstitialReward(); }
+    static void SetupInterstitialRewardAd(KeloAdsManager& m) { m.SetupInterstitialRewardAd(); }
+};
+
 namespace adstest {
 
 using Marlo::KeloAds::EventType;
 using Marlo::KeloAds::KeloAdsManager;
 using platform::AdFormat;
+using Hook = Marlo::KeloAds::KeloAdsManagerTestHook;
+// The manager's settings record, pacing state and settings exchange.
+inline Marlo::KeloAds::KeloSettings& SettingsOf(KeloAdsManager& m) { return Hook::Settings(m); }
+inline auto& PacingOf(KeloAdsManager& m) { return Hook::Pacing(m); }
+inline Marlo::KeloAds::KeloServerExchange& ExchangeOf(KeloAdsManager& m) { return Hook::Exchange(m); }
 
 // A fresh install: empty settings folder, no preferences loaded, no platform choice, no server.
 class CleanInstall {
@@ -59,7 +78,7 @@ private:
         platform::JavaActivity::SetBridgeAvailable(true);
         ForgetAdsPlatform();
         SetAdsServerUrl("");
-        KeloAdsManager::DrawClockMilliseconds = nullptr;
+        Marlo::KeloAds::KeloServerExchange::DrawClockMilliseconds = nullptr;
         engine::Application::ClearInternetReachabilityOverride();
     }
     iotest::TempDir dir_;

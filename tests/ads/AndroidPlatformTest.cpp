@@ -110,8 +110,8 @@ TEST_F(AndroidPlatformTest, TheLaunchHearsOfTheSettingsStartUpOnce) {
     Launch();
     EXPECT_EQ(launcher.completions, 1);
     EXPECT_TRUE(ads->LoadingComplete());
-    EXPECT_EQ(manager->launchCount, 1);
-    EXPECT_TRUE(manager->isFinishLoadAds);
+    EXPECT_EQ(PacingOf(*manager).launchCount, 1);
+    EXPECT_TRUE(PacingOf(*manager).isFinishLoadAds);
     EXPECT_TRUE(ads->IsRewardedAvailable());
     EXPECT_TRUE(ads->isConsentAccepted());
     ads->Initialize(); // once per run: the platform subscribes once, the manager starts once
@@ -120,8 +120,8 @@ TEST_F(AndroidPlatformTest, TheLaunchHearsOfTheSettingsStartUpOnce) {
 }
 
 TEST_F(AndroidPlatformTest, EveryMomentEndsInOneReportOnTheMainThreadAtAFrameBoundary) {
-    manager->adRepeatWin = 1;
-    manager->adRepeatDie = 2;
+    SettingsOf(*manager).adRepeatWin = 1;
+    SettingsOf(*manager).adRepeatDie = 2;
     Launch();
     std::vector<std::string> timeline;
     screen.timeline = &timeline;
@@ -169,31 +169,31 @@ TEST_F(AndroidPlatformTest, OfflineMomentsAreReportedByTheFacadeAtOnce) {
     ads->OnWin();
     ads->OnLose();
     EXPECT_EQ(screen.reports, (std::vector<Report>{{Placements::Win, false}, {Placements::Lose, false}}));
-    EXPECT_EQ(manager->countOnWin, 0);
+    EXPECT_EQ(PacingOf(*manager).countOnWin, 0);
 }
 
 TEST_F(AndroidPlatformTest, PropertiesRatingAndTheBannerGoThroughTheManager) {
     Launch();
-    manager->LoadRemoteConfig(CleanInstall::Prefs(), "257#SETPROP#cross_promo_exp#1#SETSTRINGPROP#cross_promo_icon_event_url#u");
+    ExchangeOf(*manager).LoadRemoteConfig(CleanInstall::Prefs(), "257#SETPROP#cross_promo_exp#1#SETSTRINGPROP#cross_promo_icon_event_url#u");
     EXPECT_EQ(ads->GetIntProperty("cross_promo_exp", 0), 1);
     EXPECT_EQ(ads->GetStringProperty("cross_promo_icon_event_url", "d"), "u");
     EXPECT_EQ(ads->GetStringProperty("unknown", "d"), "d");
 
-    manager->rateEnabled = 2;
-    manager->firstRate = 1;
+    SettingsOf(*manager).rateEnabled = 2;
+    SettingsOf(*manager).firstRate = 1;
     EXPECT_FALSE(ads->RateAvailable()) << "a positive answer of 2 is not 1";
-    EXPECT_EQ(manager->rateCounter, 1) << "the call consumed one opportunity";
-    manager->rateEnabled = 1;
-    manager->firstRate = 2;
+    EXPECT_EQ(SettingsOf(*manager).rateCounter, 1) << "the call consumed one opportunity";
+    SettingsOf(*manager).rateEnabled = 1;
+    SettingsOf(*manager).firstRate = 2;
     EXPECT_TRUE(ads->RateAvailable());
 
     ads->ShowBanner();
     world.Step();
     EXPECT_TRUE(manager->IsBannerShowing());
     ads->EnterGame();
-    EXPECT_FALSE(manager->banner()->IsVisible());
+    EXPECT_FALSE(Hook::Banner(*manager)->IsVisible());
     ads->ExitGame();
-    EXPECT_TRUE(manager->banner()->IsVisible());
+    EXPECT_TRUE(Hook::Banner(*manager)->IsVisible());
 
     EXPECT_EQ(ads->GetDeviceLanguage(), "");
     EXPECT_EQ(ads->GetText("any"), "empty");
@@ -207,7 +207,7 @@ TEST_F(AndroidPlatformTest, APlatformThatWentAwayHearsNothingMore) {
     ads->SetPlatform(std::make_unique<EditorPlatform>(
         [this](const std::string& m, const std::string& a) { ads->CallbackListener(m, a); }));
     EXPECT_EQ(manager->OnAdWinClosedResult().count(), 0u) << "unsubscribed when destroyed";
-    manager->NotifyEvent(EventType::ON_WIN);
+    Hook::NotifyEvent(*manager, EventType::ON_WIN);
     world.Steps(2);
     EXPECT_TRUE(screen.reports.empty());
 }
@@ -222,7 +222,7 @@ TEST(AndroidPlatformDefaultsTest, TheBuiltInServicesCarryALaunchAdThroughAHeadle
     Screen screen;
     ads->AddListener(&screen);
     KeloAdsManager* manager = KeloAdsManager::GetInstance();
-    auto* network = dynamic_cast<platform::LocalAdNetwork*>(&manager->network());
+    auto* network = dynamic_cast<platform::LocalAdNetwork*>(&Hook::Network(*manager));
     ASSERT_NE(network, nullptr);
     EXPECT_TRUE(network->settings().autoClose);
     auto step = [&](int frames) {
@@ -234,7 +234,7 @@ TEST(AndroidPlatformDefaultsTest, TheBuiltInServicesCarryALaunchAdThroughAHeadle
     ads->Initialize();
     ads->UpdateConsentInformation();
     step(10);
-    ASSERT_TRUE(manager->isFinishLoadAds);
+    ASSERT_TRUE(PacingOf(*manager).isFinishLoadAds);
     ads->OnLoaded();
     step(2);
     EXPECT_TRUE(platform::AdOverlay::IsOpen());

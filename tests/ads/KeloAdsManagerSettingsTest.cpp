@@ -25,18 +25,18 @@ TEST_F(KeloAdsManagerSettingsTest, TheCacheOverridesDefaultsAndTheNotificationKe
         e.apply();
     }
     KeloAdsManager* m = world.MakeManager();
-    m->LoadCacheSettings(Utility::GetSharedPreferences());
-    EXPECT_EQ(m->adsEnabled, 0);
-    EXPECT_EQ(m->adRepeatPlay, 3);
-    EXPECT_EQ(m->rateCounter, 7);
-    EXPECT_EQ(m->useP1, -1);
-    EXPECT_EQ(m->useP2, 1);
-    EXPECT_EQ(m->dipExit, "x#y#");
-    EXPECT_EQ(m->feedbackSubject, "Subject");
-    EXPECT_EQ(m->gameNotificationsMinTime, 900);
-    EXPECT_EQ(m->gameNotificationsRepeatTime, 222);
-    EXPECT_EQ(m->gameNotificationsMaxRepeats, 3);
-    EXPECT_EQ(m->showBanner, 1) << "absent keys keep the built-in value";
+    ExchangeOf(*m).LoadCacheSettings(Utility::GetSharedPreferences());
+    EXPECT_EQ(SettingsOf(*m).adsEnabled, 0);
+    EXPECT_EQ(SettingsOf(*m).adRepeatPlay, 3);
+    EXPECT_EQ(SettingsOf(*m).rateCounter, 7);
+    EXPECT_EQ(SettingsOf(*m).useP1, -1);
+    EXPECT_EQ(SettingsOf(*m).useP2, 1);
+    EXPECT_EQ(SettingsOf(*m).dipExit, "x#y#");
+    EXPECT_EQ(SettingsOf(*m).feedbackSubject, "Subject");
+    EXPECT_EQ(SettingsOf(*m).gameNotificationsMinTime, 900);
+    EXPECT_EQ(SettingsOf(*m).gameNotificationsRepeatTime, 222);
+    EXPECT_EQ(SettingsOf(*m).gameNotificationsMaxRepeats, 3);
+    EXPECT_EQ(SettingsOf(*m).showBanner, 1) << "absent keys keep the built-in value";
 
     // The app's notification service reads these five keys.
     CleanInstall::Restart();
@@ -53,7 +53,7 @@ TEST_F(KeloAdsManagerSettingsTest, EachStartCountsOneLaunch) {
         CleanInstall::Restart();
         KeloAdsManager* m = world.MakeManager();
         m->Initialize(false, nullptr);
-        EXPECT_EQ(m->launchCount, start);
+        EXPECT_EQ(PacingOf(*m).launchCount, start);
         EXPECT_EQ(CleanInstall::Prefs()->getInt("launch_count", -1), start);
     }
 }
@@ -64,8 +64,8 @@ TEST_F(KeloAdsManagerSettingsTest, WithoutSharedPreferencesEverySettingKeepsItsD
     KeloAdsManager* m = world.MakeManager();
     bool finished = false;
     m->Initialize(false, [&] { finished = true; });
-    EXPECT_EQ(m->adsEnabled, 1);
-    EXPECT_EQ(m->launchCount, 1);
+    EXPECT_EQ(SettingsOf(*m).adsEnabled, 1);
+    EXPECT_EQ(PacingOf(*m).launchCount, 1);
     EXPECT_EQ(m->GetIntProperty("k", 8), 8);
     EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "Error reading preference: "));
     world.Steps(2);
@@ -76,7 +76,7 @@ TEST_F(KeloAdsManagerSettingsTest, WithoutSharedPreferencesEverySettingKeepsItsD
 
 TEST_F(KeloAdsManagerSettingsTest, PropertiesOfAnyNameAreReadWithTheReadersDefault) {
     KeloAdsManager* m = world.MakeManager();
-    m->LoadRemoteConfig(Utility::GetSharedPreferences(),
+    ExchangeOf(*m).LoadRemoteConfig(Utility::GetSharedPreferences(),
                         "257#SETPROP#cross_promo_mode#2#SETSTRINGPROP#splash_crosspromotion_ad_order#AB1;CD2");
     EXPECT_EQ(m->GetIntProperty("cross_promo_mode", 0), 2);
     EXPECT_TRUE(world.log.Contains("Kelo-Ads GetIntProperty cross_promo_mode = 2"));
@@ -85,7 +85,7 @@ TEST_F(KeloAdsManagerSettingsTest, PropertiesOfAnyNameAreReadWithTheReadersDefau
     EXPECT_EQ(m->GetIntProperty("nobody_wrote_this", 17), 17);
     EXPECT_TRUE(world.log.Contains("Kelo-Ads GetIntProperty nobody_wrote_this = 17"));
     // One name sent in both kinds: a read of the other kind answers its default, with a line.
-    m->LoadRemoteConfig(Utility::GetSharedPreferences(), "257#SETSTRINGPROP#cross_promo_exp#on");
+    ExchangeOf(*m).LoadRemoteConfig(Utility::GetSharedPreferences(), "257#SETSTRINGPROP#cross_promo_exp#on");
     EXPECT_EQ(m->GetIntProperty("cross_promo_exp", 0), 0);
     EXPECT_TRUE(world.log.Contains("\"cross_promo_exp\" holds a text, not an int"));
 }
@@ -94,7 +94,7 @@ TEST_F(KeloAdsManagerSettingsTest, CountryServerTimeVersionAndLanguage) {
     KeloAdsManager* m = world.MakeManager();
     EXPECT_EQ(m->GetCountry("xx"), "xx");
     EXPECT_EQ(m->GetUtcServerTime(), "");
-    m->LoadRemoteConfig(Utility::GetSharedPreferences(), "257#IPCOUNTRY#DE#SETSTRINGPROP#server_time#1700000000");
+    ExchangeOf(*m).LoadRemoteConfig(Utility::GetSharedPreferences(), "257#IPCOUNTRY#DE#SETSTRINGPROP#server_time#1700000000");
     EXPECT_EQ(m->GetCountry("xx"), "DE");
     EXPECT_EQ(m->GetUtcServerTime(), "1700000000");
     EXPECT_EQ(m->getVersion(), "Version: " + std::string(engine::Application::version()));

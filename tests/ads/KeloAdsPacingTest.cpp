@@ -21,8 +21,8 @@ protected:
     // The ads started as on a device: consent, network start, the four loads.
     void Started() {
         world.StartAds();
-        ASSERT_TRUE(m().isFinishLoadAds);
-        ASSERT_TRUE(m().CanShowInterstitial());
+        ASSERT_TRUE(PacingOf(m()).isFinishLoadAds);
+        ASSERT_TRUE(m().IsInterstitialAdAvailableToShow());
     }
 
     CleanInstall install;
@@ -30,17 +30,17 @@ protected:
 };
 
 TEST_F(KeloAdsPacingTest, TheStartThroughConsentLoadsEveryKindOfAd) {
-    m().testDeviceIds = {"device-1"};
+    SettingsOf(m()).testDeviceIds = {"device-1"};
     Started();
     EXPECT_EQ(world.network->InitializeCalls(), 1);
     EXPECT_EQ(world.network->requestConfiguration().testDeviceIds, (std::vector<std::string>{"device-1"}));
     EXPECT_EQ(world.consent->UpdateCount(), 1);
     for (AdFormat f : {AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial})
         EXPECT_EQ(world.network->LoadRequests(f), 1) << platform::AdFormatName(f);
-    EXPECT_TRUE(m().CanShowVideoReward());
+    EXPECT_TRUE(m().IsRewardedAdAvailableToShow());
     EXPECT_TRUE(m().IsRewardInterstitialAvailable());
-    ASSERT_NE(m().banner(), nullptr);
-    EXPECT_TRUE(m().banner()->IsVisible());
+    ASSERT_NE(Hook::Banner(m()), nullptr);
+    EXPECT_TRUE(Hook::Banner(m())->IsVisible());
     for (const char* line : {"Kelo-Ads Start Initialize Admob", "Kelo-Ads Initialize sdk LocalAdNetwork result Ready.",
                              "Kelo-Ads End Initialize Admob", "Start load banner ca-app-pub-3940256099942544/9214589741",
                              "Banner Loaded ca-app-pub-3940256099942544/9214589741", "Start load interstitial ",
@@ -54,7 +54,7 @@ TEST_F(KeloAdsPacingTest, AConsentErrorStopsTheStart) {
     world.StartAds();
     EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "consent info unreachable"));
     EXPECT_EQ(world.network->InitializeCalls(), 0);
-    EXPECT_FALSE(m().isFinishLoadAds);
+    EXPECT_FALSE(PacingOf(m()).isFinishLoadAds);
 
     // The form failing stops it as well.
     world.consent->SetUpdateError(std::nullopt);
@@ -74,7 +74,7 @@ TEST_F(KeloAdsPacingTest, WhereConsentIsRequiredTheNetworkStartsOnceTheFormIsAns
     ASSERT_TRUE(world.consent->AnswerForm(false)); // declining still allows ads, not personalised
     world.Steps(5);
     EXPECT_EQ(world.network->InitializeCalls(), 1);
-    EXPECT_TRUE(m().isFinishLoadAds);
+    EXPECT_TRUE(PacingOf(m()).isFinishLoadAds);
     EXPECT_TRUE(m().isConsentAccepted());
     m().resetConsent();
     EXPECT_FALSE(m().isConsentAccepted());
@@ -84,12 +84,12 @@ TEST_F(KeloAdsPacingTest, AFailedLoadIsRetriedAfter120SecondsOfRealTime) {
     world.network->FailNextLoads(AdFormat::Interstitial, 1, "No fill.");
     world.network->FailNextLoads(AdFormat::Rewarded, 2, "Timeout.");
     world.StartAds();
-    EXPECT_EQ(m().interstitialRetries, 1);
-    EXPECT_EQ(m().rewardRetries, 1);
-    EXPECT_FALSE(m().CanShowInterstitial());
+    EXPECT_EQ(PacingOf(m()).interstitialRetries, 1);
+    EXPECT_EQ(PacingOf(m()).rewardRetries, 1);
+    EXPECT_FALSE(m().IsInterstitialAdAvailableToShow());
     EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "Cannot load interstitial: No fill."));
     EXPECT_TRUE(world.log.Contains(engine::LogLevel::Error, "Cannot load video reaward: Timeout."));
-    EXPECT_TRUE(m().reloadInterstitialRoutine);
+    EXPECT_TRUE(PacingOf(m()).reloadInterstitialRoutine);
 
     // A frozen race does not hold the reload back: the wait is on the real clock.
     engine::Time::setTimeScale(0);
@@ -97,39 +97,39 @@ TEST_F(KeloAdsPacingTest, AFailedLoadIsRetriedAfter120SecondsOfRealTime) {
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), 1);
     world.Run(1.5);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), 2);
-    EXPECT_TRUE(m().CanShowInterstitial());
-    EXPECT_EQ(m().interstitialRetries, 0);
-    EXPECT_FALSE(m().reloadInterstitialRoutine);
+    EXPECT_TRUE(m().IsInterstitialAdAvailableToShow());
+    EXPECT_EQ(PacingOf(m()).interstitialRetries, 0);
+    EXPECT_FALSE(PacingOf(m()).reloadInterstitialRoutine);
     // The rewarded video failed twice: its second reload waits another 120 s.
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
     world.Run(119);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
     world.Run(1.5);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 3);
-    EXPECT_TRUE(m().CanShowVideoReward());
+    EXPECT_TRUE(m().IsRewardedAdAvailableToShow());
     engine::Time::setTimeScale(1);
 }
 
 TEST_F(KeloAdsPacingTest, AReloadWithNoFailureCountedWaits60Seconds) {
-    m().ReloadInterstitialReward();
-    m().ReloadInterstitialReward(); // one routine at a time
+    Hook::ReloadInterstitialReward(m());
+    Hook::ReloadInterstitialReward(m()); // one routine at a time
     world.Run(59.5);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 0);
     world.Run(1);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 1);
-    EXPECT_TRUE(m().CanShowInterstitialReward());
+    EXPECT_TRUE(m().IsRewardInterstitialAvailable());
 }
 
 TEST_F(KeloAdsPacingTest, AShownInterstitialIsReportedWhenItClosesAndReplacedAtOnce) {
     Started();
-    m().ShowInterstitial(EventType::ON_WIN);
-    EXPECT_TRUE(m().showedInterstitial);
+    Hook::ShowInterstitial(m(), EventType::ON_WIN);
+    EXPECT_TRUE(PacingOf(m()).showedInterstitial);
     EXPECT_TRUE(events().empty()) << "reported only when it closes";
     world.Steps(6);
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_WIN, true}}));
-    EXPECT_FALSE(m().showedInterstitial);
+    EXPECT_FALSE(PacingOf(m()).showedInterstitial);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), 2);
-    EXPECT_TRUE(m().CanShowInterstitial());
+    EXPECT_TRUE(m().IsInterstitialAdAvailableToShow());
     EXPECT_TRUE(world.log.Contains("Kelo-Ads NotifyEvent - ON_WIN"));
 }
 
@@ -159,12 +159,12 @@ TEST_F(KeloAdsPacingTest, WinAndLosePacingFollowTheRepeatCounters) {
         SCOPED_TRACE(c.name);
         KeloAdsManager* fresh = world.MakeManager();
         world.events.entries.clear();
-        fresh->adsEnabled = c.adsEnabled;
-        fresh->adRepeatPlay = c.repeatPlay;
-        fresh->adRepeatWin = c.repeatWin;
-        fresh->adRepeatDie = c.repeatDie;
+        SettingsOf(*fresh).adsEnabled = c.adsEnabled;
+        SettingsOf(*fresh).adRepeatPlay = c.repeatPlay;
+        SettingsOf(*fresh).adRepeatWin = c.repeatWin;
+        SettingsOf(*fresh).adRepeatDie = c.repeatDie;
         world.StartAds();
-        ASSERT_TRUE(fresh->CanShowInterstitial());
+        ASSERT_TRUE(fresh->IsInterstitialAdAvailableToShow());
         int wins = 0, losses = 0;
         for (size_t i = 0; i < c.moments.size(); ++i) {
             SCOPED_TRACE("moment " + std::to_string(i + 1));
@@ -174,10 +174,10 @@ TEST_F(KeloAdsPacingTest, WinAndLosePacingFollowTheRepeatCounters) {
             world.Steps(6);
             ASSERT_EQ(events().size(), i + 1);
             EXPECT_EQ(events().back(), (Entry{mo.win ? EventType::ON_WIN : EventType::ON_DIE, mo.adShown}));
-            ASSERT_TRUE(fresh->CanShowInterstitial()) << "the next one is loaded";
+            ASSERT_TRUE(fresh->IsInterstitialAdAvailableToShow()) << "the next one is loaded";
         }
-        EXPECT_EQ(fresh->countOnWin, c.adsEnabled == 1 ? wins : 0);
-        EXPECT_EQ(fresh->countOnDie, c.adsEnabled == 1 ? losses : 0);
+        EXPECT_EQ(PacingOf(*fresh).countOnWin, c.adsEnabled == 1 ? wins : 0);
+        EXPECT_EQ(PacingOf(*fresh).countOnDie, c.adsEnabled == 1 ? losses : 0);
     }
     world.MakeManager();
     EXPECT_TRUE(world.log.Contains("Kelo-Ads onWin Called"));
@@ -186,18 +186,18 @@ TEST_F(KeloAdsPacingTest, WinAndLosePacingFollowTheRepeatCounters) {
 
 TEST_F(KeloAdsPacingTest, AMomentWithNoAdLoadedIsReportedAtOnceWithFalse) {
     world.network->SetFillRate(AdFormat::Interstitial, 0);
-    m().adRepeatWin = 1;
+    SettingsOf(m()).adRepeatWin = 1;
     world.StartAds();
     m().OnWin(1, 1);
     world.Steps(2);
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_WIN, false}}));
-    EXPECT_EQ(m().countOnWin, 1);
+    EXPECT_EQ(PacingOf(m()).countOnWin, 1);
 }
 
 TEST_F(KeloAdsPacingTest, NoAdGreetsTheFirstStartTheSecondStartGetsOne) {
-    m().showInterstitialOnFirstLaunch = 0;
+    SettingsOf(m()).showInterstitialOnFirstLaunch = 0;
     m().Initialize(false, nullptr);
-    ASSERT_EQ(m().launchCount, 1);
+    ASSERT_EQ(PacingOf(m()).launchCount, 1);
     world.StartAds();
     m().OnLoaded();
     world.Steps(3);
@@ -210,29 +210,29 @@ TEST_F(KeloAdsPacingTest, NoAdGreetsTheFirstStartTheSecondStartGetsOne) {
     KeloAdsManager* second = world.MakeManager();
     world.events.entries.clear();
     second->Initialize(false, nullptr);
-    EXPECT_EQ(second->launchCount, 2);
-    EXPECT_EQ(second->showInterstitialOnFirstLaunch, 1);
-    second->adsEnabled = 0; // the launch decision does not look at the ads switch
+    EXPECT_EQ(PacingOf(*second).launchCount, 2);
+    EXPECT_EQ(SettingsOf(*second).showInterstitialOnFirstLaunch, 1);
+    SettingsOf(*second).adsEnabled = 0; // the launch decision does not look at the ads switch
     world.StartAds();
     second->OnLoaded();
     world.Steps(6);
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, true}}));
-    EXPECT_EQ(second->adsOnLaunchShowed, 1);
+    EXPECT_EQ(PacingOf(*second).adsOnLaunchShowed, 1);
 
     // Asked again in the same run: reported at once, without an ad.
     const int loads = world.network->LoadRequests(AdFormat::Interstitial);
-    ASSERT_TRUE(second->CanShowInterstitial());
+    ASSERT_TRUE(second->IsInterstitialAdAvailableToShow());
     second->OnLoaded();
     world.Steps(2);
     EXPECT_EQ(events().back(), (Entry{EventType::ON_LOADED, false}));
     EXPECT_EQ(events().size(), 2u);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Interstitial), loads) << "no second launch ad was shown";
-    EXPECT_TRUE(second->CanShowInterstitial());
+    EXPECT_TRUE(second->IsInterstitialAdAvailableToShow());
 }
 
 TEST_F(KeloAdsPacingTest, LaunchAdsOffReportsWithoutAnAd) {
-    m().launchCount = 3;
-    m().adEnabledOnLaunch = 0;
+    PacingOf(m()).launchCount = 3;
+    SettingsOf(m()).adEnabledOnLaunch = 0;
     world.StartAds();
     m().OnLoaded();
     world.Steps(3);
@@ -241,22 +241,22 @@ TEST_F(KeloAdsPacingTest, LaunchAdsOffReportsWithoutAnAd) {
 
 TEST_F(KeloAdsPacingTest, ALaunchAdThatNeverLoadsIsGivenUpAfter30SecondsOfRealTime) {
     world.network->SetFillRate(AdFormat::Interstitial, 0);
-    m().launchCount = 2;
+    PacingOf(m()).launchCount = 2;
     world.StartAds();
     engine::Time::setTimeScale(0.00001f); // the launch is not held by a frozen clock either
     m().OnLoaded();
     world.Run(29.5);
     EXPECT_TRUE(events().empty());
-    EXPECT_TRUE(m().loadedRoutine);
+    EXPECT_TRUE(PacingOf(m()).loadedRoutine);
     world.Run(1);
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
-    EXPECT_FALSE(m().loadedRoutine);
+    EXPECT_FALSE(PacingOf(m()).loadedRoutine);
     engine::Time::setTimeScale(1);
 }
 
 TEST_F(KeloAdsPacingTest, ALaunchAdWaitsForTheNetworkStartAndThenForItsLoad) {
     world.network->SetLatency(0.2);
-    m().launchCount = 2;
+    PacingOf(m()).launchCount = 2;
     m().OnLoaded(); // before the network has even started
     world.Steps(3);
     EXPECT_TRUE(events().empty());
@@ -267,7 +267,7 @@ TEST_F(KeloAdsPacingTest, ALaunchAdWaitsForTheNetworkStartAndThenForItsLoad) {
 
 TEST_F(KeloAdsPacingTest, ANetworkThatNeverStartsDoesNotHoldTheLaunch) {
     world.network->SetStartReports(false);
-    m().launchCount = 2;
+    PacingOf(m()).launchCount = 2;
     world.StartAds();
     m().OnLoaded();
     world.Run(KeloAdsManager::Config().launchStartupWaitSeconds - 0.5);
@@ -288,46 +288,80 @@ TEST_F(KeloAdsPacingTest, TheBannerLeavesRacesAndComesBack) {
 
     m().EnterInGame();
     world.Step();
-    EXPECT_FALSE(m().banner()->IsVisible());
+    EXPECT_FALSE(Hook::Banner(m())->IsVisible());
     EXPECT_FALSE(strip->shown());
-    EXPECT_EQ(m().canShowBanner, 0);
+    EXPECT_EQ(SettingsOf(m()).canShowBanner, 0);
     m().ShowBanner(); // during the race it stays away
     world.Step();
-    EXPECT_FALSE(m().banner()->IsVisible());
-    EXPECT_EQ(m().showingBanner, 0);
+    EXPECT_FALSE(Hook::Banner(m())->IsVisible());
+    EXPECT_EQ(SettingsOf(m()).showingBanner, 0);
     m().ExitInGame();
     world.Step();
-    EXPECT_TRUE(m().banner()->IsVisible());
+    EXPECT_TRUE(Hook::Banner(m())->IsVisible());
     EXPECT_TRUE(strip->shown());
-    EXPECT_EQ(m().showingBanner, 1);
+    EXPECT_EQ(SettingsOf(m()).showingBanner, 1);
 
     // Banners allowed in races: entering one changes nothing.
-    m().showBannerInGame = 1;
+    SettingsOf(m()).showBannerInGame = 1;
     m().EnterInGame();
     world.Step();
-    EXPECT_TRUE(m().banner()->IsVisible());
-    EXPECT_EQ(m().canShowBanner, 1);
+    EXPECT_TRUE(Hook::Banner(m())->IsVisible());
+    EXPECT_EQ(SettingsOf(m()).canShowBanner, 1);
 }
 
 TEST_F(KeloAdsPacingTest, TheAdsSwitchHidesTheBannerForTheRun) {
     Started();
     m().SetAdsEnabled(false);
-    EXPECT_EQ(m().adsEnabled, -1);
+    EXPECT_EQ(SettingsOf(m()).adsEnabled, -1);
     EXPECT_FALSE(m().IsAdsEnabled());
     m().ShowBanner();
     world.Step();
-    EXPECT_FALSE(m().banner()->IsVisible());
+    EXPECT_FALSE(Hook::Banner(m())->IsVisible());
     EXPECT_FALSE(m().IsBannerShowing());
     m().SetAdsEnabled(true);
-    EXPECT_EQ(m().adsEnabled, 1);
+    EXPECT_EQ(SettingsOf(m()).adsEnabled, 1);
     m().ShowBanner();
     world.Step();
-    EXPECT_TRUE(m().banner()->IsVisible());
+    EXPECT_TRUE(Hook::Banner(m())->IsVisible());
     // The banner switch of the settings keeps it away too.
-    m().showBanner = 0;
+    SettingsOf(m()).showBanner = 0;
     m().ShowBanner();
-    EXPECT_FALSE(m().banner()->IsVisible());
-    EXPECT_EQ(m().showingBanner, 0);
+    EXPECT_FALSE(Hook::Banner(m())->IsVisible());
+    EXPECT_EQ(SettingsOf(m()).showingBanner, 0);
+}
+
+TEST_F(KeloAdsPacingTest, WithAdsOffNoBannerShowsEvenOnceLoaded) {
+    // Off by the settings (the server's "enable_ads" 0) before the network starts.
+    SettingsOf(m()).adsEnabled = 0;
+    Started();
+    ASSERT_NE(Hook::Banner(m()), nullptr);
+    world.Steps(3);
+    EXPECT_FALSE(Hook::Banner(m())->IsVisible()) << "a loaded banner shows itself unless hidden";
+    EXPECT_FALSE(m().BannerOnScreen());
+    m().ShowBanner();
+    m().ExitInGame();
+    world.Step();
+    EXPECT_FALSE(m().BannerOnScreen());
+    EXPECT_FALSE(m().IsBannerShowing());
+
+    // Switched on for the run: the banner comes; off again: it goes, and ShowBanner keeps it away.
+    m().SetAdsEnabled(true);
+    EXPECT_TRUE(m().BannerOnScreen());
+    EXPECT_TRUE(m().IsBannerShowing());
+    SettingsOf(m()).adsEnabled = 0;
+    m().ShowBanner();
+    EXPECT_FALSE(m().BannerOnScreen()) << "ShowBanner with ads off hides what is on the screen";
+    EXPECT_EQ(SettingsOf(m()).showingBanner, 0);
+}
+
+TEST_F(KeloAdsPacingTest, ABannerThatLoadsDuringARaceStaysHiddenUntilTheRaceIsLeft) {
+    m().EnterInGame();
+    Started();
+    world.Steps(3);
+    EXPECT_FALSE(m().BannerOnScreen());
+    m().ExitInGame();
+    EXPECT_TRUE(m().BannerOnScreen());
+    EXPECT_TRUE(m().IsBannerShowing());
 }
 
 TEST_F(KeloAdsPacingTest, ARewardedVideoWatchedToTheEndPaysOnTheMainThread) {
@@ -345,26 +379,34 @@ TEST_F(KeloAdsPacingTest, ARewardedVideoWatchedToTheEndPaysOnTheMainThread) {
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_REWARDED, true}}));
     EXPECT_EQ(world.events.arrivals.back().thread, main);
     EXPECT_NE(world.network->CallbackThreadId(), main);
-    EXPECT_FALSE(m().completedVideo) << "cleared by the report";
+    EXPECT_FALSE(PacingOf(m()).completedVideo) << "cleared by the report";
     EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2) << "the next video is loading";
 }
 
-TEST_F(KeloAdsPacingTest, ARewardedVideoClosedEarlyReportsNothing) {
+TEST_F(KeloAdsPacingTest, ARewardedAdClosedBeforeItsRewardReportsNotEarned) {
     world.network->SetCountdowns(0, 10);
     world.network->SetAutoClose(false);
     Started();
-    bool told = false;
-    m().ShowVideoReward([&](bool) { told = true; });
-    world.Steps(3);
-    platform::AdOverlay* card = platform::AdOverlay::Current();
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->canClose()) << "a video can be left at any time";
-    card->PressClose();
-    world.Steps(6);
-    EXPECT_FALSE(told);
-    EXPECT_TRUE(events().empty());
-    EXPECT_EQ(world.network->LoadRequests(AdFormat::Rewarded), 2);
-    EXPECT_TRUE(m().CanShowVideoReward());
+    for (AdFormat format : {AdFormat::Rewarded, AdFormat::RewardedInterstitial}) {
+        SCOPED_TRACE(platform::AdFormatName(format));
+        world.events.entries.clear();
+        std::vector<bool> told;
+        const auto tell = [&](bool earned) { told.push_back(earned); };
+        if (format == AdFormat::Rewarded) m().ShowVideoReward(tell);
+        else m().ShowInterstitialReward(tell);
+        world.Steps(3);
+        platform::AdOverlay* card = platform::AdOverlay::Current();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->canClose()) << "a video can be left at any time";
+        EXPECT_TRUE(told.empty()) << "nothing before it closes";
+        card->PressClose();
+        world.Steps(6);
+        EXPECT_EQ(told, (std::vector<bool>{false}));
+        const EventType moment = format == AdFormat::Rewarded ? EventType::ON_REWARDED : EventType::ON_REWARDINTERSTITIAL;
+        EXPECT_EQ(events(), (std::vector<Entry>{{moment, false}}));
+        EXPECT_EQ(world.network->LoadRequests(format), 2) << "the next one is loading";
+    }
+    EXPECT_TRUE(m().IsRewardedAdAvailableToShow());
 }
 
 TEST_F(KeloAdsPacingTest, NoRewardedAdHeldTellsTheCallerFalse) {
@@ -381,7 +423,7 @@ TEST_F(KeloAdsPacingTest, NoRewardedAdHeldTellsTheCallerFalse) {
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_REWARDED, false},
                                             {EventType::ON_REWARDED, false},
                                             {EventType::ON_REWARDINTERSTITIAL, false}}));
-    EXPECT_EQ(m().currentAdEvent.load(), EventType::ON_REWARDINTERSTITIAL);
+    EXPECT_EQ(PacingOf(m()).currentAdEvent, EventType::ON_REWARDINTERSTITIAL);
 }
 
 TEST_F(KeloAdsPacingTest, ARewardedInterstitialPaysWhenWatched) {
@@ -393,21 +435,21 @@ TEST_F(KeloAdsPacingTest, ARewardedInterstitialPaysWhenWatched) {
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_REWARDINTERSTITIAL, true}}));
     EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 2);
     // Without a unit id the kind is not loaded at all.
-    m().interstitialRewardId.clear();
-    m().SetupInterstitialRewardAd();
+    SettingsOf(m()).interstitialRewardId.clear();
+    Hook::SetupInterstitialRewardAd(m());
     world.Steps(2);
     EXPECT_EQ(world.network->LoadRequests(AdFormat::RewardedInterstitial), 2);
 }
 
 TEST_F(KeloAdsPacingTest, NotifyEventRunsOnTheNextFrameWithTheFlagOfThatMoment) {
-    m().NotifyEvent(EventType::ON_DIE);
-    m().showedInterstitial = true; // read when the post runs, not when it was made
+    Hook::NotifyEvent(m(), EventType::ON_DIE);
+    PacingOf(m()).showedInterstitial = true; // read when the post runs, not when it was made
     EXPECT_TRUE(events().empty());
     const std::uint64_t frame = engine::Time::frameCount();
     world.engine.Frame(1 / 60.f);
     ASSERT_EQ(events(), (std::vector<Entry>{{EventType::ON_DIE, true}}));
     EXPECT_EQ(world.events.arrivals[0].frame, frame + 1);
-    EXPECT_FALSE(m().showedInterstitial);
+    EXPECT_FALSE(PacingOf(m()).showedInterstitial);
 
     const struct {
         EventType type;
@@ -418,7 +460,7 @@ TEST_F(KeloAdsPacingTest, NotifyEventRunsOnTheNextFrameWithTheFlagOfThatMoment) 
                  {EventType::ON_TIMER, false},     {EventType::ON_GETCOINS, false}, {EventType::NONE, false}};
     for (const auto& row : table) {
         world.events.entries.clear();
-        m().NotifyEvent(row.type);
+        Hook::NotifyEvent(m(), row.type);
         world.engine.Frame(1 / 60.f);
         EXPECT_EQ(events().size(), row.reported ? 1u : 0u) << Marlo::KeloAds::EventTypeName(row.type);
         EXPECT_TRUE(world.log.Contains(std::string("Kelo-Ads NotifyEvent - ") + Marlo::KeloAds::EventTypeName(row.type)));
@@ -429,9 +471,9 @@ TEST_F(KeloAdsPacingTest, TheExitDecisionFollowsItsSwitch) {
     Started();
     m().OnApplicationExit();
     world.Steps(3);
-    EXPECT_EQ(m().adShowingOnExit, 1);
+    EXPECT_EQ(PacingOf(m()).adShowingOnExit, 1);
     EXPECT_EQ(Last(), (Entry{EventType::ON_EXIT, false}));
-    m().adOnExit = 1;
+    SettingsOf(m()).adOnExit = 1;
     m().OnApplicationExit();
     world.Steps(6);
     EXPECT_EQ(Last(), (Entry{EventType::ON_EXIT, true}));
@@ -457,18 +499,18 @@ TEST_F(KeloAdsPacingTest, TheRatingDecisionCountsOpportunities) {
         CleanInstall::Restart();
         CleanInstall::Prefs()->edit().putInt("rate_counter", 0).apply();
         KeloAdsManager* fresh = world.MakeManager();
-        fresh->rateEnabled = c.enabled;
-        fresh->firstRate = c.first;
-        fresh->rateSessionFrequency = c.frequency;
-        fresh->rateSessionRepeats = c.repeats;
-        fresh->alreadyRated = c.alreadyRated;
-        fresh->shouldRepeatRate = c.shouldRepeat;
+        SettingsOf(*fresh).rateEnabled = c.enabled;
+        SettingsOf(*fresh).firstRate = c.first;
+        SettingsOf(*fresh).rateSessionFrequency = c.frequency;
+        SettingsOf(*fresh).rateSessionRepeats = c.repeats;
+        SettingsOf(*fresh).alreadyRated = c.alreadyRated;
+        SettingsOf(*fresh).shouldRepeatRate = c.shouldRepeat;
         std::vector<int> answers;
         for (size_t i = 0; i < c.answers.size(); ++i) answers.push_back(fresh->IsRateAvailable());
         EXPECT_EQ(answers, c.answers);
-        EXPECT_EQ(fresh->rateCounter, c.enabled ? static_cast<int>(c.answers.size()) : 0);
+        EXPECT_EQ(SettingsOf(*fresh).rateCounter, c.enabled ? static_cast<int>(c.answers.size()) : 0);
         CleanInstall::Restart();
-        EXPECT_EQ(CleanInstall::Prefs()->getInt("rate_counter", -1), fresh->rateCounter) << "kept across runs";
+        EXPECT_EQ(CleanInstall::Prefs()->getInt("rate_counter", -1), SettingsOf(*fresh).rateCounter) << "kept across runs";
     }
     EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - _rateSessionFrequency: 4 "));
     EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - TRUE"));
@@ -476,16 +518,15 @@ TEST_F(KeloAdsPacingTest, TheRatingDecisionCountsOpportunities) {
 }
 
 TEST_F(KeloAdsPacingTest, ACounterAtTheTopOfTheRangeDoesNotOverflow) {
-    m().rateEnabled = 1;
-    m().rateCounter = INT_MAX;
-    m().firstRate = INT_MIN;
-    m().rateSessionFrequency = 7; // the distance, 2^32 - 1, is no multiple of 7
-    m().rateSessionRepeats = 9;
+    SettingsOf(m()).rateEnabled = 1;
+    SettingsOf(m()).rateCounter = INT_MAX;
+    SettingsOf(m()).firstRate = INT_MIN;
+    SettingsOf(m()).rateSessionFrequency = 7; // the distance, 2^32 - 1, is no multiple of 7
+    SettingsOf(m()).rateSessionRepeats = 9;
     EXPECT_EQ(m().IsRateAvailable(), 0);
-    EXPECT_EQ(m().rateCounter, INT_MAX);
+    EXPECT_EQ(SettingsOf(m()).rateCounter, INT_MAX);
     CleanInstall::Prefs()->edit().putInt("launch_count", INT_MAX).apply();
-    m().RegisterLauncher(CleanInstall::Prefs());
-    EXPECT_EQ(m().launchCount, INT_MAX);
+    EXPECT_EQ(ExchangeOf(m()).RegisterLauncher(CleanInstall::Prefs()), INT_MAX);
 }
 
 TEST_F(KeloAdsPacingTest, ShareReportsTheOutcomeOfTheShareSheet) {

@@ -119,7 +119,7 @@ TEST_F(KeloAdsServerTest, AnAcceptedAnswerIsParsedAndTheCountryIsAskedForOnlyOnc
     AdsServer server;
     server.body = "257#IPCOUNTRY#US#SETPROP#enable_ads#0#SETPROP#cross_promo_mode#2";
     ASSERT_TRUE(Start(server.url()));
-    EXPECT_EQ(world.manager->adsEnabled, 0);
+    EXPECT_EQ(SettingsOf(*world.manager).adsEnabled, 0);
     EXPECT_EQ(world.manager->GetIntProperty("cross_promo_mode", 0), 2);
     ASSERT_EQ(server.params.size(), 1u);
     const auto& p = server.params[0];
@@ -134,8 +134,8 @@ TEST_F(KeloAdsServerTest, AnAcceptedAnswerIsParsedAndTheCountryIsAskedForOnlyOnc
     server.body = "257#";
     ASSERT_TRUE(Start(server.url()));
     EXPECT_EQ(server.targets.back(), "/web_services/RequestInfo.aspx?package=com.tarnway.game&countrycode=US");
-    EXPECT_EQ(world.manager->adsEnabled, 0) << "from the cache";
-    EXPECT_EQ(world.manager->launchCount, 2);
+    EXPECT_EQ(SettingsOf(*world.manager).adsEnabled, 0) << "from the cache";
+    EXPECT_EQ(PacingOf(*world.manager).launchCount, 2);
 }
 
 TEST_F(KeloAdsServerTest, EveryFailedExchangeStillReportsCompletionAndChangesNothing) {
@@ -164,8 +164,8 @@ TEST_F(KeloAdsServerTest, EveryFailedExchangeStillReportsCompletionAndChangesNot
         server.hang = c.hang;
         world.log.Clear();
         ASSERT_TRUE(Start(c.refused ? "http://127.0.0.1:" + std::to_string(UnusedPort()) : server.url()));
-        EXPECT_EQ(world.manager->adsEnabled, 1);
-        EXPECT_EQ(world.manager->adsServerRequestCompleted, 0);
+        EXPECT_EQ(SettingsOf(*world.manager).adsEnabled, 1);
+        EXPECT_EQ(ExchangeOf(*world.manager).adsServerRequestCompleted(), 0);
         EXPECT_EQ(world.manager->GetCrossPromotionAds(), "");
         EXPECT_TRUE(world.log.Contains(c.logged));
         EXPECT_EQ(CleanInstall::Prefs()->getInt("remote_config_success", -1), -1);
@@ -209,7 +209,7 @@ TEST(KeloAdsServerOwnRequestsTest, WithoutTheEnginesWebRequestsTheManagerUsesIts
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(finished);
-    EXPECT_EQ(m->firstRate, 5);
+    EXPECT_EQ(SettingsOf(*m).firstRate, 5);
 }
 
 } // namespace

@@ -112,7 +112,7 @@ const TextRow kTexts[] = {
     {"crossPromotionReferrer", &S::crossPromotionReferrer,
      "&referrer=utm_source%3DSkarvo%26utm_medium%3DCrossPromotion%26utm_campaign%3DSkarvo",
      "cross_promotion_referrer"},
-    {"feedbackEmail", &S::feedbackEmail, nullptr, "feedback_email"},
+    {"feedbackEmail", &S::feedbackEmail, "", "feedback_email"},
     {"feedbackSubject", &S::feedbackSubject, "Skarvo Feedback", "feedback_subject"},
     {"serverTime", &S::serverTime, "", nullptr},
 };

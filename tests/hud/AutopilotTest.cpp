@@ -260,6 +260,8 @@ TEST_F(AutopilotTest, AnswersTheReviveOfferByTappingIt) {
         engine::Destroy(Panel());
         Frame();
 
+        // The offer comes with the race waiting in its revive state.
+        game->gameState->setGameState(eGameState::revive, false);
         engine::GameObject* panel = engine::GameObject::Create("GuiRevive");
         auto* recorder = panel->AddComponent<TapRecorder>();
         auto button = [&](const char* name, float x) {

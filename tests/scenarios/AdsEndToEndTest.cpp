@@ -39,17 +39,15 @@ std::string ReadAll(const std::filesystem::path& p) {
 class LoopbackAdsServer {
 public:
     LoopbackAdsServer() {
-        config_ = Json::parse(ReadAll(std::filesystem::path(TARNWAY_SOURCE_DIR) / "tools/ads-server/ads-server.json"));
+        config_ = Json::parse(ReadAll(testpaths::AdsServerConfig()));
         server_.set_tcp_nodelay(true);
         server_.Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
             adsserver::AnswerRequest request;
             request.package = req.get_param_value("package");
             request.askCountry = req.get_param_value("getcountry") == "Y";
             request.base = "http://127.0.0.1:" + std::to_string(port_);
-            {
-                std::lock_guard lock(mutex_);
-                queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
-            }
+            std::lock_guard lock(mutex_);
+            queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
             res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -61,6 +59,11 @@ public:
         thread_.join();
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Changes one "SETPROP" entry of the answers from now on.
+    void SetProp(const std::string& key, int value) {
+        std::lock_guard lock(mutex_);
+        config_["props"][key] = value;
+    }
     // How each settings request named the country, in order.
     std::vector<std::string> Queries() {
         std::lock_guard lock(mutex_);
@@ -180,6 +183,24 @@ TEST_F(AdsEndToEndTest, TheSecondStartShowsTheLaunchInterstitialFromTheLocalNetw
 
     // The country the first answer named is sent back from then on.
     EXPECT_EQ(server.Queries(), (std::vector<std::string>{"getcountry=Y", "countrycode=US"}));
+}
+
+// The report's "banner_showing" is what is on the screen. With ads on the banner shows itself once the
+// network has loaded it; with ads switched off by the server no banner shows at all, loaded or not.
+TEST_F(AdsEndToEndTest, AdsSwitchedOffByTheServerShowNoBanner) {
+    const GameRun on = Start("ads-on", {"--dt", "0.0005", "--seconds", "60"});
+    ExpectSettingsAndAdStartUp(on, true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(on.ads()["ads_enabled"], true);
+    EXPECT_EQ(on.ads()["banner_showing"], true) << on.ads().dump();
+
+    server.SetProp("enable_ads", 0);
+    const GameRun off = Start("ads-off", {"--dt", "0.0005", "--seconds", "60"});
+    ExpectSettingsAndAdStartUp(off, true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(off.ads()["ads_enabled"], false);
+    EXPECT_EQ(off.ads()["banner_showing"], false) << off.ads().dump();
+    EXPECT_NE(off.log.find("Banner Loaded"), std::string::npos) << "the banner loaded and stayed hidden";
 }
 
 // Race-mode races driven by the autopilot until the end screen has told the ads library the outcome.

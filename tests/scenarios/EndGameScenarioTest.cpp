@@ -3,6 +3,7 @@
 // by touch and by keys. Pictures of the screen are written to /tmp as endgame_*.png.
 #include "RaceScene.h"
 
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,7 +15,6 @@
 #include "hud/GUIController.h"
 #include "hud/GuiEndGame.h"
 #include "hud/LabelsGuiEndGame.h"
-#include "hud/MoneyText.h"
 #include "menus/GuiRay.h"
 #include "race/RaceTestSupport.h"
 #include "support/ShotWindow.h"
@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+namespace gui = engine::gui;
 
 namespace {
 
@@ -170,7 +172,7 @@ TEST_F(EndGameScene, AOneWayRaceShowsItsTableAndBooksTheCoinsOnce) {
     EXPECT_EQ(Text(table->MoneyLabelHighSpeedTime), "154");
     EXPECT_EQ(Text(table->MoneyLabelOverTakes), "30,850");
     EXPECT_EQ(Text(table->MoneyLabelCheckpoints), "750");
-    EXPECT_EQ(Text(table->LabelScore), "score " + MoneyText::N0(game->_score));
+    EXPECT_EQ(Text(table->LabelScore), "score " + gui::NumberText::N0(game->_score));
     EXPECT_EQ(Text(table->LabelMoney), "total 1234") << "plain digits";
 
     // Booked when the screen opened, and only then.
@@ -218,7 +220,7 @@ TEST_F(EndGameScene, AWonRaceShowsTheWinAndSendsNoLoseNotice) {
     EXPECT_EQ(Text(table->InfoLabelCheckpoints), "");
     const int carType = static_cast<int>(ePlayerCarType::CarCamaro);
     const float win = game->getCoeficienteMoney() * static_cast<float>(game->ScoreWinRace * (1 + carType));
-    EXPECT_EQ(Text(table->MoneyLabelCheckpoints), MoneyText::N0(win));
+    EXPECT_EQ(Text(table->MoneyLabelCheckpoints), gui::NumberText::N0(win));
     EXPECT_EQ(ReportsOf(Placements::Win), 1) << "told at once";
     EXPECT_TRUE(Shown(Screen()->_Botonera)) << "the editor platform closes the win placement inside the call";
     Settle();

@@ -37,17 +37,16 @@ TEST(GameReport, ListsLoadedScenesAndTheCoinBalanceAtExit) {
     EXPECT_EQ(b["coins"].get<long long>(), first + 10);
 }
 
-TEST(GameReport, BadCoinGrantIsAnErrorAndGrantsNothing) {
+TEST(GameReport, BadCoinGrantStopsTheRunBeforeItStarts) {
     auto dir = FreshTempDir("game-report-bad");
     for (const char* bad : {"lots", "-5", "0", "12x"}) {
         const std::string data = (dir / bad).string();
-        RunGame({"--headless", "--frames", "5", "--give-coins", bad, "--report", (dir / "r.json").string(),
-                 "--data-dir", data},
-                dir / "log.txt");
-        auto r = nlohmann::json::parse(ReadAll(dir / "r.json"));
-        EXPECT_GE(r["log_errors"].get<int>(), 1) << bad;
+        const int code = RunGame({"--headless", "--frames", "5", "--give-coins", bad, "--report",
+                                  (dir / "r.json").string(), "--data-dir", data},
+                                 dir / "log.txt");
+        EXPECT_EQ(code, 2) << bad;
         EXPECT_NE(ReadAll(dir / "log.txt").find("--give-coins"), std::string::npos) << bad;
-        EXPECT_LT(r["coins"].get<long long>(), 1000) << bad;
+        EXPECT_TRUE(!std::filesystem::exists(data) || std::filesystem::is_empty(data)) << bad << ": nothing saved";
     }
 }
 

@@ -1,8 +1,9 @@
 // The menu screens as the player meets them: real scenes, touches through the GUI camera at the
 // buttons' screen positions, keys for back, and a picture of every screen.
 #include "ScreenScene.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
-#include "hud/MoneyText.h"
+#include "engine/io/IoTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -14,12 +15,14 @@
 #include "menus/GuiRay.h"
 #include "platform/AdOverlay.h"
 #include "race/Common.h"
-#include "vehicles/CarController.h"
 #include "support/ShotWindow.h"
+#include "vehicles/CarController.h"
 
 #include <SDL2/SDL_video.h>
 
 #include <string>
+
+namespace gui = engine::gui;
 
 namespace {
 
@@ -191,7 +194,7 @@ TEST_F(Garage, UpgradeAtLevelTwoWithExactCoinsReachesTheTop) {
     store().SetCoins(static_cast<float>(price));
     GuiCarSelection* g = Open();
     ASSERT_TRUE(Shown("btn_buyupgradeEngine"));
-    EXPECT_EQ(g->LabelUpgradeEnginePrice->text(), MoneyText::N0(price));
+    EXPECT_EQ(g->LabelUpgradeEnginePrice->text(), gui::NumberText::N0(price));
     Tap("btn_buyupgradeEngine");
     Tap("btn_confirm_yes");
     EXPECT_EQ(ticket->upgradeLevel(), 3);
@@ -248,6 +251,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
     if (!renderer->ready()) GTEST_SKIP() << "renderer not ready";
     store().SetCoins(25000); // enough for the upgrades to show in the garage
+    iotest::TempDir shots;
     struct Shot { const char* scene; const char* file; int w, h; };
     for (const Shot& s : {Shot{"SceneMainMenu", "menu_main_popup", 1280, 720}, Shot{"SceneMainMenu", "menu_main", 1280, 720},
                           Shot{"SceneModeSelection", "menu_mode", 1280, 720}, Shot{"SceneTimeSelection", "menu_time", 1280, 720},
@@ -261,7 +265,9 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
             Frames(90); // the car settles on the turntable
         else
             Key(engine::KeyCode::RightArrow, 3);
-        EXPECT_TRUE(renderer->Screenshot(std::string("/tmp/") + s.file + ".png")) << s.file;
+        EXPECT_TRUE(renderer->Screenshot((shots.path() / (std::string(s.file) + ".png")).string())) << s.file;
+        if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
+            renderer->Screenshot(std::string(keep) + "/" + s.file + ".png");
     }
     testsupport::SizeWindow(window, 1280, 720);
 }

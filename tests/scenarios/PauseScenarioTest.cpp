@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -15,12 +16,11 @@
 #include "engine/render/Window.h"
 #include "hud/GUIController.h"
 #include "hud/GuiInGameOptions.h"
-#include "hud/MoneyText.h"
 #include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
 #include "startup/PrivacyManager.h"
-#include "world/MusicController.h"
 #include "support/ShotWindow.h"
+#include "world/MusicController.h"
 
 #include <SDL2/SDL_video.h>
 
@@ -30,6 +30,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+namespace gui = engine::gui;
 
 namespace {
 
@@ -82,7 +84,7 @@ TEST_F(PauseScenario, MainMenuBooksTheUnfinishedRaceBeforeTheGarageOpens) {
     // The garage's first look already shows the booked coins.
     ASSERT_NE(GuiCarSelection::s_instance, nullptr);
     ASSERT_NE(GuiCarSelection::s_instance->LabelMoney, nullptr);
-    EXPECT_EQ(GuiCarSelection::s_instance->LabelMoney->text(), MoneyText::N0(1000 + earned));
+    EXPECT_EQ(GuiCarSelection::s_instance->LabelMoney->text(), gui::NumberText::N0(1000 + earned));
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     if (MusicController* music = MusicController::Instance()) {
         EXPECT_EQ(music->m_audio->clip, music->MenuMusic) << "back to the menu music";

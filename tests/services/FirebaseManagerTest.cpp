@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "platform/LocalRemoteConfig.h"
+#include "platform/PrivacyPolicyPage.h"
 #include "platform/RemoteConfigTestSupport.h"
 #include "services/FirebaseAnalyticsManager.h"
 #include "services/FirebaseRemoteConfigManager.h"
@@ -185,7 +186,7 @@ TEST_F(FirebaseManagerTest, StatusInfoBeforeAnyFetchIsPending) {
 TEST_F(FirebaseManagerTest, TheBuiltInDefaultsAreTheThreeKeys) {
     auto* rc = FirebaseRemoteConfigManager::Instance();
     ASSERT_EQ(rc->defaults.size(), 3u);
-    EXPECT_EQ(std::get<std::string>(rc->defaults.at("url_privacy_policy")), FirebaseRemoteConfigManager::PrivacyPolicyUrl);
+    EXPECT_EQ(std::get<std::string>(rc->defaults.at("url_privacy_policy")), platform::PrivacyPolicyPageUrl());
     EXPECT_EQ(std::get<std::string>(rc->defaults.at("ad_providers_settings")),
               R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
     EXPECT_TRUE(std::get<bool>(rc->defaults.at("open_app_interstitial_enabled")));
@@ -197,7 +198,7 @@ TEST_F(FirebaseManagerTest, TheBuiltInDefaultsAreTheThreeKeys) {
     rc->provider().SetDefaults(rc->defaults, [&] { done = true; });
     ASSERT_TRUE(env.RunUntil([&] { return done; }));
     EXPECT_TRUE(rc->GetValueBool("open_app_interstitial_enabled"));
-    EXPECT_EQ(rc->GetValueString("url_privacy_policy"), "https://tarnway.example/privacy-policy");
+    EXPECT_EQ(rc->GetValueString("url_privacy_policy"), platform::PrivacyPolicyPageUrl());
     EXPECT_EQ(rc->GetValueLong("open_app_interstitial_enabled"), 0) << "\"true\" is no number";
 }
 

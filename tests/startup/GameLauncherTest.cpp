@@ -2,6 +2,7 @@
 // loopback server, the start-up objects, the manager on the local ad network and consent platform.
 // Follows "ad_providers_settings" from the remote configuration to the platform, and the launch's
 // decisions (consent, launch ad, offline hand-over) to the scene it asks for.
+#include "ads/AdsTestSupport.h"
 #include "ads/AdsRunLog.h"
 #include "ads/AdsStartup.h"
 #include "ads/AndroidPlatform.h"
@@ -183,7 +184,7 @@ TEST_F(GameLauncherTest, TheProviderSettingsOfTheRemoteConfigurationReachThePlat
 // decision, reported to the listeners and recorded for the run report.
 TEST_F(GameLauncherTest, TheLaunchDecisionIsReportedOnceTheAdNetworkHasStarted) {
     StartWithRemoteConfig("");
-    EXPECT_TRUE(manager->isFinishLoadAds);
+    EXPECT_TRUE(adstest::PacingOf(*manager).isFinishLoadAds);
     // With the built-in settings (no ads server) even a first start has its launch ad.
     EXPECT_EQ(screen.reports, (std::vector<std::string>{"Load=true"}));
     EXPECT_TRUE(log.Contains("GameLauncher - OpenApp Interstitial TRUE"));
@@ -211,8 +212,8 @@ TEST_F(GameLauncherTest, WithoutTheLaunchOnlyTheSettingsStartUpRuns) {
     StartWithRemoteConfig("", false);
     env.Frames(180); // three seconds more: time enough for the launch scene's part, were it running
     EXPECT_TRUE(screen.reports.empty());
-    EXPECT_FALSE(manager->isFinishLoadAds);
-    EXPECT_EQ(manager->banner(), nullptr);
+    EXPECT_FALSE(adstest::PacingOf(*manager).isFinishLoadAds);
+    EXPECT_EQ(adstest::Hook::Banner(*manager), nullptr);
     EXPECT_TRUE(ProvidersProbe::calls.empty());
     EXPECT_EQ(AdsRunLog::Get().launchDecisions, 0);
 }
@@ -261,7 +262,7 @@ TEST_F(GameLauncherTest, OfflineTheLaunchGoesOnToSceneLoadingAfterThreeSecondsWi
     EXPECT_FALSE(log.Contains("PrivacyManager - RequestBegin()"));
     EXPECT_FALSE(log.Contains("OpenApp Interstitial"));
     EXPECT_EQ(AdsRunLog::Get().launchDecisions, 0);
-    EXPECT_EQ(manager->banner(), nullptr);
+    EXPECT_EQ(adstest::Hook::Banner(*manager), nullptr);
     EXPECT_TRUE(screen.reports.empty());
     EXPECT_TRUE(log.Contains("Initialize Watchdog service:  delayed "));
     // The connection comes back: the watchdog notes it for ConnectNow, which catches up later.

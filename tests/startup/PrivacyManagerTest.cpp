@@ -2,7 +2,10 @@
 
 #include "ads/KeloAds.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataPaths.h"
+#include "engine/net/UrlOpener.h"
 #include "platform/LocalRemoteConfig.h"
+#include "platform/PrivacyPolicyPage.h"
 #include "platform/RemoteConfigTestSupport.h"
 #include "race/RaceTestSupport.h"
 #include "services/FirebaseManager.h"
@@ -161,8 +164,9 @@ TEST_F(PrivacyManagerTest, ThePrivacyButtonOpensTheRemotelyConfiguredAddress) {
     iotest::WriteBytes(launches.root() / "rc.json", "{\"fetch_url\": \"" + server.Url("/config") + "\"}");
     FirebaseRemoteConfigManager::SetDefaultProvider(std::make_shared<platform::LocalRemoteConfig>(launches.root() / "rc.json"));
 
+    const std::string shipped = platform::PrivacyPolicyPageUrl();
     m->OnPrivacyButtonClick();
-    EXPECT_TRUE(launches.opened.empty()) << "no defaults handed over yet: nothing to open";
+    EXPECT_EQ(launches.opened, std::vector<std::string>{shipped}) << "no value yet: the page shipped with the game";
 
     FirebaseManager::Instance()->Initialize(nullptr);
     for (int i = 0; i < 2000 && !FirebaseRemoteConfigManager::Instance()->Fetched; ++i) {
@@ -174,8 +178,7 @@ TEST_F(PrivacyManagerTest, ThePrivacyButtonOpensTheRemotelyConfiguredAddress) {
     }
     ASSERT_TRUE(FirebaseRemoteConfigManager::Instance()->Fetched);
     m->OnPrivacyButtonClick();
-    EXPECT_EQ(launches.opened, (std::vector<std::string>{FirebaseRemoteConfigManager::PrivacyPolicyUrl,
-                                                         "https://tarnway.example/policy-2"}));
+    EXPECT_EQ(launches.opened, (std::vector<std::string>{shipped, shipped, "https://tarnway.example/policy-2"}));
     launches.End(); // the engine's requests go before the server
 }
 
@@ -216,8 +219,12 @@ TEST_F(PrivacyManagerTest, OneManagerPerRunKeptAcrossScenes) {
     EXPECT_EQ(PrivacyManager::Instance(), m);
 }
 
-TEST_F(PrivacyManagerTest, ThePanelsPrivacyAddressIsASetting) {
-    EXPECT_EQ(PrivacyManager::PrivacyPolicySetting(), "https://tarnway.example/privacy-policy");
+TEST_F(PrivacyManagerTest, ThePanelsPrivacyAddressDefaultsToThePageShippedWithTheGame) {
+    // data/consent.json names no address, so the panels open the game's own page, which exists.
+    const std::string url = PrivacyManager::PrivacyPolicySetting();
+    EXPECT_EQ(url, platform::PrivacyPolicyPageUrl());
+    EXPECT_EQ(url, engine::FileUrl(engine::DataPaths::GameFile("privacy-policy.html")));
+    EXPECT_TRUE(engine::IsGamePageUrl(url)) << url;
 }
 
 } // namespace

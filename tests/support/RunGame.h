@@ -1,4 +1,6 @@
 #pragma once
+#include "support/BuildPaths.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +12,7 @@
 // GL driver keeps allocations until exit that are not ours.
 inline int RunGame(const std::vector<std::string>& args, const std::filesystem::path& logFile = {}) {
     const char* bin = std::getenv("TARNWAY_BINARY");
-#ifdef TARNWAY_BINARY_PATH
-    if (!bin) bin = TARNWAY_BINARY_PATH;
-#endif
-    if (!bin) return -1;
+    if (!bin) bin = testpaths::GameBinary();
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(bin) + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += logFile.empty() ? " >/dev/null 2>&1" : " >'" + logFile.string() + "' 2>&1";

@@ -1,13 +1,16 @@
 // ads-server: the maker's ads server, played locally. Answers the game's settings request
 // (/web_services/RequestInfo.aspx?package=...&getcountry=Y | &countrycode=..) in the "#"-separated
 // keyword format, built from a JSON config that is read again on every request, serves the promoted
-// games' pictures under /pictures/, and logs taps reported to /web_services/CrossPromotionClick.aspx.
+// games' pictures under /pictures/, and logs taps reported to /WebCheckIcon/CrossPromoIconEvent.aspx
+// (the game's default) or /web_services/CrossPromotionClick.aspx; /clicks lists the taps received.
 //
 //   ads-server [--config FILE] [--host H] [--port N]
+//   ads-server --config tools/ads-server/crosspromo.json  (ads off, bubbles and the launch panel)
 //   ads-server [--config FILE] --print-answer PACKAGE     (prints the answer for a first start, exits)
 //
 // Start the game with --ads-server http://H:N to use it.
 #include "AnswerBuilder.h"
+#include "ServerRoutes.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -72,47 +75,22 @@ int main(int argc, char** argv) {
 
     std::mutex mutex;
     Json config = *loaded;
-    std::map<std::string, std::string> pictures = adsserver::MakePictures(config);
     // Edits of the config apply to the next request; a broken edit keeps the last good one.
     auto current = [&] {
         std::lock_guard lock(mutex);
-        if (std::optional<Json> fresh = ReadConfig(configFile)) {
-            config = std::move(*fresh);
-            pictures = adsserver::MakePictures(config);
-        }
+        if (std::optional<Json> fresh = ReadConfig(configFile)) config = std::move(*fresh);
         return config;
     };
 
     httplib::Server server;
     server.set_tcp_nodelay(true);
-    server.Get("/web_services/RequestInfo.aspx", [&](const httplib::Request& req, httplib::Response& res) {
-        adsserver::AnswerRequest request;
-        request.package = req.get_param_value("package");
-        request.askCountry = req.get_param_value("getcountry") == "Y";
-        const std::string hostHeader = req.get_header_value("Host");
-        request.base = "http://" + (hostHeader.empty() ? host + ":" + std::to_string(port) : hostHeader);
-        const std::string answer = adsserver::BuildAnswer(current(), request);
-        std::cout << "settings for " << request.package
-                  << (request.askCountry ? " (country asked)" : " (country " + req.get_param_value("countrycode") + ")")
-                  << ": " << answer << std::endl;
-        res.set_content(answer, "text/plain");
-    });
-    server.Get(R"(/pictures/([A-Za-z0-9_.\-]+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(mutex);
-        auto it = pictures.find(req.matches[1]);
-        if (it == pictures.end()) {
-            res.status = 404;
-            res.set_content("no such picture", "text/plain");
-            return;
-        }
-        res.set_content(it->second, "image/png");
-    });
-    server.Get("/web_services/CrossPromotionClick.aspx", [](const httplib::Request& req, httplib::Response& res) {
-        std::cout << "cross-promotion tap:";
-        for (const auto& [k, v] : req.params) std::cout << " " << k << "=" << v;
-        std::cout << std::endl;
-        res.set_content("OK", "text/plain");
-    });
+    adsserver::ClickLog clicks;
+    adsserver::InstallRoutes(
+        server, current,
+        [&](const std::string& hostHeader) {
+            return "http://" + (hostHeader.empty() ? host + ":" + std::to_string(port) : hostHeader);
+        },
+        clicks, true);
     server.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("Tarnway local ads server: /web_services/RequestInfo.aspx?package=...&getcountry=Y\n",
                         "text/plain");

@@ -22,6 +22,16 @@ void Sound(const std::string& path, std::function<audio::SoundBuffer()> make) {
     });
 }
 
+// A track is made only when a device is about to play it, on a worker thread (about 0.1 s and 20 MB
+// while it is made); a run without sound never makes one.
+void Track(const std::string& path, const audio::SongStyle& style) {
+    engine::Resources::Register<engine::AudioClip>(path, [path, &style] {
+        return engine::AudioClip::Deferred(path, audio::MusicComposer::kSampleRate,
+                                           static_cast<int>(audio::MusicComposer::LengthSamples(style)),
+                                           [&style] { return audio::MusicComposer::Render(style).Take(); });
+    });
+}
+
 } // namespace
 
 void RegisterGameSounds() {
@@ -40,9 +50,8 @@ void RegisterGameSounds() {
     Sound("Sounds/CountdownGo", [] { return SoundRecipes::Countdown(true); });
     Sound("Sounds/Coins", SoundRecipes::Coins);
     Sound("Sounds/Police", SoundRecipes::Police);
-    Sound("Music/menu", [] { return audio::MusicComposer::Render(audio::SongBook::Menu()); });
-    for (int track = 1; track <= 4; ++track)
-        Sound("Music/tr" + std::to_string(track), [track] { return audio::MusicComposer::Render(audio::SongBook::Race(track)); });
+    Track("Music/menu", audio::SongBook::Menu());
+    for (int track = 1; track <= 4; ++track) Track("Music/tr" + std::to_string(track), audio::SongBook::Race(track));
 }
 
 } // namespace content

@@ -167,11 +167,16 @@ double MusicComposer::LengthSeconds(const SongStyle& style) {
     return bars * 4.0 * 60.0 / style.bpm;
 }
 
-SoundBuffer MusicComposer::Render(const SongStyle& s) {
+std::size_t MusicComposer::LengthSamples(const SongStyle& s) {
     int totalBars = 0;
     for (const SongSection& section : s.sections) totalBars += section.bars;
     const Timeline time{kSr * 60.0 / s.bpm / 4.0, s.swing};
-    const auto length = static_cast<std::size_t>(time.At(static_cast<std::int64_t>(totalBars) * 16));
+    return static_cast<std::size_t>(time.At(static_cast<std::int64_t>(totalBars) * 16));
+}
+
+SoundBuffer MusicComposer::Render(const SongStyle& s) {
+    const Timeline time{kSr * 60.0 / s.bpm / 4.0, s.swing};
+    const std::size_t length = LengthSamples(s);
     // Every bus is a loop: notes and drum tails running past the end land at the start.
     SoundBuffer drums(kSr, length, true), bass(kSr, length, true), pads(kSr, length, true), lead(kSr, length, true),
         arp(kSr, length, true), space(kSr, length, true);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "content/audio/SongStyle.h"
 #include "content/audio/SoundBuffer.h"
 
@@ -11,6 +13,8 @@ class MusicComposer {
 public:
     static constexpr int kSampleRate = 22050;
     static double LengthSeconds(const SongStyle& style);
+    // What Render returns, counted without composing.
+    static std::size_t LengthSamples(const SongStyle& style);
     static SoundBuffer Render(const SongStyle& style);
 };
 

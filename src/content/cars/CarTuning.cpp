@@ -1,6 +1,7 @@
 #include "content/cars/CarTuning.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/DataPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,7 +99,7 @@ std::optional<CarTuningTable> ParseCarTuning(std::string_view text, std::string&
     return std::nullopt;
 }
 
-std::filesystem::path CarTuningPath() { return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "cars.json"; }
+std::filesystem::path CarTuningPath() { return engine::DataPaths::GameFile("cars.json"); }
 
 const CarTuningTable& CarTunings() {
     static const CarTuningTable table = [] {

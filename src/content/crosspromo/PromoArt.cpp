@@ -87,6 +87,8 @@ std::shared_ptr<Sprite> Keep(const std::string& key, float ppu, PromoCanvas (*pa
 
 PromoCanvas PaintRing() {
     PromoCanvas c(256, 256);
+    // Faint glass inside, so the gap around a smaller picture reads as the bubble's own.
+    c.Disc({128, 128}, 113, Color(0.55f, 0.8f, 1.f, 0.16f));
     c.Ring({128, 128}, 112, 127, Color(1, 1, 1, 0.95f));
     c.Ring({128, 128}, 104, 113, Color(0.55f, 0.85f, 1.f, 0.55f));
     return c;

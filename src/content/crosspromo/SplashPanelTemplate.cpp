@@ -1,8 +1,6 @@
 #include "content/crosspromo/SplashPanelTemplate.h"
 
 #include "content/crosspromo/PromoArt.h"
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/MenuKit.h"
 #include "crosspromo/FadeEffect.h"
@@ -11,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
@@ -24,7 +24,8 @@ using engine::Vector2;
 using engine::Vector3;
 using namespace hudstyle;
 using namespace KeloLib::KeloAds::CrossPromotion;
-namespace hs = hudshapes;
+namespace hs = engine::gui;
+namespace gui = engine::gui;
 
 namespace {
 
@@ -51,7 +52,7 @@ SpriteButtonClicked* FaceButton(engine::Transform* parent, const char* name, std
     box->setSize({touchSize.x / s, touchSize.y / s, 0.2f / s});
     box->setCenter({touchCentre.x / s, touchCentre.y / s, 0});
     if (label && *label) {
-        engine::TextMesh* t = hudkit::Text(&go->transform(), "label", label, 0.34f / s, kText,
+        engine::TextMesh* t = gui::Text(&go->transform(), "label", label, 0.34f / s, kText,
                                            engine::TextAnchor::MiddleCenter, {0, 0.04f / s}, order + 2);
         t->gameObject().transform().setLocalPosition({0, 0.04f / s, -0.01f / s});
     }
@@ -65,7 +66,7 @@ SpriteButtonClicked* FaceButton(engine::Transform* parent, const char* name, std
 GameObject* BuildSplashCrossPromotion() {
     engine::BuildScope scope;
     menukit::PrepareGuiLayer();
-    const hudkit::Layout l = hudkit::Layout::Current();
+    const gui::Layout l = hudstyle::ScreenLayout();
     GameObject* root = GameObject::Create("GUI_SplashCrossPromotion");
     root->transform().setPosition({0, 0, -3});
     auto* panel = root->AddComponent<GUI_SplashCrossPromotion>();
@@ -73,15 +74,15 @@ GameObject* BuildSplashCrossPromotion() {
     // Dims the loading screen and takes its touches.
     engine::MeshBuilder dim;
     hs::AddRect(dim, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.55f), 0.05f);
-    hudkit::MeshChild(&root->transform(), "dim", dim, 30);
+    gui::MeshChild(&root->transform(), "dim", dim, 30);
 
     GameObject* card = GameObject::Create("PanelCrossPromotion", &root->transform());
     const float cardW = std::min(l.halfW * 2 - 1.0f, 12.6f), cardH = 6.6f;
     engine::MeshBuilder plate;
     hs::AddRoundedRect(plate, {0, 0.5f}, {cardW, cardH}, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.95f), 0.02f);
     hs::AddRoundedFrame(plate, {0, 0.5f}, {cardW, cardH}, 0.4f, 0.06f, kAccent, 0.015f);
-    hudkit::MeshChild(&card->transform(), "plate", plate, 31);
-    hudkit::ShadowedText(&card->transform(), "title", "MORE GAMES FROM OUR GARAGE", 0.46f, kAccent,
+    gui::MeshChild(&card->transform(), "plate", plate, 31);
+    gui::ShadowedText(&card->transform(), "title", "MORE GAMES FROM OUR GARAGE", 0.46f, kAccent,
                          engine::TextAnchor::MiddleCenter, {0, 3.25f}, 36);
 
     const float gap = std::min(kPictureWidth + 0.6f, cardW / 2);
@@ -115,7 +116,7 @@ GameObject* BuildSplashCrossPromotion() {
     auto* closeInfo = infoCard->AddComponent<SpriteButtonClicked>();
     closeInfo->_spriteBtn = engine::Ref<engine::SpriteRenderer>(infoCard->GetComponent<engine::SpriteRenderer>());
     closeInfo->_spriteBtn->color = Color(0.08f, 0.1f, 0.16f, 0.98f);
-    hudkit::Text(&info->transform(), "about", "Games made by the team behind Tarnway.\nTap a game to open its store page.\n\nTap here to go back.",
+    gui::Text(&info->transform(), "about", "Games made by the team behind Tarnway.\nTap a game to open its store page.\n\nTap here to go back.",
                  0.36f, kText, engine::TextAnchor::MiddleCenter, {0, 0.4f}, 45, false)
         ->gameObject()
         .transform()
@@ -129,8 +130,8 @@ GameObject* BuildSplashCrossPromotion() {
     hs::AddRing(i, {0, 0}, 0.28f, 0.34f, kAccentCool, -0.001f, 28);
     GameObject* infoBtn = GameObject::Create("btn_info", &card->transform());
     infoBtn->transform().setLocalPosition({cardW / 2 - 0.55f, 3.3f, -0.03f});
-    hudkit::MeshChild(&infoBtn->transform(), "icon", i, 36);
-    hudkit::Text(&infoBtn->transform(), "i", "i", 0.42f, kAccentCool, engine::TextAnchor::MiddleCenter, {0, 0.02f}, 37);
+    gui::MeshChild(&infoBtn->transform(), "icon", i, 36);
+    gui::Text(&infoBtn->transform(), "i", "i", 0.42f, kAccentCool, engine::TextAnchor::MiddleCenter, {0, 0.02f}, 37);
     auto* infoFace = infoBtn->AddComponent<engine::SpriteRenderer>(promoart::WhiteSquare());
     infoFace->color = Color(1, 1, 1, 0);
     infoBtn->AddComponent<engine::BoxCollider>()->setSize({0.8f, 0.8f, 0.2f});
@@ -163,7 +164,7 @@ GameObject* BuildFadeEffect() {
     cam->depth = 900; // over the game and the bubbles, under the outside services' screens
     cam->clearFlags = engine::CameraClearFlags::Depth;
     cam->cullingMask = engine::Layers::Mask(kFadeLayer);
-    const hudkit::Layout l = hudkit::Layout::Current();
+    const gui::Layout l = hudstyle::ScreenLayout();
     GameObject* shade = SpriteChild(&root->transform(), "shade", promoart::WhiteSquare(), {0, 0, 0}, 1, 0);
     shade->transform().setLocalScale({l.halfW * 2 + 4, l.halfH * 2 + 4, 1});
     auto* r = shade->GetComponent<engine::SpriteRenderer>();

@@ -1,11 +1,11 @@
 #include "content/hud/EndGamePanel.h"
 
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/MenuKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/TextMesh.h"
@@ -22,9 +22,9 @@ using engine::MeshBuilder;
 using engine::TextAnchor;
 using engine::Transform;
 using engine::Vector2;
-using hudkit::Layout;
+using engine::gui::Layout;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 
 namespace {
 
@@ -70,37 +70,37 @@ GameObject* Group(Transform* parent, const char* name, const Layout& l, float x,
 
 // A gold coin: rim, face, a struck ring and a shine.
 void AddCoin(MeshBuilder& b, Vector2 c, float r, float z = 0) {
-    hs::AddDisc(b, c, r, kCoinDark, z, 28);
-    hs::AddDisc(b, c, r * 0.84f, kCoin, z - 0.001f, 28);
-    hs::AddRing(b, c, r * 0.52f, r * 0.62f, kCoinDark, z - 0.002f, 0, 360, 28);
-    hs::AddRing(b, c, r * 0.64f, r * 0.76f, Color(1.f, 0.93f, 0.6f, 0.9f), z - 0.002f, 105, 70, 10);
+    gui::AddDisc(b, c, r, kCoinDark, z, 28);
+    gui::AddDisc(b, c, r * 0.84f, kCoin, z - 0.001f, 28);
+    gui::AddRing(b, c, r * 0.52f, r * 0.62f, kCoinDark, z - 0.002f, 0, 360, 28);
+    gui::AddRing(b, c, r * 0.64f, r * 0.76f, Color(1.f, 0.93f, 0.6f, 0.9f), z - 0.002f, 105, 70, 10);
 }
 
 // A video player: a screen with a play mark.
 void AddVideoIcon(MeshBuilder& b, Vector2 c, float size, const Color& color, float z = 0) {
     const Vector2 screen(size, size * 0.72f);
-    hs::AddRoundedFrame(b, c, screen, size * 0.14f, size * 0.08f, color, z);
+    gui::AddRoundedFrame(b, c, screen, size * 0.14f, size * 0.08f, color, z);
     const float t = size * 0.2f;
-    hs::AddPolygon(b, {c + Vector2(-t * 0.8f, -t), c + Vector2(t * 1.1f, 0), c + Vector2(-t * 0.8f, t)}, color, z);
+    gui::AddPolygon(b, {c + Vector2(-t * 0.8f, -t), c + Vector2(t * 1.1f, 0), c + Vector2(-t * 0.8f, t)}, color, z);
 }
 
 // A circular arrow: most of a ring and a head at its start, turning clockwise.
 void AddRestartIcon(MeshBuilder& b, Vector2 c, float size, const Color& color, float z = 0) {
     const float r = size * 0.36f, w = size * 0.09f;
     const float start = 60.f;
-    hs::AddRing(b, c, r - w, r + w, color, z, start, 290, 36);
+    gui::AddRing(b, c, r - w, r + w, color, z, start, 290, 36);
     const float a = start * engine::math::Deg2Rad;
     const Vector2 u(std::cos(a), std::sin(a)), t(std::sin(a), -std::cos(a));
-    hs::AddPolygon(b, {c + u * (r + w * 2.6f), c + u * r + t * (w * 3.f), c + u * (r - w * 2.6f)}, color, z);
+    gui::AddPolygon(b, {c + u * (r + w * 2.6f), c + u * r + t * (w * 3.f), c + u * (r - w * 2.6f)}, color, z);
 }
 
 // A garage: a roof over a wide door with its slats.
 void AddGarageIcon(MeshBuilder& b, Vector2 c, float size, const Color& color, const Color& slat, float z = 0) {
     const float h = size * 0.5f;
-    hs::AddPolygon(b, {c + Vector2(-h, h * 0.15f), c + Vector2(0, h * 0.95f), c + Vector2(h, h * 0.15f)}, color, z);
-    hs::AddRect(b, c + Vector2(0, -h * 0.38f), {size * 0.8f, h * 1.05f}, color, z);
+    gui::AddPolygon(b, {c + Vector2(-h, h * 0.15f), c + Vector2(0, h * 0.95f), c + Vector2(h, h * 0.15f)}, color, z);
+    gui::AddRect(b, c + Vector2(0, -h * 0.38f), {size * 0.8f, h * 1.05f}, color, z);
     for (int i = 0; i < 3; ++i)
-        hs::AddRect(b, c + Vector2(0, -h * 0.05f - i * h * 0.3f), {size * 0.56f, h * 0.12f}, slat, z - 0.001f);
+        gui::AddRect(b, c + Vector2(0, -h * 0.05f - i * h * 0.3f), {size * 0.56f, h * 0.12f}, slat, z - 0.001f);
 }
 
 // A big button of the panel: a coloured plate, an icon left of its caption, a collider and the
@@ -112,18 +112,18 @@ GameObject* ActionButton(Transform* parent, const char* name, const char* captio
     go->AddComponent<engine::BoxCollider>()->setSize({size.x, size.y, menukit::kButtonDepth});
     const float r = size.y * 0.3f;
     MeshBuilder b;
-    hs::AddRoundedRect(b, {0, -0.07f}, size, r, Color(0, 0, 0, 0.45f), 0.01f);
-    hs::AddRoundedRect(b, {0, 0}, size, r, plate);
-    hs::AddRoundedRect(b, {0, size.y * 0.22f}, {size.x - 0.16f, size.y * 0.42f}, r * 0.7f, Color(1, 1, 1, 0.16f),
+    gui::AddRoundedRect(b, {0, -0.07f}, size, r, Color(0, 0, 0, 0.45f), 0.01f);
+    gui::AddRoundedRect(b, {0, 0}, size, r, plate);
+    gui::AddRoundedRect(b, {0, size.y * 0.22f}, {size.x - 0.16f, size.y * 0.42f}, r * 0.7f, Color(1, 1, 1, 0.16f),
                        -0.002f);
-    hudkit::MeshChild(&go->transform(), "plate", b, kOrderButton);
+    gui::MeshChild(&go->transform(), "plate", b, kOrderButton);
     // Icon and caption are centred together on the plate.
     engine::TextMesh* label =
-        hudkit::Text(&go->transform(), "label", caption, 0.4f, text, TextAnchor::MiddleLeft, {0, 0}, kOrderButton + 4);
+        gui::Text(&go->transform(), "label", caption, 0.4f, text, TextAnchor::MiddleLeft, {0, 0}, kOrderButton + 4);
     const float iconW = 0.62f, gap = 0.22f;
     const float total = iconW + gap + label->width();
     const float x0 = -total * 0.5f;
-    GameObject* i = hudkit::MeshChild(&go->transform(), "icon", icon, kOrderButton + 3);
+    GameObject* i = gui::MeshChild(&go->transform(), "icon", icon, kOrderButton + 3);
     i->transform().setLocalPosition({x0 + iconW * 0.5f, 0, -0.01f});
     label->transform().setLocalPosition({x0 + iconW + gap, 0, -0.02f});
     go->AddComponent<ButtonEffect>()->_scaleFactor = 0.06f;
@@ -140,20 +140,20 @@ struct Row {
 
 void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
     // Title, an accent line under it, the score.
-    labels.LabelGameOver = hudkit::ShadowedText(t, "LabelGameOver", "Game Over", 0.92f, kAccent,
+    labels.LabelGameOver = gui::ShadowedText(t, "LabelGameOver", "Game Over", 0.92f, kAccent,
                                                 TextAnchor::MiddleCenter, {0, 2.86f}, kOrderText);
     {
         MeshBuilder b;
-        hs::AddRoundedRect(b, {0, 0}, {2.6f, 0.07f}, 0.035f, kAccent);
-        GameObject* line = hudkit::MeshChild(t, "title_line", b, kOrderIcon);
+        gui::AddRoundedRect(b, {0, 0}, {2.6f, 0.07f}, 0.035f, kAccent);
+        GameObject* line = gui::MeshChild(t, "title_line", b, kOrderIcon);
         line->transform().setLocalPosition({0, 2.3f, -0.01f});
     }
-    labels.LabelScore = hudkit::Text(t, "LabelScore", "score 0", 0.38f, kCaption, TextAnchor::MiddleCenter,
+    labels.LabelScore = gui::Text(t, "LabelScore", "score 0", 0.38f, kCaption, TextAnchor::MiddleCenter,
                                      {0, 1.98f}, kOrderText);
 
     // Column heads.
-    hudkit::Text(t, "head_result", "RESULT", 0.2f, kCaption, TextAnchor::MiddleRight, {kValueX, 1.52f}, kOrderText);
-    hudkit::Text(t, "head_coins", "COINS", 0.2f, kCaption, TextAnchor::MiddleRight, {kMoneyX, 1.52f}, kOrderText);
+    gui::Text(t, "head_result", "RESULT", 0.2f, kCaption, TextAnchor::MiddleRight, {kValueX, 1.52f}, kOrderText);
+    gui::Text(t, "head_coins", "COINS", 0.2f, kCaption, TextAnchor::MiddleRight, {kMoneyX, 1.52f}, kOrderText);
 
     const Color checkpointAccent = Color::Rgb(235, 235, 245);
     const Row rows[] = {
@@ -173,16 +173,16 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
         r->transform().setLocalPosition({0, y, 0});
         Transform* rt = &r->transform();
         MeshBuilder b;
-        hs::AddRoundedRect(b, {0, 0}, {kTableW, kRowH}, 0.12f, Color(1, 1, 1, i % 2 ? 0.035f : 0.07f));
-        hs::AddRoundedRect(b, {-kTableW * 0.5f + 0.14f, 0}, {0.07f, kRowH - 0.18f}, 0.035f, *row.accent, -0.001f);
+        gui::AddRoundedRect(b, {0, 0}, {kTableW, kRowH}, 0.12f, Color(1, 1, 1, i % 2 ? 0.035f : 0.07f));
+        gui::AddRoundedRect(b, {-kTableW * 0.5f + 0.14f, 0}, {0.07f, kRowH - 0.18f}, 0.035f, *row.accent, -0.001f);
         AddCoin(b, {kCoinX, 0}, 0.15f, -0.002f);
-        hudkit::MeshChild(rt, "plate", b, kOrderRow);
-        engine::TextMesh* name = hudkit::Text(rt, row.caption ? "caption" : "LabelCheckPoint",
+        gui::MeshChild(rt, "plate", b, kOrderRow);
+        engine::TextMesh* name = gui::Text(rt, row.caption ? "caption" : "LabelCheckPoint",
                                               row.caption ? row.caption : "CheckPoints", 0.3f, kText,
                                               TextAnchor::MiddleLeft, {kNameX, 0}, kOrderText, false);
         if (row.name) *row.name = name;
-        *row.value = hudkit::Text(rt, "value", "0", 0.32f, kText, TextAnchor::MiddleRight, {kValueX, 0}, kOrderText);
-        *row.money = hudkit::Text(rt, "money", "0", 0.32f, kAccent, TextAnchor::MiddleRight, {kMoneyX, 0}, kOrderText);
+        *row.value = gui::Text(rt, "value", "0", 0.32f, kText, TextAnchor::MiddleRight, {kValueX, 0}, kOrderText);
+        *row.money = gui::Text(rt, "money", "0", 0.32f, kAccent, TextAnchor::MiddleRight, {kMoneyX, 0}, kOrderText);
     }
     // The names the table is read by, as the template's scene values call them.
     (*rows[0].value)->gameObject().setName("InfoLabelDistance");
@@ -200,12 +200,12 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
     {
         const float y = kFirstRowY - kRowStep * 5 - 0.02f;
         MeshBuilder b;
-        hs::AddRect(b, {0, y + 0.2f}, {kTableW, 0.03f}, Color(1, 1, 1, 0.18f));
+        gui::AddRect(b, {0, y + 0.2f}, {kTableW, 0.03f}, Color(1, 1, 1, 0.18f));
         AddCoin(b, {kCoinX, y - 0.2f}, 0.24f, -0.002f);
-        hudkit::MeshChild(t, "total_plate", b, kOrderRow);
-        hudkit::Text(t, "total_caption", "COINS EARNED", 0.28f, kCaption, TextAnchor::MiddleLeft,
+        gui::MeshChild(t, "total_plate", b, kOrderRow);
+        gui::Text(t, "total_caption", "COINS EARNED", 0.28f, kCaption, TextAnchor::MiddleLeft,
                      {kNameX, y - 0.2f}, kOrderText);
-        labels.LabelMoney = hudkit::ShadowedText(t, "LabelMoney", "total 0", 0.52f, kAccent, TextAnchor::MiddleRight,
+        labels.LabelMoney = gui::ShadowedText(t, "LabelMoney", "total 0", 0.52f, kAccent, TextAnchor::MiddleRight,
                                                  {kMoneyX, y - 0.2f}, kOrderText);
     }
 }
@@ -218,31 +218,31 @@ GameObject* BuildPopup(Transform* parent, const Layout& l, GuiEndGame& screen) {
     GameObject* card = GameObject::Create("popup-reward", t);
     card->AddComponent<engine::BoxCollider>()->setSize({size.x, size.y, menukit::kButtonDepth});
     MeshBuilder b;
-    hs::AddRoundedRect(b, {0, -0.08f}, size, 0.34f, Color(0, 0, 0, 0.4f), 0.01f);
-    hs::AddRoundedRect(b, {0, 0}, size, 0.34f, kCard);
-    hs::AddRoundedFrame(b, {0, 0}, size, 0.34f, 0.06f, Color(kGas.r, kGas.g, kGas.b, 0.85f), -0.001f);
+    gui::AddRoundedRect(b, {0, -0.08f}, size, 0.34f, Color(0, 0, 0, 0.4f), 0.01f);
+    gui::AddRoundedRect(b, {0, 0}, size, 0.34f, kCard);
+    gui::AddRoundedFrame(b, {0, 0}, size, 0.34f, 0.06f, Color(kGas.r, kGas.g, kGas.b, 0.85f), -0.001f);
     // A halo and thin rays behind the coin.
     const Vector2 coinAt(0, 0.62f);
-    hs::AddDisc(b, coinAt, 0.9f, Color(kAccent.r, kAccent.g, kAccent.b, 0.10f), -0.002f, 40);
-    hs::AddDisc(b, coinAt, 0.75f, Color(kAccent.r, kAccent.g, kAccent.b, 0.14f), -0.0025f, 40);
+    gui::AddDisc(b, coinAt, 0.9f, Color(kAccent.r, kAccent.g, kAccent.b, 0.10f), -0.002f, 40);
+    gui::AddDisc(b, coinAt, 0.75f, Color(kAccent.r, kAccent.g, kAccent.b, 0.14f), -0.0025f, 40);
     for (int i = 0; i < 16; ++i) {
         const float a = (22.5f * i + 11.25f) * engine::math::Deg2Rad, da = 3.5f * engine::math::Deg2Rad;
-        hs::AddPolygon(b, {coinAt + 0.55f * Vector2(std::cos(a), std::sin(a)),
+        gui::AddPolygon(b, {coinAt + 0.55f * Vector2(std::cos(a), std::sin(a)),
                            coinAt + 0.95f * Vector2(std::cos(a - da), std::sin(a - da)),
                            coinAt + 0.95f * Vector2(std::cos(a + da), std::sin(a + da))},
                        Color(kAccent.r, kAccent.g, kAccent.b, 0.45f), -0.0028f);
     }
     AddCoin(b, coinAt, 0.5f, -0.003f);
     // "Tap to continue" pill.
-    hs::AddRoundedRect(b, {0, -1.78f}, {3.6f, 0.6f}, 0.3f, kGas, -0.002f);
-    hudkit::MeshChild(&card->transform(), "plate", b, kOrderPopup);
-    hudkit::ShadowedText(&card->transform(), "title", "COINS DOUBLED!", 0.5f, kGas, TextAnchor::MiddleCenter,
+    gui::AddRoundedRect(b, {0, -1.78f}, {3.6f, 0.6f}, 0.3f, kGas, -0.002f);
+    gui::MeshChild(&card->transform(), "plate", b, kOrderPopup);
+    gui::ShadowedText(&card->transform(), "title", "COINS DOUBLED!", 0.5f, kGas, TextAnchor::MiddleCenter,
                          {0, 1.92f}, kOrderPopup + 2);
-    screen.Text_Popup_Reward = hudkit::ShadowedText(&card->transform(), "Text_Popup_Reward", "0", 0.86f, kAccent,
+    screen.Text_Popup_Reward = gui::ShadowedText(&card->transform(), "Text_Popup_Reward", "0", 0.86f, kAccent,
                                                     TextAnchor::MiddleCenter, {0, -0.38f}, kOrderPopup + 2);
-    hudkit::Text(&card->transform(), "caption", "more coins for your garage", 0.26f, kCaption,
+    gui::Text(&card->transform(), "caption", "more coins for your garage", 0.26f, kCaption,
                  TextAnchor::MiddleCenter, {0, -1.02f}, kOrderPopup + 4, false);
-    hudkit::Text(&card->transform(), "continue", "TAP TO CONTINUE", 0.26f, kButtonText, TextAnchor::MiddleCenter,
+    gui::Text(&card->transform(), "continue", "TAP TO CONTINUE", 0.26f, kButtonText, TextAnchor::MiddleCenter,
                  {0, -1.78f}, kOrderPopup + 4);
     return popup;
 }
@@ -250,7 +250,7 @@ GameObject* BuildPopup(Transform* parent, const Layout& l, GuiEndGame& screen) {
 } // namespace
 
 engine::GameObject* BuildEndGamePanel() {
-    const Layout l = Layout::Current();
+    const Layout l = hudstyle::ScreenLayout();
 
     GameObject* root = GameObject::Create("GuiEndGame");
     Transform* rt = &root->transform();
@@ -262,8 +262,8 @@ engine::GameObject* BuildEndGamePanel() {
     {
         GameObject* dim = Group(rt, "dim", l, 0, 0, kDimZ);
         MeshBuilder b;
-        hs::AddRect(b, {0, 0}, {2 * l.halfW + 1, 2 * l.halfH + 1}, Color(0.02f, 0.03f, 0.06f, 0.62f));
-        hudkit::AddMesh(dim, b, kOrderDim);
+        gui::AddRect(b, {0, 0}, {2 * l.halfW + 1, 2 * l.halfH + 1}, Color(0.02f, 0.03f, 0.06f, 0.62f));
+        gui::AddMesh(dim, b, kOrderDim);
     }
 
     // The result card.
@@ -271,11 +271,11 @@ engine::GameObject* BuildEndGamePanel() {
         GameObject* box = Group(rt, "GameOverBox", l, 0, kCardY, kCardZ);
         const Vector2 size(kCardW, kCardH);
         MeshBuilder b;
-        hs::AddRoundedRect(b, {0, -0.1f}, size, 0.4f, Color(0, 0, 0, 0.35f), 0.01f);
-        hs::AddRoundedRect(b, {0, 0}, size, 0.4f, kCard);
-        hs::AddRoundedFrame(b, {0, 0}, size, 0.4f, 0.05f, Color(kAccent.r, kAccent.g, kAccent.b, 0.75f), -0.001f);
-        hs::AddRoundedRect(b, {0, size.y * 0.5f - 0.05f}, {3.4f, 0.1f}, 0.05f, kAccent, -0.002f);
-        hudkit::AddMesh(box, b, kOrderCard);
+        gui::AddRoundedRect(b, {0, -0.1f}, size, 0.4f, Color(0, 0, 0, 0.35f), 0.01f);
+        gui::AddRoundedRect(b, {0, 0}, size, 0.4f, kCard);
+        gui::AddRoundedFrame(b, {0, 0}, size, 0.4f, 0.05f, Color(kAccent.r, kAccent.g, kAccent.b, 0.75f), -0.001f);
+        gui::AddRoundedRect(b, {0, size.y * 0.5f - 0.05f}, {3.4f, 0.1f}, 0.05f, kAccent, -0.002f);
+        gui::AddMesh(box, b, kOrderCard);
         screen->_gameOverBox = box;
     }
 
@@ -300,11 +300,11 @@ engine::GameObject* BuildEndGamePanel() {
         // An "x2" sticker on the button's top-right corner.
         const Vector2 at(2.6f - 0.2f, 0.46f - 0.04f);
         MeshBuilder badge;
-        hs::AddDisc(badge, at, 0.36f, Color(0.05f, 0.07f, 0.12f, 1.f), 0, 28);
-        hs::AddDisc(badge, at, 0.3f, kAccent, -0.001f, 28);
-        GameObject* sticker = hudkit::MeshChild(&ads->transform(), "badge", badge, kOrderButton + 5);
+        gui::AddDisc(badge, at, 0.36f, Color(0.05f, 0.07f, 0.12f, 1.f), 0, 28);
+        gui::AddDisc(badge, at, 0.3f, kAccent, -0.001f, 28);
+        GameObject* sticker = gui::MeshChild(&ads->transform(), "badge", badge, kOrderButton + 5);
         sticker->transform().setLocalPosition({0, 0, -0.03f});
-        hudkit::Text(&ads->transform(), "badge_text", "x2", 0.3f, kButtonText, TextAnchor::MiddleCenter, at,
+        gui::Text(&ads->transform(), "badge_text", "x2", 0.3f, kButtonText, TextAnchor::MiddleCenter, at,
                      kOrderButton + 6);
         screen->_btn_adsReward = ads;
     }

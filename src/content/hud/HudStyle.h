@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/gui/GuiKit.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace hudstyle {
 inline constexpr int kGuiLayer = 8;
 inline constexpr const char* kGuiLayerName = "GUI";
 // Half the GUI camera's view height in world units; the panel is designed in these units.
-inline constexpr float kOrthoSize = 5.f;
+using engine::gui::kOrthoSize;
 inline constexpr float kGuiCameraDepth = 10.f;
 
 inline constexpr engine::Color kPlate = engine::Color(0.04f, 0.06f, 0.10f, 0.62f);
@@ -22,5 +23,8 @@ inline constexpr engine::Color kCaption = engine::Color(0.72f, 0.78f, 0.88f, 1.f
 inline constexpr engine::Color kControl = engine::Color(0.06f, 0.08f, 0.13f, 0.50f);
 inline constexpr engine::Color kGas = engine::Color(0.20f, 0.82f, 0.36f, 1.f);
 inline constexpr engine::Color kBrake = engine::Color(0.93f, 0.24f, 0.22f, 1.f);
+
+// The screen in the GUI camera's units for a screen root stretched by Configuration's x scale.
+engine::gui::Layout ScreenLayout();
 
 } // namespace hudstyle

@@ -1,8 +1,6 @@
 #include "content/hud/HudTemplates.h"
 
 #include "content/hud/EndGamePanel.h"
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "content/hud/InGamePanel.h"
 #include "content/hud/PausePanel.h"
@@ -11,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
@@ -22,7 +22,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::MeshBuilder;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 
 namespace {
 
@@ -36,12 +36,12 @@ void PrepareGuiLayer() {
 GameObject* CountStep(engine::Transform* parent, const char* name, const char* text, const Color& color) {
     GameObject* step = GameObject::Create(name, parent);
     MeshBuilder b;
-    hs::AddDisc(b, {0, 0}, 1.55f, Color(0.03f, 0.05f, 0.09f, 0.72f), 0, 48);
-    hs::AddRing(b, {0, 0}, 1.42f, 1.55f, color, -0.001f, 0, 360, 48);
-    hs::AddRing(b, {0, 0}, 1.25f, 1.3f, Color(color.r, color.g, color.b, 0.35f), -0.001f, 0, 360, 48);
-    hudkit::MeshChild(&step->transform(), "disc", b, 30);
+    gui::AddDisc(b, {0, 0}, 1.55f, Color(0.03f, 0.05f, 0.09f, 0.72f), 0, 48);
+    gui::AddRing(b, {0, 0}, 1.42f, 1.55f, color, -0.001f, 0, 360, 48);
+    gui::AddRing(b, {0, 0}, 1.25f, 1.3f, Color(color.r, color.g, color.b, 0.35f), -0.001f, 0, 360, 48);
+    gui::MeshChild(&step->transform(), "disc", b, 30);
     const bool go = text[1] != '\0';
-    hudkit::ShadowedText(&step->transform(), "digit", text, go ? 1.35f : 2.1f, color, engine::TextAnchor::MiddleCenter,
+    gui::ShadowedText(&step->transform(), "digit", text, go ? 1.35f : 2.1f, color, engine::TextAnchor::MiddleCenter,
                          {0, go ? 0.02f : 0.1f}, 31);
     step->AddComponent<HudPopIn>();
     return step;

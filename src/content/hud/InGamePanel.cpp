@@ -1,10 +1,11 @@
 #include "content/hud/InGamePanel.h"
 
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
+#include "content/hud/HudIcons.h"
 #include "content/hud/HudStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -26,9 +27,9 @@ using engine::MeshBuilder;
 using engine::TextAnchor;
 using engine::Transform;
 using engine::Vector2;
-using hudkit::Layout;
+using engine::gui::Layout;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 
 namespace {
 
@@ -56,9 +57,9 @@ GameObject* Group(Transform* parent, const char* name, const Layout& l, float x,
 
 // A read-out plate: translucent backing, a hairline edge and an accent stripe on its left.
 void Plate(MeshBuilder& b, Vector2 size, const Color& accent) {
-    hs::AddRoundedRect(b, {0, 0}, size, 0.16f, kPlate);
-    hs::AddRoundedFrame(b, {0, 0}, size, 0.16f, 0.025f, kPlateEdge, -0.001f);
-    hs::AddRoundedRect(b, {-size.x * 0.5f + 0.1f, 0}, {0.07f, size.y - 0.36f}, 0.035f, accent, -0.002f);
+    gui::AddRoundedRect(b, {0, 0}, size, 0.16f, kPlate);
+    gui::AddRoundedFrame(b, {0, 0}, size, 0.16f, 0.025f, kPlateEdge, -0.001f);
+    gui::AddRoundedRect(b, {-size.x * 0.5f + 0.1f, 0}, {0.07f, size.y - 0.36f}, 0.035f, accent, -0.002f);
 }
 
 void AddCollider(GameObject* go, Vector2 size) {
@@ -80,13 +81,13 @@ GameObject* IconButton(Transform* parent, const char* name, const Layout& l, flo
                        const Color& pressed = Color(kAccent.r, kAccent.g, kAccent.b, 0.8f)) {
     GameObject* go = Group(parent, name, l, x, y, kButtonZ);
     MeshBuilder plate;
-    hs::AddRoundedRect(plate, {0, 0}, size, corner, Color::White());
-    auto plateMat = hudkit::Flat(kControl);
-    hudkit::MeshChild(&go->transform(), "plate", plate, kOrderPlate, plateMat);
+    gui::AddRoundedRect(plate, {0, 0}, size, corner, Color::White());
+    auto plateMat = gui::Flat(kControl);
+    gui::MeshChild(&go->transform(), "plate", plate, kOrderPlate, plateMat);
     MeshBuilder edge;
-    hs::AddRoundedFrame(edge, {0, 0}, size, corner, 0.035f, Color(1, 1, 1, 0.35f));
-    hudkit::MeshChild(&go->transform(), "edge", edge, kOrderPlate + 1);
-    hudkit::MeshChild(&go->transform(), "icon", icon, kOrderIcon);
+    gui::AddRoundedFrame(edge, {0, 0}, size, corner, 0.035f, Color(1, 1, 1, 0.35f));
+    gui::MeshChild(&go->transform(), "edge", edge, kOrderPlate + 1);
+    gui::MeshChild(&go->transform(), "icon", icon, kOrderIcon);
     AddCollider(go, size);
     Feedback(go, hud, control, {plateMat})->pressedColor = pressed;
     return go;
@@ -97,15 +98,15 @@ GameObject* PedalButton(Transform* parent, const char* name, const Layout& l, fl
                         const Color& tint, const char* caption, HUD* hud, HUD::Control control) {
     GameObject* go = Group(parent, name, l, x, y, kButtonZ);
     MeshBuilder back;
-    hs::AddRoundedRect(back, {0, 0}, size, 0.2f, Color::White());
-    auto backMat = hudkit::Flat(kControl);
-    hudkit::MeshChild(&go->transform(), "plate", back, kOrderPlate, backMat);
+    gui::AddRoundedRect(back, {0, 0}, size, 0.2f, Color::White());
+    auto backMat = gui::Flat(kControl);
+    gui::MeshChild(&go->transform(), "plate", back, kOrderPlate, backMat);
     MeshBuilder pedal;
-    hs::AddPedal(pedal, {0, 0.12f}, size - Vector2(0.36f, 0.62f), Color(tint.r, tint.g, tint.b, 0.9f),
+    hudicons::AddPedal(pedal, {0, 0.12f}, size - Vector2(0.36f, 0.62f), Color(tint.r, tint.g, tint.b, 0.9f),
                  Color(0, 0, 0, 0.35f));
-    hs::AddRoundedFrame(pedal, {0, 0}, size, 0.2f, 0.04f, Color(tint.r, tint.g, tint.b, 0.8f), -0.003f);
-    hudkit::MeshChild(&go->transform(), "pedal", pedal, kOrderIcon);
-    hudkit::Text(&go->transform(), "caption", caption, 0.22f, kText, TextAnchor::MiddleCenter,
+    gui::AddRoundedFrame(pedal, {0, 0}, size, 0.2f, 0.04f, Color(tint.r, tint.g, tint.b, 0.8f), -0.003f);
+    gui::MeshChild(&go->transform(), "pedal", pedal, kOrderIcon);
+    gui::Text(&go->transform(), "caption", caption, 0.22f, kText, TextAnchor::MiddleCenter,
                  {0, -size.y * 0.5f + 0.2f}, kOrderText);
     AddCollider(go, size);
     Feedback(go, hud, control, {backMat})->pressedColor = Color(tint.r, tint.g, tint.b, 0.75f);
@@ -120,10 +121,10 @@ GameObject* TouchArea(Transform* parent, const char* name, const Layout& l, floa
     AddCollider(go, size);
     // A faint wash over the whole area lights up while it is held.
     MeshBuilder wash;
-    hs::AddRect(wash, {0, 0}, size, Color::White());
-    auto washMat = hudkit::Flat(Color(1, 1, 1, 0.0f));
-    hudkit::MeshChild(&go->transform(), "wash", wash, kOrderArea, washMat);
-    GameObject* m = hudkit::MeshChild(&go->transform(), "marker", marker, kOrderIcon);
+    gui::AddRect(wash, {0, 0}, size, Color::White());
+    auto washMat = gui::Flat(Color(1, 1, 1, 0.0f));
+    gui::MeshChild(&go->transform(), "wash", wash, kOrderArea, washMat);
+    GameObject* m = gui::MeshChild(&go->transform(), "marker", marker, kOrderIcon);
     m->transform().setLocalPosition({markerAt.x - (x0 + x1) * 0.5f, markerAt.y - (y0 + y1) * 0.5f, -0.01f});
     auto* fb = Feedback(go, hud, control, {washMat});
     fb->pressedColor = Color(1, 1, 1, 0.07f);
@@ -134,8 +135,8 @@ GameObject* TouchArea(Transform* parent, const char* name, const Layout& l, floa
 
 MeshBuilder CircleMarker(float radius, const Color& ring) {
     MeshBuilder b;
-    hs::AddDisc(b, {0, 0}, radius, kControl, 0, 40);
-    hs::AddRing(b, {0, 0}, radius - 0.05f, radius, ring, -0.001f, 0, 360, 40);
+    gui::AddDisc(b, {0, 0}, radius, kControl, 0, 40);
+    gui::AddRing(b, {0, 0}, radius - 0.05f, radius, ring, -0.001f, 0, 360, 40);
     return b;
 }
 
@@ -148,21 +149,21 @@ GameObject* Banner(Transform* parent, const char* name, const Layout& l, bool fr
     GameObject* go = Group(parent, name, l, x, y, -0.1f);
     MeshBuilder b;
     // Square on the screen edge, rounded on the inner side.
-    hs::AddRoundedRect(b, {0, 0}, {w, h}, 0.18f, kPlate);
-    hs::AddRect(b, {fromLeft ? -w * 0.5f + 0.1f : w * 0.5f - 0.1f, 0}, {0.2f, h}, kPlate);
+    gui::AddRoundedRect(b, {0, 0}, {w, h}, 0.18f, kPlate);
+    gui::AddRect(b, {fromLeft ? -w * 0.5f + 0.1f : w * 0.5f - 0.1f, 0}, {0.2f, h}, kPlate);
     const float stripeX = fromLeft ? w * 0.5f - 0.12f : -w * 0.5f + 0.12f;
-    hs::AddRoundedRect(b, {stripeX, 0}, {0.08f, h - 0.3f}, 0.04f, accent, -0.002f);
-    hudkit::MeshChild(&go->transform(), "plate", b, kOrderBanner);
+    gui::AddRoundedRect(b, {stripeX, 0}, {0.08f, h - 0.3f}, 0.04f, accent, -0.002f);
+    gui::MeshChild(&go->transform(), "plate", b, kOrderBanner);
     const float textX = fromLeft ? -w * 0.5f + 0.3f : -w * 0.5f + 0.36f;
-    hudkit::Text(&go->transform(), "caption", caption, 0.22f, accent, TextAnchor::UpperLeft, {textX, h * 0.5f - 0.1f},
+    gui::Text(&go->transform(), "caption", caption, 0.22f, accent, TextAnchor::UpperLeft, {textX, h * 0.5f - 0.1f},
                  kOrderBanner + 2);
-    engine::TextMesh* value = hudkit::Text(&go->transform(), std::string("Label") + name, "0", 0.48f, kText,
+    engine::TextMesh* value = gui::Text(&go->transform(), std::string("Label") + name, "0", 0.48f, kText,
                                            TextAnchor::LowerLeft, {textX, -h * 0.5f + 0.06f}, kOrderBanner + 2);
     label = value;
     if (unit && *unit) {
         // The unit trails the value, right-aligned at the banner's inner side.
         const float unitX = fromLeft ? w * 0.5f - 0.3f : w * 0.5f - 0.2f;
-        hudkit::Text(&go->transform(), "unit", unit, 0.22f, kCaption, TextAnchor::LowerRight,
+        gui::Text(&go->transform(), "unit", unit, 0.22f, kCaption, TextAnchor::LowerRight,
                      {unitX, -h * 0.5f + 0.12f}, kOrderBanner + 2);
     }
     bar = go->AddComponent<ShowBar>();
@@ -174,28 +175,28 @@ void HintPill(Transform* parent, const Layout& l, const char* text, const Color&
     const Vector2 size(2.9f, 0.44f);
     GameObject* g = Group(parent, "hint", l, 0, -l.halfH + kSpeedInset + kSpeedHeight + 0.12f + size.y * 0.5f, -0.1f);
     MeshBuilder b;
-    hs::AddRoundedRect(b, {0, 0}, size, size.y * 0.5f, kPlate);
-    hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+    gui::AddRoundedRect(b, {0, 0}, size, size.y * 0.5f, kPlate);
+    gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
     MeshBuilder icon;
     if (tiltIcon) {
         // A phone held sideways, tipped, with the way it rocks.
-        hs::AddRoundedFrame(icon, {0, 0}, {0.42f, 0.24f}, 0.05f, 0.035f, accent);
-        hs::AddRing(icon, {0, 0}, 0.3f, 0.34f, accent, 0, 150, 60, 10);
-        hs::AddRing(icon, {0, 0}, 0.3f, 0.34f, accent, 0, -30, 60, 10);
+        gui::AddRoundedFrame(icon, {0, 0}, {0.42f, 0.24f}, 0.05f, 0.035f, accent);
+        gui::AddRing(icon, {0, 0}, 0.3f, 0.34f, accent, 0, 150, 60, 10);
+        gui::AddRing(icon, {0, 0}, 0.3f, 0.34f, accent, 0, -30, 60, 10);
     } else {
-        hs::AddChevron(icon, {-0.08f, 0}, 0.26f, 0.07f, 1, accent);
-        hs::AddChevron(icon, {0.08f, 0}, 0.26f, 0.07f, 1, accent);
+        gui::AddChevron(icon, {-0.08f, 0}, 0.26f, 0.07f, 1, accent);
+        gui::AddChevron(icon, {0.08f, 0}, 0.26f, 0.07f, 1, accent);
     }
-    GameObject* i = hudkit::MeshChild(&g->transform(), "icon", icon, kOrderIcon);
+    GameObject* i = gui::MeshChild(&g->transform(), "icon", icon, kOrderIcon);
     i->transform().setLocalPosition({-size.x * 0.5f + 0.42f, 0, -0.01f});
     if (tiltIcon) i->transform().setLocalEulerAngles({0, 0, 14});
-    hudkit::Text(&g->transform(), "text", text, 0.2f, kText, TextAnchor::MiddleCenter, {0.2f, 0}, kOrderText);
+    gui::Text(&g->transform(), "text", text, 0.2f, kText, TextAnchor::MiddleCenter, {0.2f, 0}, kOrderText);
 }
 
 } // namespace
 
 engine::GameObject* BuildInGamePanel() {
-    const Layout l = Layout::Current();
+    const Layout l = hudstyle::ScreenLayout();
     const bool raceMode = Configuration::Instance()->getGameMode() == eGameMode::Race;
 
     GameObject* root = GameObject::Create("GuiInGame");
@@ -210,27 +211,27 @@ engine::GameObject* BuildInGamePanel() {
         GameObject* g = Group(rt, "ScoreGroup", l, l.Left(kInset) + size.x * 0.5f, kTopY);
         MeshBuilder b;
         Plate(b, size, kAccent);
-        hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
-        hudkit::Text(&g->transform(), "caption", "SCORE", 0.24f, kAccent, TextAnchor::UpperLeft,
+        gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+        gui::Text(&g->transform(), "caption", "SCORE", 0.24f, kAccent, TextAnchor::UpperLeft,
                      {-size.x * 0.5f + 0.28f, size.y * 0.5f - 0.1f}, kOrderText);
-        labels->LabelScore = hudkit::Text(&g->transform(), "LabelScore", "0", 0.56f, kText, TextAnchor::LowerLeft,
+        labels->LabelScore = gui::Text(&g->transform(), "LabelScore", "0", 0.56f, kText, TextAnchor::LowerLeft,
                                           {-size.x * 0.5f + 0.26f, -size.y * 0.5f + 0.06f}, kOrderText);
     }
     {
         const Vector2 size(3.3f, 0.36f);
         GameObject* g = Group(rt, "HealthGroup", l, l.Left(kInset) + size.x * 0.5f, kTopY - 0.86f);
         MeshBuilder b;
-        hs::AddRoundedRect(b, {0, 0}, size, 0.18f, kPlate);
-        hs::AddPlusIcon(b, {-size.x * 0.5f + 0.22f, 0}, 0.2f, kBrake, -0.002f);
-        hudkit::MeshChild(&g->transform(), "track", b, kOrderPlate);
+        gui::AddRoundedRect(b, {0, 0}, size, 0.18f, kPlate);
+        gui::AddPlusIcon(b, {-size.x * 0.5f + 0.22f, 0}, 0.2f, kBrake, -0.002f);
+        gui::MeshChild(&g->transform(), "track", b, kOrderPlate);
         const float x0 = -size.x * 0.5f + 0.42f, len = size.x - 0.56f;
         MeshBuilder trackIn;
-        hs::AddRoundedRect(trackIn, {x0 + len * 0.5f, 0}, {len, 0.16f}, 0.06f, Color(1, 1, 1, 0.12f));
-        hudkit::MeshChild(&g->transform(), "groove", trackIn, kOrderPlate + 1);
+        gui::AddRoundedRect(trackIn, {x0 + len * 0.5f, 0}, {len, 0.16f}, 0.06f, Color(1, 1, 1, 0.12f));
+        gui::MeshChild(&g->transform(), "groove", trackIn, kOrderPlate + 1);
         MeshBuilder fillMesh;
-        hs::AddRoundedRect(fillMesh, {len * 0.5f, 0}, {len, 0.16f}, 0.06f, Color::White());
-        auto fillMat = hudkit::Flat(kGas);
-        GameObject* fill = hudkit::MeshChild(&g->transform(), "fill", fillMesh, kOrderIcon, fillMat);
+        gui::AddRoundedRect(fillMesh, {len * 0.5f, 0}, {len, 0.16f}, 0.06f, Color::White());
+        auto fillMat = gui::Flat(kGas);
+        GameObject* fill = gui::MeshChild(&g->transform(), "fill", fillMesh, kOrderIcon, fillMat);
         fill->transform().setLocalPosition({x0, 0, -0.01f});
         auto* bar = g->AddComponent<LevelBarHealth>();
         bar->_healthBar = fillMat;
@@ -244,15 +245,15 @@ engine::GameObject* BuildInGamePanel() {
         const Vector2 size(2.7f, 1.3f);
         GameObject* g = Group(rt, "TimerGroup", l, 0, kTopY - 0.07f);
         MeshBuilder b;
-        hs::AddRoundedRect(b, {0, 0}, size, 0.2f, Color::White());
-        auto plateMat = hudkit::Flat(kPlate);
-        hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate, plateMat);
+        gui::AddRoundedRect(b, {0, 0}, size, 0.2f, Color::White());
+        auto plateMat = gui::Flat(kPlate);
+        gui::MeshChild(&g->transform(), "plate", b, kOrderPlate, plateMat);
         MeshBuilder edge;
-        hs::AddRoundedFrame(edge, {0, 0}, size, 0.2f, 0.04f, Color(kAccent.r, kAccent.g, kAccent.b, 0.7f));
-        hudkit::MeshChild(&g->transform(), "edge", edge, kOrderPlate + 1);
-        hudkit::Text(&g->transform(), "caption", "TIME", 0.24f, kAccent, TextAnchor::UpperCenter,
+        gui::AddRoundedFrame(edge, {0, 0}, size, 0.2f, 0.04f, Color(kAccent.r, kAccent.g, kAccent.b, 0.7f));
+        gui::MeshChild(&g->transform(), "edge", edge, kOrderPlate + 1);
+        gui::Text(&g->transform(), "caption", "TIME", 0.24f, kAccent, TextAnchor::UpperCenter,
                      {0, size.y * 0.5f - 0.1f}, kOrderText);
-        labels->LabelTimer = hudkit::ShadowedText(&g->transform(), "LabelTimer", "0.0", 0.74f, kText,
+        labels->LabelTimer = gui::ShadowedText(&g->transform(), "LabelTimer", "0.0", 0.74f, kText,
                                                   TextAnchor::LowerCenter, {0, -size.y * 0.5f + 0.06f}, kOrderText);
         auto* effect = g->AddComponent<LabelEffect>();
         effect->plate = plateMat;
@@ -264,10 +265,10 @@ engine::GameObject* BuildInGamePanel() {
         const Vector2 size(1.0f, 1.0f);
         const float x = l.Right(kInset) - size.x * 0.5f;
         MeshBuilder pauseIcon;
-        hs::AddPauseIcon(pauseIcon, {0, 0}, 0.56f, kText);
+        hudicons::AddPauseIcon(pauseIcon, {0, 0}, 0.56f, kText);
         IconButton(rt, "btn_pause", l, x, kTopY, size, 0.2f, hud, HUD::Control::Pause, pauseIcon);
         MeshBuilder camIcon;
-        hs::AddCameraIcon(camIcon, {0, 0}, 0.62f, kText, kAccentCool);
+        hudicons::AddCameraIcon(camIcon, {0, 0}, 0.62f, kText, kAccentCool);
         IconButton(rt, "btn_camara", l, x, kTopY - 1.2f, size, 0.2f, hud, HUD::Control::Camara, camIcon);
     }
     {
@@ -275,13 +276,13 @@ engine::GameObject* BuildInGamePanel() {
         GameObject* g = Group(rt, "DistanceGroup", l, l.Right(kInset + 1.0f + 0.25f) - size.x * 0.5f, kTopY);
         MeshBuilder b;
         Plate(b, size, kAccentCool);
-        hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
-        hudkit::Text(&g->transform(), "caption", raceMode ? "TO FINISH" : "DISTANCE", 0.24f, kAccentCool,
+        gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+        gui::Text(&g->transform(), "caption", raceMode ? "TO FINISH" : "DISTANCE", 0.24f, kAccentCool,
                      TextAnchor::UpperLeft, {-size.x * 0.5f + 0.28f, size.y * 0.5f - 0.1f}, kOrderText);
-        labels->LabelDistance = hudkit::Text(&g->transform(), "LabelDistance", "0.0", 0.56f, kText,
+        labels->LabelDistance = gui::Text(&g->transform(), "LabelDistance", "0.0", 0.56f, kText,
                                              TextAnchor::LowerLeft, {-size.x * 0.5f + 0.26f, -size.y * 0.5f + 0.06f},
                                              kOrderText);
-        hudkit::Text(&g->transform(), "unit", "KM", 0.24f, kCaption, TextAnchor::LowerRight,
+        gui::Text(&g->transform(), "unit", "KM", 0.24f, kCaption, TextAnchor::LowerRight,
                      {size.x * 0.5f - 0.18f, -size.y * 0.5f + 0.14f}, kOrderText);
     }
 
@@ -290,12 +291,12 @@ engine::GameObject* BuildInGamePanel() {
         const Vector2 size(2.7f, kSpeedHeight);
         GameObject* g = Group(rt, "SpeedGroup", l, 0, -l.halfH + kSpeedInset + size.y * 0.5f);
         MeshBuilder b;
-        hs::AddRoundedRect(b, {0, 0}, size, 0.22f, kPlate);
-        hs::AddRoundedRect(b, {0, size.y * 0.5f - 0.08f}, {size.x - 0.7f, 0.06f}, 0.03f, kAccent, -0.002f);
-        hudkit::MeshChild(&g->transform(), "plate", b, kOrderPlate);
-        labels->LabelSpeed = hudkit::ShadowedText(&g->transform(), "LabelSpeed", "0", 0.8f, kText,
+        gui::AddRoundedRect(b, {0, 0}, size, 0.22f, kPlate);
+        gui::AddRoundedRect(b, {0, size.y * 0.5f - 0.08f}, {size.x - 0.7f, 0.06f}, 0.03f, kAccent, -0.002f);
+        gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+        labels->LabelSpeed = gui::ShadowedText(&g->transform(), "LabelSpeed", "0", 0.8f, kText,
                                                   TextAnchor::MiddleCenter, {0, 0.1f}, kOrderText);
-        hudkit::Text(&g->transform(), "unit", "KM/H", 0.2f, kAccent, TextAnchor::LowerCenter,
+        gui::Text(&g->transform(), "unit", "KM/H", 0.2f, kAccent, TextAnchor::LowerCenter,
                      {0, -size.y * 0.5f + 0.07f}, kOrderText);
     }
 
@@ -313,10 +314,10 @@ engine::GameObject* BuildInGamePanel() {
     // --- Horn, right side above the pedals ---
     {
         MeshBuilder icon;
-        hs::AddHornIcon(icon, {-0.1f, 0.1f}, 0.66f, kText);
+        hudicons::AddHornIcon(icon, {-0.1f, 0.1f}, 0.66f, kText);
         GameObject* horn = IconButton(rt, "btn_horn", l, l.Right(kInset + 0.5f) - 0.62f, -0.75f, {1.24f, 1.24f},
                                       0.62f, hud, HUD::Control::Horn, icon);
-        hudkit::Text(&horn->transform(), "caption", "HORN", 0.17f, kAccent, TextAnchor::MiddleCenter, {0, -0.33f},
+        gui::Text(&horn->transform(), "caption", "HORN", 0.17f, kAccent, TextAnchor::MiddleCenter, {0, -0.33f},
                      kOrderText);
     }
 
@@ -325,7 +326,7 @@ engine::GameObject* BuildInGamePanel() {
         GameObject* g = GameObject::Create("TimeUp", rt);
         g->transform().setLocalPosition({0, 40, 0});
         GameObject* sign = Group(&g->transform(), "sign", l, 0, 1.2f, -0.2f);
-        hudkit::ShadowedText(&sign->transform(), "text", "TIME UP", 1.1f, kBrake, TextAnchor::MiddleCenter, {0, 0},
+        gui::ShadowedText(&sign->transform(), "text", "TIME UP", 1.1f, kBrake, TextAnchor::MiddleCenter, {0, 0},
                              kOrderBanner + 4);
         labels->instanceTimeUp = g;
     }
@@ -341,15 +342,15 @@ engine::GameObject* BuildInGamePanel() {
         const Vector2 brakeAt(l.Left(kInset + 0.35f) + pedal.x * 0.5f, bottom + kInset + 0.25f + pedal.y * 0.5f);
         const Vector2 gasAt(l.Right(kInset + 0.35f) - pedal.x * 0.5f, brakeAt.y);
         MeshBuilder brakeMark, gasMark;
-        hs::AddPedal(brakeMark, {0, 0}, pedal, Color(kBrake.r, kBrake.g, kBrake.b, 0.55f), Color(0, 0, 0, 0.3f));
-        hs::AddPedal(gasMark, {0, 0}, pedal, Color(kGas.r, kGas.g, kGas.b, 0.55f), Color(0, 0, 0, 0.3f));
+        hudicons::AddPedal(brakeMark, {0, 0}, pedal, Color(kBrake.r, kBrake.g, kBrake.b, 0.55f), Color(0, 0, 0, 0.3f));
+        hudicons::AddPedal(gasMark, {0, 0}, pedal, Color(kGas.r, kGas.g, kGas.b, 0.55f), Color(0, 0, 0, 0.3f));
         GameObject* brake = TouchArea(t, "area_brake", l, -l.halfW, 0, bottom, areaTop, hud, HUD::Control::Brake,
                                       brakeAt, brakeMark);
         GameObject* gas = TouchArea(t, "area_accelerate", l, 0, l.halfW, bottom, areaTop, hud,
                                     HUD::Control::Accelerate, gasAt, gasMark);
-        hudkit::Text(brake->transform().Find("marker"), "caption", "BRAKE", 0.24f, kText,
+        gui::Text(brake->transform().Find("marker"), "caption", "BRAKE", 0.24f, kText,
                      TextAnchor::UpperCenter, {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
-        hudkit::Text(gas->transform().Find("marker"), "caption", "GAS", 0.24f, kText,
+        gui::Text(gas->transform().Find("marker"), "caption", "GAS", 0.24f, kText,
                      TextAnchor::UpperCenter, {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
         // How to steer, above the speed.
         HintPill(t, l, "TILT TO STEER", kAccentCool, true);
@@ -362,8 +363,8 @@ engine::GameObject* BuildInGamePanel() {
         const Vector2 size(1.9f, 1.9f);
         const float y = bottom + kInset + 0.25f + size.y * 0.5f;
         MeshBuilder leftIcon, rightIcon;
-        hs::AddArrowIcon(leftIcon, {0, 0}, 1.0f, -1, kText);
-        hs::AddArrowIcon(rightIcon, {0, 0}, 1.0f, 1, kText);
+        gui::AddArrowIcon(leftIcon, {0, 0}, 1.0f, -1, kText);
+        gui::AddArrowIcon(rightIcon, {0, 0}, 1.0f, 1, kText);
         const float xl = l.Left(kInset + 0.2f) + size.x * 0.5f;
         const Color pressed(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.75f);
         IconButton(t, "btn_left", l, xl, y, size, 0.32f, hud, HUD::Control::TurnLeft, leftIcon, pressed);
@@ -386,10 +387,10 @@ engine::GameObject* BuildInGamePanel() {
         const float y = bottom + kInset + 0.3f + r;
         const Vector2 leftAt(l.Left(kInset + 0.4f) + r, y), rightAt(l.Right(kInset + 0.4f) - r, y);
         MeshBuilder leftMark = CircleMarker(r, Color(1, 1, 1, 0.5f)), rightMark = CircleMarker(r, Color(1, 1, 1, 0.5f));
-        hs::AddChevron(leftMark, {-0.17f, 0}, 0.68f, 0.16f, -1, kText, -0.002f);
-        hs::AddChevron(leftMark, {0.17f, 0}, 0.68f, 0.16f, -1, Color(1, 1, 1, 0.6f), -0.002f);
-        hs::AddChevron(rightMark, {0.17f, 0}, 0.68f, 0.16f, 1, kText, -0.002f);
-        hs::AddChevron(rightMark, {-0.17f, 0}, 0.68f, 0.16f, 1, Color(1, 1, 1, 0.6f), -0.002f);
+        gui::AddChevron(leftMark, {-0.17f, 0}, 0.68f, 0.16f, -1, kText, -0.002f);
+        gui::AddChevron(leftMark, {0.17f, 0}, 0.68f, 0.16f, -1, Color(1, 1, 1, 0.6f), -0.002f);
+        gui::AddChevron(rightMark, {0.17f, 0}, 0.68f, 0.16f, 1, kText, -0.002f);
+        gui::AddChevron(rightMark, {-0.17f, 0}, 0.68f, 0.16f, 1, Color(1, 1, 1, 0.6f), -0.002f);
         TouchArea(t, "area_turn_left", l, -l.halfW, 0, bottom, areaTop, hud, HUD::Control::TurnLeft, leftAt, leftMark);
         TouchArea(t, "area_turn_right", l, 0, l.halfW, bottom, areaTop, hud, HUD::Control::TurnRight, rightAt,
                   rightMark);

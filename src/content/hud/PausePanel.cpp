@@ -1,12 +1,13 @@
 #include "content/hud/PausePanel.h"
 
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
+#include "content/hud/HudIcons.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/MenuKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "hud/GuiInGameOptions.h"
@@ -22,7 +23,7 @@ using engine::MeshBuilder;
 using engine::TextAnchor;
 using engine::Vector2;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 namespace mk = menukit;
 
 namespace {
@@ -46,7 +47,7 @@ void AddTurnedRect(MeshBuilder& b, Vector2 c, Vector2 size, float deg, const Col
     const float a = glm::radians(deg), cs = std::cos(a), sn = std::sin(a);
     auto P = [&](float x, float y) { return Vector2(c.x + x * cs - y * sn, c.y + x * sn + y * cs); };
     const float w = size.x / 2, h = size.y / 2;
-    hs::AddPolygon(b, {P(-w, -h), P(w, -h), P(w, h), P(-w, h)}, color, z);
+    gui::AddPolygon(b, {P(-w, -h), P(w, -h), P(w, h), P(-w, h)}, color, z);
 }
 
 // A phone on its side, the screen inside it, as every scheme picture starts.
@@ -61,63 +62,63 @@ void AddTiltPicture(MeshBuilder& b) {
     AddTurnedRect(b, {-0.53f, -0.11f}, {1.02f, 1.02f}, -12, Alpha(kBrake, 0.35f), 0.006f);
     AddTurnedRect(b, {0.53f, 0.11f}, {1.02f, 1.02f}, -12, Alpha(kGas, 0.35f), 0.006f);
     // Curved arrows round the phone: the tilt.
-    hs::AddRing(b, {0, 0}, 1.45f, 1.57f, kAccentCool, 0.005f, 140, 45, 16);
-    hs::AddRing(b, {0, 0}, 1.45f, 1.57f, kAccentCool, 0.005f, 320, 45, 16);
-    hs::AddPolygon(b, {{-1.34f, 0.69f}, {-1.05f, 1.18f}, {-1.58f, 1.18f}}, kAccentCool, 0.004f);
-    hs::AddPolygon(b, {{1.34f, -0.69f}, {1.58f, -1.18f}, {1.05f, -1.18f}}, kAccentCool, 0.004f);
+    gui::AddRing(b, {0, 0}, 1.45f, 1.57f, kAccentCool, 0.005f, 140, 45, 16);
+    gui::AddRing(b, {0, 0}, 1.45f, 1.57f, kAccentCool, 0.005f, 320, 45, 16);
+    gui::AddPolygon(b, {{-1.34f, 0.69f}, {-1.05f, 1.18f}, {-1.58f, 1.18f}}, kAccentCool, 0.004f);
+    gui::AddPolygon(b, {{1.34f, -0.69f}, {1.58f, -1.18f}, {1.05f, -1.18f}}, kAccentCool, 0.004f);
 }
 
 // Scheme 2: steering buttons on the left, brake and gas pedals on the right.
 void AddButtonsPicture(MeshBuilder& b) {
     AddPhone(b, {0, 0}, 0);
-    hs::AddArrowIcon(b, {-0.72f, -0.12f}, 0.5f, -1, kAccentCool, 0.006f);
-    hs::AddArrowIcon(b, {-0.18f, -0.12f}, 0.5f, 1, kAccentCool, 0.006f);
-    hs::AddPedal(b, {0.42f, -0.05f}, {0.3f, 0.66f}, kBrake, Color(0, 0, 0, 0.3f), 0.006f);
-    hs::AddPedal(b, {0.8f, -0.05f}, {0.3f, 0.82f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
+    gui::AddArrowIcon(b, {-0.72f, -0.12f}, 0.5f, -1, kAccentCool, 0.006f);
+    gui::AddArrowIcon(b, {-0.18f, -0.12f}, 0.5f, 1, kAccentCool, 0.006f);
+    hudicons::AddPedal(b, {0.42f, -0.05f}, {0.3f, 0.66f}, kBrake, Color(0, 0, 0, 0.3f), 0.006f);
+    hudicons::AddPedal(b, {0.8f, -0.05f}, {0.3f, 0.82f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
 }
 
 // Scheme 3: touch either half to steer; the car accelerates by itself.
 void AddTouchPicture(MeshBuilder& b) {
     AddPhone(b, {0, 0}, 0);
-    hs::AddRect(b, {-0.53f, 0}, {1.02f, 1.02f}, Alpha(kAccentCool, 0.3f), 0.006f);
-    hs::AddRect(b, {0.53f, 0}, {1.02f, 1.02f}, Alpha(kAccentCool, 0.3f), 0.006f);
-    hs::AddChevron(b, {-0.55f, 0.05f}, 0.42f, 0.1f, -1, kText, 0.005f);
-    hs::AddChevron(b, {0.55f, 0.05f}, 0.42f, 0.1f, 1, kText, 0.005f);
+    gui::AddRect(b, {-0.53f, 0}, {1.02f, 1.02f}, Alpha(kAccentCool, 0.3f), 0.006f);
+    gui::AddRect(b, {0.53f, 0}, {1.02f, 1.02f}, Alpha(kAccentCool, 0.3f), 0.006f);
+    gui::AddChevron(b, {-0.55f, 0.05f}, 0.42f, 0.1f, -1, kText, 0.005f);
+    gui::AddChevron(b, {0.55f, 0.05f}, 0.42f, 0.1f, 1, kText, 0.005f);
     // A finger on the right half.
-    hs::AddDisc(b, {0.75f, -0.3f}, 0.13f, Alpha(kText, 0.85f), 0.004f, 18);
-    hs::AddRing(b, {0.75f, -0.3f}, 0.18f, 0.22f, Alpha(kText, 0.4f), 0.004f, 0, 360, 20);
+    gui::AddDisc(b, {0.75f, -0.3f}, 0.13f, Alpha(kText, 0.85f), 0.004f, 18);
+    gui::AddRing(b, {0.75f, -0.3f}, 0.18f, 0.22f, Alpha(kText, 0.4f), 0.004f, 0, 360, 20);
 }
 
 void AddSpeakerIcon(MeshBuilder& b, Vector2 c, const Color& color) {
-    hs::AddRect(b, {c.x - 0.2f, c.y}, {0.16f, 0.2f}, color, 0.004f);
-    hs::AddPolygon(b, {{c.x - 0.13f, c.y - 0.1f}, {c.x + 0.06f, c.y - 0.26f}, {c.x + 0.06f, c.y + 0.26f},
+    gui::AddRect(b, {c.x - 0.2f, c.y}, {0.16f, 0.2f}, color, 0.004f);
+    gui::AddPolygon(b, {{c.x - 0.13f, c.y - 0.1f}, {c.x + 0.06f, c.y - 0.26f}, {c.x + 0.06f, c.y + 0.26f},
                        {c.x - 0.13f, c.y + 0.1f}},
                    color, 0.004f);
-    hs::AddRing(b, {c.x + 0.06f, c.y}, 0.13f, 0.18f, color, 0.004f, -45, 90, 12);
-    hs::AddRing(b, {c.x + 0.06f, c.y}, 0.25f, 0.3f, color, 0.004f, -45, 90, 12);
+    gui::AddRing(b, {c.x + 0.06f, c.y}, 0.13f, 0.18f, color, 0.004f, -45, 90, 12);
+    gui::AddRing(b, {c.x + 0.06f, c.y}, 0.25f, 0.3f, color, 0.004f, -45, 90, 12);
 }
 
 void AddNoteIcon(MeshBuilder& b, Vector2 c, const Color& color) {
-    hs::AddDisc(b, {c.x - 0.1f, c.y - 0.17f}, 0.11f, color, 0.004f, 16);
-    hs::AddRect(b, {c.x - 0.015f, c.y + 0.04f}, {0.045f, 0.44f}, color, 0.004f);
-    hs::AddPolygon(b, {{c.x - 0.04f, c.y + 0.26f}, {c.x + 0.2f, c.y + 0.14f}, {c.x + 0.2f, c.y + 0.03f},
+    gui::AddDisc(b, {c.x - 0.1f, c.y - 0.17f}, 0.11f, color, 0.004f, 16);
+    gui::AddRect(b, {c.x - 0.015f, c.y + 0.04f}, {0.045f, 0.44f}, color, 0.004f);
+    gui::AddPolygon(b, {{c.x - 0.04f, c.y + 0.26f}, {c.x + 0.2f, c.y + 0.14f}, {c.x + 0.2f, c.y + 0.03f},
                        {c.x - 0.04f, c.y + 0.14f}},
                    color, 0.004f);
 }
 
 void AddCoinIcon(MeshBuilder& b, Vector2 c, float r) {
-    hs::AddDisc(b, c, r, kAccent, 0.005f, 24);
-    hs::AddDisc(b, c, r * 0.62f, Color::Rgb(200, 130, 20), 0.004f, 24);
+    gui::AddDisc(b, c, r, kAccent, 0.005f, 24);
+    gui::AddDisc(b, c, r * 0.62f, Color::Rgb(200, 130, 20), 0.004f, 24);
 }
 
 // A small round button with a cross, top right of the card.
-GameObject* CloseButton(engine::Transform* parent, const hudkit::Layout& l, Vector2 pos) {
+GameObject* CloseButton(engine::Transform* parent, const gui::Layout& l, Vector2 pos) {
     GameObject* go = GameObject::Create("btn_cruz", parent);
     l.Place(go, pos.x, pos.y, 0);
     go->AddComponent<engine::BoxCollider>()->setSize({1.1f, 1.1f, mk::kButtonDepth});
     MeshBuilder b;
-    hs::AddDisc(b, {0, 0}, 0.46f, Color(0.09f, 0.11f, 0.17f, 1), 0, 36);
-    hs::AddRing(b, {0, 0}, 0.41f, 0.46f, Alpha(kAccentCool, 0.7f), -0.001f, 0, 360, 36);
+    gui::AddDisc(b, {0, 0}, 0.46f, Color(0.09f, 0.11f, 0.17f, 1), 0, 36);
+    gui::AddRing(b, {0, 0}, 0.41f, 0.46f, Alpha(kAccentCool, 0.7f), -0.001f, 0, 360, 36);
     for (float deg : {45.f, -45.f}) AddTurnedRect(b, {0, 0}, {0.46f, 0.09f}, deg, kText, -0.002f);
     mk::Art(&go->transform(), "plate", b, 12);
     go->AddComponent<ButtonEffect>();
@@ -127,11 +128,11 @@ GameObject* CloseButton(engine::Transform* parent, const hudkit::Layout& l, Vect
 // The on-marker of a scheme card: an amber frame and a ticked disc in its corner.
 GameObject* SchemeMarker(GameObject* button) {
     MeshBuilder mark;
-    hs::AddRoundedFrame(mark, {0, 0}, {kSchemeW + 0.08f, kSchemeH + 0.08f}, 0.3f, 0.09f, kAccent, -0.004f);
+    gui::AddRoundedFrame(mark, {0, 0}, {kSchemeW + 0.08f, kSchemeH + 0.08f}, 0.3f, 0.09f, kAccent, -0.004f);
     const Vector2 c(kSchemeW / 2 - 0.38f, kSchemeH / 2 - 0.38f);
-    hs::AddDisc(mark, c, 0.24f, kAccent, -0.004f, 24);
+    gui::AddDisc(mark, c, 0.24f, kAccent, -0.004f, 24);
     // The tick.
-    hs::AddPolygon(mark, {{c.x - 0.13f, c.y + 0.01f}, {c.x - 0.07f, c.y - 0.05f}, {c.x - 0.02f, c.y - 0.13f},
+    gui::AddPolygon(mark, {{c.x - 0.13f, c.y + 0.01f}, {c.x - 0.07f, c.y - 0.05f}, {c.x - 0.02f, c.y - 0.13f},
                           {c.x - 0.08f, c.y - 0.07f}},
                    Color::Rgb(24, 18, 8), -0.005f);
     AddTurnedRect(mark, {c.x + 0.03f, c.y - 0.01f}, {0.26f, 0.06f}, 55, Color::Rgb(24, 18, 8), -0.005f);
@@ -140,7 +141,7 @@ GameObject* SchemeMarker(GameObject* button) {
 }
 
 // A switch row: icon, label, and a pill that reads off (grey) or on (green, the on-marker).
-BtnController* Toggle(engine::Transform* parent, const hudkit::Layout& l, const char* name, const char* label,
+BtnController* Toggle(engine::Transform* parent, const gui::Layout& l, const char* name, const char* label,
                       Vector2 pos, bool music, GameObject*& button) {
     button = mk::Button(parent, l, name, label, pos, {kToggleW, kToggleH});
     if (engine::Transform* text = button->transform().Find("label")) {
@@ -153,7 +154,7 @@ BtnController* Toggle(engine::Transform* parent, const hudkit::Layout& l, const 
     }
     MeshBuilder icon;
     const Vector2 ic(-kToggleW / 2 + 0.6f, 0);
-    hs::AddDisc(icon, ic, 0.36f, Alpha(kAccentCool, 0.18f), -0.002f, 28);
+    gui::AddDisc(icon, ic, 0.36f, Alpha(kAccentCool, 0.18f), -0.002f, 28);
     if (music)
         AddNoteIcon(icon, ic, kAccentCool);
     else
@@ -161,10 +162,10 @@ BtnController* Toggle(engine::Transform* parent, const hudkit::Layout& l, const 
     mk::Art(&button->transform(), "icon", icon, 14);
     const Vector2 pill(kToggleW / 2 - 0.85f, 0);
     MeshBuilder offB, onB;
-    hs::AddRoundedRect(offB, pill, {1.2f, 0.58f}, 0.29f, Color::Rgb(60, 66, 80), -0.003f);
-    hs::AddDisc(offB, {pill.x - 0.31f, 0}, 0.23f, Color::Rgb(170, 176, 190), -0.004f, 24);
-    hs::AddRoundedRect(onB, pill, {1.2f, 0.58f}, 0.29f, kGas, -0.005f);
-    hs::AddDisc(onB, {pill.x + 0.31f, 0}, 0.23f, kText, -0.006f, 24);
+    gui::AddRoundedRect(offB, pill, {1.2f, 0.58f}, 0.29f, Color::Rgb(60, 66, 80), -0.003f);
+    gui::AddDisc(offB, {pill.x - 0.31f, 0}, 0.23f, Color::Rgb(170, 176, 190), -0.004f, 24);
+    gui::AddRoundedRect(onB, pill, {1.2f, 0.58f}, 0.29f, kGas, -0.005f);
+    gui::AddDisc(onB, {pill.x + 0.31f, 0}, 0.23f, kText, -0.006f, 24);
     mk::Art(&button->transform(), "off", offB, 15);
     GameObject* on = mk::Art(&button->transform(), "on", onB, 16);
     auto* controller = button->AddComponent<BtnController>();
@@ -173,7 +174,7 @@ BtnController* Toggle(engine::Transform* parent, const hudkit::Layout& l, const 
 }
 
 // A quiet text button of the privacy row.
-GameObject* LinkButton(engine::Transform* parent, const hudkit::Layout& l, const char* name, const char* label,
+GameObject* LinkButton(engine::Transform* parent, const gui::Layout& l, const char* name, const char* label,
                        float x) {
     GameObject* go = mk::Button(parent, l, name, label, {x, kLinkRowY}, {3.7f, 0.62f});
     if (auto* text = go->transform().Find("label"))
@@ -185,27 +186,27 @@ GameObject* LinkButton(engine::Transform* parent, const hudkit::Layout& l, const
 }
 
 // The consent panel over the card: a blocker that swallows touches, a smaller card, two buttons.
-GameObject* ConsentPanel(engine::Transform* parent, const hudkit::Layout& l, GameObject*& no, GameObject*& revoke) {
+GameObject* ConsentPanel(engine::Transform* parent, const gui::Layout& l, GameObject*& no, GameObject*& revoke) {
     GameObject* panel = GameObject::Create("panel_gdpr", parent);
     panel->transform().setLocalPosition({0, 0, -0.6f});
     GameObject* blocker = GameObject::Create("gdpr_backdrop", &panel->transform());
     l.Place(blocker, 0, 0, 0.1f);
     blocker->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
     MeshBuilder b;
-    hs::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
-    hs::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, Color(kCardFill.r, kCardFill.g, kCardFill.b, 1), 0.01f);
-    hs::AddRoundedFrame(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, 0.06f, kAccent, 0.005f);
+    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    gui::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, Color(kCardFill.r, kCardFill.g, kCardFill.b, 1), 0.01f);
+    gui::AddRoundedFrame(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, 0.06f, kAccent, 0.005f);
     // A shield with a tick: the consent mark.
-    hs::AddPolygon(b, {{-0.55f, 2.35f}, {0.55f, 2.35f}, {0.55f, 1.75f}, {0, 1.3f}, {-0.55f, 1.75f}}, kAccentCool, 0.004f);
-    hs::AddPolygon(b, {{-0.45f, 2.27f}, {0.45f, 2.27f}, {0.45f, 1.79f}, {0, 1.42f}, {-0.45f, 1.79f}}, kScreen, 0.003f);
+    gui::AddPolygon(b, {{-0.55f, 2.35f}, {0.55f, 2.35f}, {0.55f, 1.75f}, {0, 1.3f}, {-0.55f, 1.75f}}, kAccentCool, 0.004f);
+    gui::AddPolygon(b, {{-0.45f, 2.27f}, {0.45f, 2.27f}, {0.45f, 1.79f}, {0, 1.42f}, {-0.45f, 1.79f}}, kScreen, 0.003f);
     AddTurnedRect(b, {0.06f, 1.84f}, {0.42f, 0.09f}, 55, kAccentCool, 0.002f);
     AddTurnedRect(b, {-0.14f, 1.76f}, {0.2f, 0.09f}, -40, kAccentCool, 0.002f);
     mk::Art(&blocker->transform(), "card", b, 40);
-    hudkit::ShadowedText(&blocker->transform(), "title", "PRIVACY CONSENT", 0.48f, kText, TextAnchor::MiddleCenter,
+    gui::ShadowedText(&blocker->transform(), "title", "PRIVACY CONSENT", 0.48f, kText, TextAnchor::MiddleCenter,
                          {0, 0.75f}, 45);
-    hudkit::Text(&blocker->transform(), "line1", "You agreed to personalised ads.", 0.3f, kCaption,
+    gui::Text(&blocker->transform(), "line1", "You agreed to personalised ads.", 0.3f, kCaption,
                  TextAnchor::MiddleCenter, {0, 0.05f}, 45, false);
-    hudkit::Text(&blocker->transform(), "line2", "Withdraw it? The game closes and asks again next time.", 0.3f,
+    gui::Text(&blocker->transform(), "line2", "Withdraw it? The game closes and asks again next time.", 0.3f,
                  kCaption, TextAnchor::MiddleCenter, {0, -0.45f}, 45, false);
     no = mk::Button(&panel->transform(), l, "btn_gdpr_no", "KEEP", {-2.1f, -1.55f}, {3.6f, 1.0f}, mk::Style::Plain,
                     0, 50);
@@ -219,7 +220,7 @@ GameObject* ConsentPanel(engine::Transform* parent, const hudkit::Layout& l, Gam
 engine::GameObject* BuildPausePanel() {
     engine::BuildScope scope; // the component wakes once its buttons are set
     mk::PrepareGuiLayer();
-    hudkit::Layout l = hudkit::Layout::Current();
+    gui::Layout l = hudstyle::ScreenLayout();
     GameObject* root = GameObject::Create("GuiInGameOptions");
     root->transform().setLocalScale({l.sx, 1, 1});
     engine::Transform* rt = &root->transform();
@@ -229,25 +230,25 @@ engine::GameObject* BuildPausePanel() {
     l.Place(dim, 0, 0, 0.6f);
     dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
     MeshBuilder dimB;
-    hs::AddRect(dimB, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0.01f, 0.02f, 0.05f, 0.62f), 0.05f);
+    gui::AddRect(dimB, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0.01f, 0.02f, 0.05f, 0.62f), 0.05f);
     mk::Art(&dim->transform(), "dim", dimB, 2);
 
     GameObject* card = GameObject::Create("card", rt);
     l.Place(card, 0, 0, 0.4f);
     MeshBuilder cardB;
-    hs::AddRoundedRect(cardB, {0, -0.08f}, {kCardW + 0.1f, kCardH + 0.1f}, 0.5f, Color(0, 0, 0, 0.45f), 0.02f);
-    hs::AddRoundedRect(cardB, {0, 0}, {kCardW, kCardH}, 0.45f, kCardFill, 0.01f);
-    hs::AddRoundedFrame(cardB, {0, 0}, {kCardW, kCardH}, 0.45f, 0.05f, Alpha(kText, 0.14f), 0.008f);
+    gui::AddRoundedRect(cardB, {0, -0.08f}, {kCardW + 0.1f, kCardH + 0.1f}, 0.5f, Color(0, 0, 0, 0.45f), 0.02f);
+    gui::AddRoundedRect(cardB, {0, 0}, {kCardW, kCardH}, 0.45f, kCardFill, 0.01f);
+    gui::AddRoundedFrame(cardB, {0, 0}, {kCardW, kCardH}, 0.45f, 0.05f, Alpha(kText, 0.14f), 0.008f);
     // Header band with the amber rule under it.
-    hs::AddRoundedRect(cardB, {0, kCardH / 2 - 0.72f}, {kCardW - 0.1f, 1.34f}, 0.4f, Color(1, 1, 1, 0.04f), 0.006f);
-    hs::AddRect(cardB, {0, kCardH / 2 - 1.42f}, {kCardW - 0.9f, 0.05f}, Alpha(kAccent, 0.8f), 0.005f);
+    gui::AddRoundedRect(cardB, {0, kCardH / 2 - 0.72f}, {kCardW - 0.1f, 1.34f}, 0.4f, Color(1, 1, 1, 0.04f), 0.006f);
+    gui::AddRect(cardB, {0, kCardH / 2 - 1.42f}, {kCardW - 0.9f, 0.05f}, Alpha(kAccent, 0.8f), 0.005f);
     // Section rules.
-    hs::AddRect(cardB, {0.9f, kSchemeY + kSchemeH / 2 + 0.33f}, {kCardW - 2.6f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
-    hs::AddRect(cardB, {0.55f, kToggleY + 0.8f}, {kCardW - 1.9f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
+    gui::AddRect(cardB, {0.9f, kSchemeY + kSchemeH / 2 + 0.33f}, {kCardW - 2.6f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
+    gui::AddRect(cardB, {0.55f, kToggleY + 0.8f}, {kCardW - 1.9f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
     mk::Art(&card->transform(), "plate", cardB, 5);
-    hudkit::Text(&card->transform(), "section_controls", "CONTROLS", 0.26f, kSection, TextAnchor::MiddleLeft,
+    gui::Text(&card->transform(), "section_controls", "CONTROLS", 0.26f, kSection, TextAnchor::MiddleLeft,
                  {-kCardW / 2 + 0.5f, kSchemeY + kSchemeH / 2 + 0.33f}, 8);
-    hudkit::Text(&card->transform(), "section_audio", "AUDIO", 0.26f, kSection, TextAnchor::MiddleLeft,
+    gui::Text(&card->transform(), "section_audio", "AUDIO", 0.26f, kSection, TextAnchor::MiddleLeft,
                  {-kCardW / 2 + 0.5f, kToggleY + 0.8f}, 8);
 
     // Titles of the two roles, and the coin line of the pause.
@@ -255,21 +256,21 @@ engine::GameObject* BuildPausePanel() {
     GameObject* pauseHead = GameObject::Create("head_pause", rt);
     l.Place(pauseHead, 0, 0, 0.3f);
     MeshBuilder pauseIcon;
-    hs::AddPauseIcon(pauseIcon, {-kCardW / 2 + 0.85f, headY}, 0.62f, kAccent, 0);
+    hudicons::AddPauseIcon(pauseIcon, {-kCardW / 2 + 0.85f, headY}, 0.62f, kAccent, 0);
     mk::Art(&pauseHead->transform(), "icon", pauseIcon, 8);
-    hudkit::ShadowedText(&pauseHead->transform(), "title", "PAUSED", 0.62f, kText, TextAnchor::MiddleLeft,
+    gui::ShadowedText(&pauseHead->transform(), "title", "PAUSED", 0.62f, kText, TextAnchor::MiddleLeft,
                          {-kCardW / 2 + 1.45f, headY}, 8);
     MeshBuilder coins;
-    hs::AddRoundedRect(coins, {1.05f, headY}, {4.9f, 0.78f}, 0.3f, Color(0, 0, 0, 0.35f), 0.004f);
+    gui::AddRoundedRect(coins, {1.05f, headY}, {4.9f, 0.78f}, 0.3f, Color(0, 0, 0, 0.35f), 0.004f);
     AddCoinIcon(coins, {-1.05f, headY}, 0.24f);
     mk::Art(&pauseHead->transform(), "coins", coins, 8);
-    hudkit::Text(&pauseHead->transform(), "race_caption", "THIS RACE", 0.2f, kCaption, TextAnchor::MiddleLeft,
+    gui::Text(&pauseHead->transform(), "race_caption", "THIS RACE", 0.2f, kCaption, TextAnchor::MiddleLeft,
                  {-0.68f, headY + 0.17f}, 9);
-    engine::TextMesh* raceCoins = hudkit::Text(&pauseHead->transform(), "race_coins", "+0", 0.34f, kAccent,
+    engine::TextMesh* raceCoins = gui::Text(&pauseHead->transform(), "race_coins", "+0", 0.34f, kAccent,
                                                TextAnchor::MiddleLeft, {-0.68f, headY - 0.12f}, 9);
-    hudkit::Text(&pauseHead->transform(), "balance_caption", "BALANCE", 0.2f, kCaption, TextAnchor::MiddleRight,
+    gui::Text(&pauseHead->transform(), "balance_caption", "BALANCE", 0.2f, kCaption, TextAnchor::MiddleRight,
                  {3.3f, headY + 0.17f}, 9);
-    engine::TextMesh* balance = hudkit::Text(&pauseHead->transform(), "balance", "0", 0.34f, kText,
+    engine::TextMesh* balance = gui::Text(&pauseHead->transform(), "balance", "0", 0.34f, kText,
                                              TextAnchor::MiddleRight, {3.3f, headY - 0.12f}, 9);
 
     GameObject* optionsHead = GameObject::Create("head_options", rt);
@@ -277,12 +278,12 @@ engine::GameObject* BuildPausePanel() {
     MeshBuilder gear;
     const Vector2 gc(-kCardW / 2 + 0.85f, headY);
     for (int i = 0; i < 4; ++i) AddTurnedRect(gear, gc, {0.78f, 0.17f}, i * 45.f, kAccent, 0.002f);
-    hs::AddDisc(gear, gc, 0.29f, kAccent, 0.002f, 28);
-    hs::AddDisc(gear, gc, 0.12f, Color::Rgb(22, 26, 36), 0.001f, 20);
+    gui::AddDisc(gear, gc, 0.29f, kAccent, 0.002f, 28);
+    gui::AddDisc(gear, gc, 0.12f, Color::Rgb(22, 26, 36), 0.001f, 20);
     mk::Art(&optionsHead->transform(), "icon", gear, 8);
-    hudkit::ShadowedText(&optionsHead->transform(), "title", "OPTIONS", 0.62f, kText, TextAnchor::MiddleLeft,
+    gui::ShadowedText(&optionsHead->transform(), "title", "OPTIONS", 0.62f, kText, TextAnchor::MiddleLeft,
                          {-kCardW / 2 + 1.45f, headY}, 8);
-    hudkit::Text(&optionsHead->transform(), "caption", "Sound, music, controls and privacy", 0.26f, kCaption,
+    gui::Text(&optionsHead->transform(), "caption", "Sound, music, controls and privacy", 0.26f, kCaption,
                  TextAnchor::MiddleRight, {kCardW / 2 - 1.35f, headY}, 8, false);
 
     GameObject* buttons = GameObject::Create("buttons", rt);
@@ -306,7 +307,7 @@ engine::GameObject* BuildPausePanel() {
         GameObject* art = mk::Art(&schemes[i]->transform(), "picture", pic, 13);
         art->transform().setLocalPosition({0, 0.42f, -0.01f});
         art->transform().setLocalScale({0.62f, 0.62f, 1});
-        hudkit::Text(&schemes[i]->transform(), "line", controlschemes::kCaptions[i], 0.2f, kCaption, TextAnchor::MiddleCenter,
+        gui::Text(&schemes[i]->transform(), "line", controlschemes::kCaptions[i], 0.2f, kCaption, TextAnchor::MiddleCenter,
                      {0, -1.0f}, 14, false);
         schemeOn[i] = schemes[i]->AddComponent<BtnController>();
         schemeOn[i]->_btnOn = SchemeMarker(schemes[i]);

@@ -1,17 +1,17 @@
 #include "content/hud/RevivePanel.h"
 
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
+#include "engine/gui/NumberText.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "hud/GuiRevive.h"
-#include "hud/MoneyText.h"
 #include "menus/ButtonEffect.h"
 #include "menus/EffectButton.h"
 #include "race/Common.h"
@@ -30,9 +30,9 @@ using engine::MeshBuilder;
 using engine::TextAnchor;
 using engine::Transform;
 using engine::Vector2;
-using hudkit::Layout;
+using engine::gui::Layout;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 
 namespace {
 
@@ -104,8 +104,8 @@ GameObject* AcceptButton(Transform* card, const char* name, float x, const Color
     GameObject* go = Group(card, name, x, kAcceptY, kButtonZ);
     go->AddComponent<engine::BoxCollider>()->setSize({kAcceptSize.x, kAcceptSize.y, kColliderDepth});
     MeshBuilder shadow;
-    hs::AddRoundedRect(shadow, {0, -0.1f}, kAcceptSize + Vector2(0.08f, 0.04f), 0.6f, Color(0, 0, 0, 0.45f), 0.01f);
-    hudkit::MeshChild(&go->transform(), "shadow", shadow, kOrderShadow);
+    gui::AddRoundedRect(shadow, {0, -0.1f}, kAcceptSize + Vector2(0.08f, 0.04f), 0.6f, Color(0, 0, 0, 0.45f), 0.01f);
+    gui::MeshChild(&go->transform(), "shadow", shadow, kOrderShadow);
     GameObject* face = Group(&go->transform(), "face", 0, 0);
     face->AddComponent<engine::SpriteRenderer>()->sortingOrder = kOrderFace;
     auto* effect = go->AddComponent<EffectButton>();
@@ -119,10 +119,10 @@ GameObject* AcceptButton(Transform* card, const char* name, float x, const Color
 // A gold coin with a rim and a stamped centre, fitting a box of `size`.
 void AddCoinIcon(MeshBuilder& b, Vector2 c, float size, float z) {
     const float r = size * 0.5f;
-    hs::AddDisc(b, c + Vector2(0.04f, -0.06f) * size, r, Color(0, 0, 0, 0.28f), z + 0.003f, 40);
-    hs::AddDisc(b, c, r, Color::Rgb(120, 72, 8), z + 0.002f, 40);
-    hs::AddDisc(b, c, r * 0.88f, Color::Rgb(255, 222, 96), z + 0.001f, 40);
-    hs::AddRing(b, c, r * 0.66f, r * 0.73f, Color::Rgb(196, 132, 18), z, 0, 360, 36);
+    gui::AddDisc(b, c + Vector2(0.04f, -0.06f) * size, r, Color(0, 0, 0, 0.28f), z + 0.003f, 40);
+    gui::AddDisc(b, c, r, Color::Rgb(120, 72, 8), z + 0.002f, 40);
+    gui::AddDisc(b, c, r * 0.88f, Color::Rgb(255, 222, 96), z + 0.001f, 40);
+    gui::AddRing(b, c, r * 0.66f, r * 0.73f, Color::Rgb(196, 132, 18), z, 0, 360, 36);
     // A five-pointed star: the inner pentagon and one triangle per point (the shapes must be convex).
     const Color star = Color::Rgb(196, 132, 18);
     Vector2 outer[5], inner[5];
@@ -131,24 +131,24 @@ void AddCoinIcon(MeshBuilder& b, Vector2 c, float size, float z) {
         outer[i] = c + Vector2(std::cos(a), std::sin(a)) * (r * 0.52f);
         inner[i] = c + Vector2(std::cos(ai), std::sin(ai)) * (r * 0.21f);
     }
-    hs::AddPolygon(b, {inner[0], inner[1], inner[2], inner[3], inner[4]}, star, z);
-    for (int i = 0; i < 5; ++i) hs::AddPolygon(b, {inner[(i + 4) % 5], outer[i], inner[i]}, star, z);
+    gui::AddPolygon(b, {inner[0], inner[1], inner[2], inner[3], inner[4]}, star, z);
+    for (int i = 0; i < 5; ++i) gui::AddPolygon(b, {inner[(i + 4) % 5], outer[i], inner[i]}, star, z);
 }
 
 // A round play sign: a pale disc, a rim and a triangle pointing right.
 void AddPlayIcon(MeshBuilder& b, Vector2 c, float size, float z) {
     const float r = size * 0.5f;
-    hs::AddDisc(b, c, r, Color(1, 1, 1, 0.18f), z + 0.002f, 40);
-    hs::AddRing(b, c, r * 0.86f, r, Color(1, 1, 1, 0.95f), z + 0.001f, 0, 360, 40);
+    gui::AddDisc(b, c, r, Color(1, 1, 1, 0.18f), z + 0.002f, 40);
+    gui::AddRing(b, c, r * 0.86f, r, Color(1, 1, 1, 0.95f), z + 0.001f, 0, 360, 40);
     const Vector2 tip = c + Vector2(0.36f, 0) * size;
-    hs::AddPolygon(b, {c + Vector2(-0.22f, 0.36f) * size, tip, c + Vector2(-0.22f, -0.36f) * size}, Color::White(), z);
+    gui::AddPolygon(b, {c + Vector2(-0.22f, 0.36f) * size, tip, c + Vector2(-0.22f, -0.36f) * size}, Color::White(), z);
 }
 
 // The glow the keyboard focus moves behind a button (a unit plate the screen stretches).
 GameObject* FocusGlow(Transform* card) {
     MeshBuilder b;
-    hs::AddRoundedRect(b, {0, 0}, {1, 1}, 0.16f, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.65f));
-    GameObject* go = hudkit::MeshChild(card, "Highlight", b, kOrderGlow);
+    gui::AddRoundedRect(b, {0, 0}, {1, 1}, 0.16f, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.65f));
+    GameObject* go = gui::MeshChild(card, "Highlight", b, kOrderGlow);
     go->SetActive(false);
     return go;
 }
@@ -156,7 +156,7 @@ GameObject* FocusGlow(Transform* card) {
 } // namespace
 
 engine::GameObject* BuildRevivePanel() {
-    const Layout l = Layout::Current();
+    const Layout l = hudstyle::ScreenLayout();
     GameObject* root = GameObject::Create("GuiRevive");
     // The card is laid out in plain world units; the root's stretch (set by the screen) is undone here.
     GameObject* card = GameObject::Create("card", &root->transform());
@@ -164,51 +164,51 @@ engine::GameObject* BuildRevivePanel() {
     Transform* t = &card->transform();
 
     MeshBuilder dim;
-    hs::AddRect(dim, {0, -0.1f}, {2 * l.halfW + 2, 2 * l.halfH + 2}, Color(0.02f, 0.03f, 0.06f, 0.8f), 0.3f);
-    hudkit::MeshChild(t, "dim", dim, kOrderDim);
+    gui::AddRect(dim, {0, -0.1f}, {2 * l.halfW + 2, 2 * l.halfH + 2}, Color(0.02f, 0.03f, 0.06f, 0.8f), 0.3f);
+    gui::MeshChild(t, "dim", dim, kOrderDim);
     MeshBuilder plate;
-    hs::AddRoundedRect(plate, {0, -0.12f}, kCardSize + Vector2(0.1f, 0.1f), 0.42f, Color(0, 0, 0, 0.4f), 0.002f);
-    hs::AddRoundedRect(plate, {0, 0}, kCardSize, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.95f));
-    hs::AddRoundedFrame(plate, {0, 0}, kCardSize, 0.4f, 0.05f, Color(kGas.r, kGas.g, kGas.b, 0.75f), -0.001f);
-    hs::AddRoundedRect(plate, {0, 2.28f}, {2.4f, 0.08f}, 0.04f, kGas, -0.002f);
-    hudkit::MeshChild(t, "plate", plate, kOrderCard);
+    gui::AddRoundedRect(plate, {0, -0.12f}, kCardSize + Vector2(0.1f, 0.1f), 0.42f, Color(0, 0, 0, 0.4f), 0.002f);
+    gui::AddRoundedRect(plate, {0, 0}, kCardSize, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.95f));
+    gui::AddRoundedFrame(plate, {0, 0}, kCardSize, 0.4f, 0.05f, Color(kGas.r, kGas.g, kGas.b, 0.75f), -0.001f);
+    gui::AddRoundedRect(plate, {0, 2.28f}, {2.4f, 0.08f}, 0.04f, kGas, -0.002f);
+    gui::MeshChild(t, "plate", plate, kOrderCard);
 
-    hudkit::ShadowedText(t, "title", "CONTINUE?", 0.95f, kText, TextAnchor::MiddleCenter, {0, 2.95f}, kOrderText);
+    gui::ShadowedText(t, "title", "CONTINUE?", 0.95f, kText, TextAnchor::MiddleCenter, {0, 2.95f}, kOrderText);
     std::string caption = "Keep your score and drive on";
     if (const Game* game = Game::Find())
-        caption = "Keep your " + MoneyText::N0(game->_score) + " points and drive on";
-    hudkit::Text(t, "caption", caption, 0.32f, kCaption, TextAnchor::MiddleCenter, {0, 1.82f}, kOrderText, false);
+        caption = "Keep your " + gui::NumberText::N0(game->_score) + " points and drive on";
+    gui::Text(t, "caption", caption, 0.32f, kCaption, TextAnchor::MiddleCenter, {0, 1.82f}, kOrderText, false);
 
     // Pay with coins: the price on an amber face, the balance under the button.
     GameObject* coins = AcceptButton(t, "btn_reviveCoins_yes", -kAcceptX, kCoinTop, kCoinBottom);
     MeshBuilder coinIcon;
     AddCoinIcon(coinIcon, {-1.45f, 0.05f}, 1.35f, -0.01f);
-    hudkit::MeshChild(&coins->transform(), "icon", coinIcon, kOrderIcon);
-    hudkit::Text(&coins->transform(), "price", MoneyText::N0(Common::revive_coins), 0.7f, kInk,
+    gui::MeshChild(&coins->transform(), "icon", coinIcon, kOrderIcon);
+    gui::Text(&coins->transform(), "price", gui::NumberText::N0(Common::revive_coins), 0.7f, kInk,
                  TextAnchor::MiddleCenter, {0.62f, 0.3f}, kOrderText);
-    hudkit::Text(&coins->transform(), "unit", "COINS", 0.32f, kInk, TextAnchor::MiddleCenter, {0.62f, -0.42f},
+    gui::Text(&coins->transform(), "unit", "COINS", 0.32f, kInk, TextAnchor::MiddleCenter, {0.62f, -0.42f},
                  kOrderText);
-    engine::TextMesh* balance = hudkit::Text(t, "balance", "", 0.3f, kCaption, TextAnchor::MiddleCenter,
+    engine::TextMesh* balance = gui::Text(t, "balance", "", 0.3f, kCaption, TextAnchor::MiddleCenter,
                                              {-kAcceptX, kAcceptY - kAcceptSize.y * 0.5f - 0.38f}, kOrderText, false);
 
     // Watch a video: a play sign on a green face, what it costs under the button.
     GameObject* video = AcceptButton(t, "btn_reviveVideo_yes", kAcceptX, kVideoTop, kVideoBottom);
     MeshBuilder playIcon;
     AddPlayIcon(playIcon, {-1.45f, 0.05f}, 1.35f, -0.01f);
-    hudkit::MeshChild(&video->transform(), "icon", playIcon, kOrderIcon);
-    hudkit::Text(&video->transform(), "free", "FREE", 0.7f, kText, TextAnchor::MiddleCenter, {0.62f, 0.3f},
+    gui::MeshChild(&video->transform(), "icon", playIcon, kOrderIcon);
+    gui::Text(&video->transform(), "free", "FREE", 0.7f, kText, TextAnchor::MiddleCenter, {0.62f, 0.3f},
                  kOrderText);
-    hudkit::Text(&video->transform(), "what", "WATCH VIDEO", 0.3f, kText, TextAnchor::MiddleCenter, {0.62f, -0.42f},
+    gui::Text(&video->transform(), "what", "WATCH VIDEO", 0.3f, kText, TextAnchor::MiddleCenter, {0.62f, -0.42f},
                  kOrderText);
-    engine::TextMesh* videoNote = hudkit::Text(t, "video_note", "", 0.3f, kCaption, TextAnchor::MiddleCenter,
+    engine::TextMesh* videoNote = gui::Text(t, "video_note", "", 0.3f, kCaption, TextAnchor::MiddleCenter,
                                                {kAcceptX, kAcceptY - kAcceptSize.y * 0.5f - 0.38f}, kOrderText, false);
 
     // The two ways meet at an "OR" badge.
     MeshBuilder orBadge;
-    hs::AddDisc(orBadge, {0, kAcceptY}, 0.42f, Color(0.05f, 0.07f, 0.12f, 1), 0, 32);
-    hs::AddRing(orBadge, {0, kAcceptY}, 0.37f, 0.42f, Color(1, 1, 1, 0.35f), -0.001f, 0, 360, 32);
-    hudkit::MeshChild(t, "or_badge", orBadge, kOrderText - 1)->transform().setLocalPosition({0, 0, kButtonZ - 0.05f});
-    hudkit::Text(t, "or", "OR", 0.3f, kCaption, TextAnchor::MiddleCenter, {0, kAcceptY}, kOrderText)
+    gui::AddDisc(orBadge, {0, kAcceptY}, 0.42f, Color(0.05f, 0.07f, 0.12f, 1), 0, 32);
+    gui::AddRing(orBadge, {0, kAcceptY}, 0.37f, 0.42f, Color(1, 1, 1, 0.35f), -0.001f, 0, 360, 32);
+    gui::MeshChild(t, "or_badge", orBadge, kOrderText - 1)->transform().setLocalPosition({0, 0, kButtonZ - 0.05f});
+    gui::Text(t, "or", "OR", 0.3f, kCaption, TextAnchor::MiddleCenter, {0, kAcceptY}, kOrderText)
         ->transform()
         .setLocalPosition({0, kAcceptY, kButtonZ - 0.08f});
 
@@ -216,11 +216,11 @@ engine::GameObject* BuildRevivePanel() {
     GameObject* no = Group(t, "btn_revive_no", 0, -3.0f, kButtonZ);
     no->AddComponent<engine::BoxCollider>()->setSize({kDeclineSize.x, kDeclineSize.y, kColliderDepth});
     MeshBuilder noPlate;
-    hs::AddRoundedRect(noPlate, {0, 0}, kDeclineSize, 0.3f, Color(0.09f, 0.11f, 0.17f, 0.95f));
-    hs::AddRoundedFrame(noPlate, {0, 0}, kDeclineSize, 0.3f, 0.04f,
+    gui::AddRoundedRect(noPlate, {0, 0}, kDeclineSize, 0.3f, Color(0.09f, 0.11f, 0.17f, 0.95f));
+    gui::AddRoundedFrame(noPlate, {0, 0}, kDeclineSize, 0.3f, 0.04f,
                         Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.55f), -0.001f);
-    hudkit::MeshChild(&no->transform(), "plate", noPlate, kOrderFace);
-    hudkit::Text(&no->transform(), "label", "NO THANKS", 0.4f, kCaption, TextAnchor::MiddleCenter, {0, 0}, kOrderText);
+    gui::MeshChild(&no->transform(), "plate", noPlate, kOrderFace);
+    gui::Text(&no->transform(), "label", "NO THANKS", 0.4f, kCaption, TextAnchor::MiddleCenter, {0, 0}, kOrderText);
     no->AddComponent<ButtonEffect>()->_scaleFactor = 0.05f;
 
     GameObject* glow = FocusGlow(t);

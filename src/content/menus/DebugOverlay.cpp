@@ -1,12 +1,13 @@
 #include "content/menus/DebugOverlay.h"
 
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
+#include "engine/io/DataPaths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -28,7 +29,7 @@ using engine::TextAnchor;
 using engine::Transform;
 using engine::Vector2;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 
 namespace {
 
@@ -50,10 +51,10 @@ GameObject* Button(Transform* parent, const char* name, const char* label, Vecto
     go->AddComponent<engine::BoxCollider>()->setSize({size.x, size.y, 0.2f});
     MeshBuilder b;
     const float r = std::min(size.x, size.y) * 0.3f;
-    hs::AddRoundedRect(b, {0, 0}, size, r, Color(0.08f, 0.09f, 0.14f, 0.95f));
-    hs::AddRoundedFrame(b, {0, 0}, size, r, 0.04f, edge, -0.001f);
-    hudkit::MeshChild(&go->transform(), "plate", b, order);
-    hudkit::Text(&go->transform(), "label", label, std::min(0.36f, size.y * 0.45f), kText, TextAnchor::MiddleCenter,
+    gui::AddRoundedRect(b, {0, 0}, size, r, Color(0.08f, 0.09f, 0.14f, 0.95f));
+    gui::AddRoundedFrame(b, {0, 0}, size, r, 0.04f, edge, -0.001f);
+    gui::MeshChild(&go->transform(), "plate", b, order);
+    gui::Text(&go->transform(), "label", label, std::min(0.36f, size.y * 0.45f), kText, TextAnchor::MiddleCenter,
                  {0, 0}, order + 2);
     go->AddComponent<ButtonEffect>()->_scaleFactor = 0.04f;
     return go;
@@ -65,7 +66,7 @@ const Vector2 kPill(1.15f, 0.56f);
 // bottom-left controls, so the newest lines stay in view; the menu pill and, beside it, the frame rate
 // sit under the top-left read-outs of the race.
 void PlaceEdgePieces(GameObject& text, GameObject& pill, GameObject& fps) {
-    const hudkit::Layout l = hudkit::Layout::Current();
+    const gui::Layout l = hudstyle::ScreenLayout();
     text.transform().setLocalPosition({l.Left(0.35f), -l.halfH + 2.75f, text.transform().localPosition().z});
     const float pillX = l.Left(0.35f) + kPill.x * 0.5f, pillY = l.halfH - 2.25f;
     pill.transform().setLocalPosition({pillX, pillY, pill.transform().localPosition().z});
@@ -79,12 +80,12 @@ GameObject* BuildMenu(Transform* root) {
     const Vector2 card(5.6f, 6.9f);
     MeshBuilder b;
     // The shade behind the card reaches past the sides of the widest screen the layouts allow.
-    hs::AddRect(b, {0, 0}, {2 * kOrthoSize * 4 + 2, 2 * kOrthoSize + 2}, Color(0, 0, 0, 0.7f), 0.05f);
-    hs::AddRoundedRect(b, {0, 0}, card, 0.3f, Color(0.04f, 0.05f, 0.09f, 0.97f));
-    hs::AddRoundedFrame(b, {0, 0}, card, 0.3f, 0.05f, kDebugAccent, -0.001f);
-    hudkit::MeshChild(t, "card", b, 10);
-    hudkit::Text(t, "title", "DEBUG", 0.55f, kText, TextAnchor::MiddleCenter, {0, 2.95f}, 14);
-    hudkit::Text(t, "caption", "The game is stopped while this is open", 0.22f, kCaption, TextAnchor::MiddleCenter,
+    gui::AddRect(b, {0, 0}, {2 * kOrthoSize * 4 + 2, 2 * kOrthoSize + 2}, Color(0, 0, 0, 0.7f), 0.05f);
+    gui::AddRoundedRect(b, {0, 0}, card, 0.3f, Color(0.04f, 0.05f, 0.09f, 0.97f));
+    gui::AddRoundedFrame(b, {0, 0}, card, 0.3f, 0.05f, kDebugAccent, -0.001f);
+    gui::MeshChild(t, "card", b, 10);
+    gui::Text(t, "title", "DEBUG", 0.55f, kText, TextAnchor::MiddleCenter, {0, 2.95f}, 14);
+    gui::Text(t, "caption", "The game is stopped while this is open", 0.22f, kCaption, TextAnchor::MiddleCenter,
                  {0, 2.45f}, 14, false);
     const Vector2 wide(4.6f, 0.8f), half(2.2f, 0.8f);
     Button(t, "btnShow", "SHOW / HIDE LOG", {0, 1.6f}, wide, kAccentCool, 12);
@@ -92,11 +93,11 @@ GameObject* BuildMenu(Transform* root) {
     Button(t, "btnSize-", "TEXT  -", {-1.2f, -0.4f}, half, kAccentCool, 12);
     Button(t, "btnSize+", "TEXT  +", {1.2f, -0.4f}, half, kAccentCool, 12);
     Button(t, "btnCoins", "+500,000 COINS", {0, -1.4f}, wide, kAccent, 12);
-    hudkit::Text(t, "hint", "Tap DBG again to close", 0.22f, kCaption, TextAnchor::MiddleCenter, {0, -2.35f}, 14,
+    gui::Text(t, "hint", "Tap DBG again to close", 0.22f, kCaption, TextAnchor::MiddleCenter, {0, -2.35f}, 14,
                  false);
     MeshBuilder coin;
-    hs::AddDisc(coin, {-1.85f, -1.4f}, 0.22f, kAccent, -0.01f, 24);
-    hudkit::MeshChild(t, "coin", coin, 15);
+    gui::AddDisc(coin, {-1.85f, -1.4f}, 0.22f, kAccent, -0.01f, 24);
+    gui::MeshChild(t, "coin", coin, 15);
     return menu;
 }
 
@@ -122,7 +123,7 @@ engine::GameObject* CreateDebugOverlay() {
     cam->clearFlags = engine::CameraClearFlags::Depth;
     cam->cullingMask = engine::Layers::Mask(kDebugLayer);
 
-    engine::TextMesh* text = hudkit::ShadowedText(&root->transform(), "DebugText", "", 0.24f, kLogColor,
+    engine::TextMesh* text = gui::ShadowedText(&root->transform(), "DebugText", "", 0.24f, kLogColor,
                                                   TextAnchor::LowerLeft, {0, 0}, 5);
     for (engine::TextMesh* t : text->gameObject().GetComponentsInChildren<engine::TextMesh>(true))
         t->setRichText(false); // log lines are shown as written
@@ -130,9 +131,9 @@ engine::GameObject* CreateDebugOverlay() {
     GameObject* pill = Button(&root->transform(), "btnMenu", "DBG", {0, 0}, kPill, kDebugAccent, 20);
     GameObject* fps = GameObject::Create("TextFPS", &root->transform());
     MeshBuilder fpsPlate;
-    hs::AddRoundedRect(fpsPlate, {0.62f, 0}, {1.34f, 0.42f}, 0.12f, Color(0, 0, 0, 0.55f), 0.01f);
-    hudkit::MeshChild(&fps->transform(), "plate", fpsPlate, 20);
-    hudkit::Text(&fps->transform(), "label", "-- FPS", 0.26f, kFpsColor, TextAnchor::MiddleLeft, {0.1f, 0}, 22);
+    gui::AddRoundedRect(fpsPlate, {0.62f, 0}, {1.34f, 0.42f}, 0.12f, Color(0, 0, 0, 0.55f), 0.01f);
+    gui::MeshChild(&fps->transform(), "plate", fpsPlate, 20);
+    gui::Text(&fps->transform(), "label", "-- FPS", 0.26f, kFpsColor, TextAnchor::MiddleLeft, {0.1f, 0}, 22);
 
     GameObject* menu = BuildMenu(&root->transform());
     root->SetLayerRecursively(kDebugLayer);
@@ -152,7 +153,7 @@ engine::GameObject* CreateDebugOverlay() {
 }
 
 std::filesystem::path DebugOverlayDataPath() {
-    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "debug.json";
+    return engine::DataPaths::GameFile("debug.json");
 }
 
 bool DebugOverlayEnabledInData() { return DebugOverlayEnabledInData(DebugOverlayDataPath()); }

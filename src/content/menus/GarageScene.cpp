@@ -1,7 +1,6 @@
 #include "content/menus/GarageScene.h"
 
 #include "content/cars/CarTemplates.h"
-#include "content/hud/HudShapes.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/MenuKit.h"
 #include "content/roads/RoadTemplates.h"
@@ -10,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -26,7 +26,7 @@ using engine::GameObject;
 using engine::MeshBuilder;
 using engine::Vector2;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 namespace mk = menukit;
 
 namespace {
@@ -82,7 +82,7 @@ void BuildStage() {
 }
 
 // A rating bar: name on the left, the three images stretched from the left edge.
-LevelBar* Bar(engine::Transform* parent, const hudkit::Layout& l, const char* name, Vector2 pos, float minLevel,
+LevelBar* Bar(engine::Transform* parent, const gui::Layout& l, const char* name, Vector2 pos, float minLevel,
               float maxLevel) {
     GameObject* go = GameObject::Create(std::string("bar_") + name, parent);
     l.Place(go, pos.x, pos.y, 0);
@@ -91,15 +91,15 @@ LevelBar* Bar(engine::Transform* parent, const hudkit::Layout& l, const char* na
         GameObject* img = GameObject::Create(n, &go->transform());
         img->transform().setLocalPosition({0, -0.35f, 0});
         MeshBuilder b;
-        hs::AddRect(b, {width / 2, 0}, {width, h}, c);
-        hudkit::AddMesh(img, b, order);
+        gui::AddRect(b, {width / 2, 0}, {width, h}, c);
+        gui::AddMesh(img, b, order);
         return &img->transform();
     };
     auto* bar = go->AddComponent<LevelBar>();
     bar->_imgMaxLevel = image("max", Color(1, 1, 1, 0.16f), 0.26f, 20);
     bar->_imgNextLevel = image("next", Color(kAccent.r, kAccent.g, kAccent.b, 0.8f), 0.26f, 21);
     bar->_imgLevel = image("level", kAccentCool, 0.26f, 22);
-    bar->_labelNombre = hudkit::Text(&go->transform(), "name", "", 0.3f, kText, engine::TextAnchor::MiddleLeft,
+    bar->_labelNombre = gui::Text(&go->transform(), "name", "", 0.3f, kText, engine::TextAnchor::MiddleLeft,
                                      {0, 0.02f}, 22);
     bar->_nombre = name;
     bar->_minLevel = minLevel;
@@ -108,13 +108,13 @@ LevelBar* Bar(engine::Transform* parent, const hudkit::Layout& l, const char* na
 }
 
 // An upgrade row: the bar's buy button with its price.
-GameObject* UpgradeButton(engine::Transform* parent, const hudkit::Layout& l, const char* name, Vector2 pos,
+GameObject* UpgradeButton(engine::Transform* parent, const gui::Layout& l, const char* name, Vector2 pos,
                           engine::TextMesh*& price) {
     GameObject* b = mk::Button(parent, l, name, "", pos, {1.9f, 0.62f}, mk::Style::Primary);
     MeshBuilder plus;
-    hs::AddPlusIcon(plus, {-0.62f, 0}, 0.3f, Color::Rgb(24, 18, 8), -0.004f);
+    gui::AddPlusIcon(plus, {-0.62f, 0}, 0.3f, Color::Rgb(24, 18, 8), -0.004f);
     mk::Art(&b->transform(), "plus", plus, 15);
-    price = hudkit::Text(&b->transform(), "price", "", 0.27f, Color::Rgb(24, 18, 8), engine::TextAnchor::MiddleCenter,
+    price = gui::Text(&b->transform(), "price", "", 0.27f, Color::Rgb(24, 18, 8), engine::TextAnchor::MiddleCenter,
                          {0.18f, 0}, 15);
     return b;
 }
@@ -124,7 +124,7 @@ void BuildGarage() {
     EnsurePrefabsList();
     BuildStage();
     mk::BuildMenuCamera(false);
-    hudkit::Layout l;
+    gui::Layout l;
     GameObject* root = mk::ScreenRoot("GuiCarSelection", l);
     engine::Transform* t = &root->transform();
     mk::Title(t, l, "GARAGE");
@@ -134,11 +134,11 @@ void BuildGarage() {
     GameObject* money = GameObject::Create("money", t);
     l.Place(money, l.Right(0.5f), l.halfH - 0.95f);
     MeshBuilder coin;
-    hs::AddRoundedRect(coin, {-1.45f, 0}, {3.1f, 0.8f}, 0.3f, kPlate, 0.01f);
-    hs::AddDisc(coin, {-2.65f, 0}, 0.26f, kAccent, 0.005f, 24);
-    hs::AddDisc(coin, {-2.65f, 0}, 0.16f, Color::Rgb(200, 130, 20), 0.004f, 24);
+    gui::AddRoundedRect(coin, {-1.45f, 0}, {3.1f, 0.8f}, 0.3f, kPlate, 0.01f);
+    gui::AddDisc(coin, {-2.65f, 0}, 0.26f, kAccent, 0.005f, 24);
+    gui::AddDisc(coin, {-2.65f, 0}, 0.16f, Color::Rgb(200, 130, 20), 0.004f, 24);
     mk::Art(&money->transform(), "plate", coin, 18);
-    engine::TextMesh* labelMoney = hudkit::Text(&money->transform(), "LabelMoney", "0", 0.36f, kText,
+    engine::TextMesh* labelMoney = gui::Text(&money->transform(), "LabelMoney", "0", 0.36f, kText,
                                                 engine::TextAnchor::MiddleRight, {-0.25f, 0}, 20);
 
     // Rotation area behind everything: the car turns by dragging here.
@@ -153,27 +153,27 @@ void BuildGarage() {
     GameObject* left = mk::Button(t, l, "btn_left", "", {-arrow.x, arrow.y}, {1.1f, 1.4f});
     GameObject* right = mk::Button(t, l, "btn_right", "", {arrow.x, arrow.y}, {1.1f, 1.4f});
     MeshBuilder chevL, chevR;
-    hs::AddChevron(chevL, {0, 0}, 0.6f, 0.14f, -1, kText, -0.004f);
-    hs::AddChevron(chevR, {0, 0}, 0.6f, 0.14f, 1, kText, -0.004f);
+    gui::AddChevron(chevL, {0, 0}, 0.6f, 0.14f, -1, kText, -0.004f);
+    gui::AddChevron(chevR, {0, 0}, 0.6f, 0.14f, 1, kText, -0.004f);
     mk::Art(&left->transform(), "icon", chevL, 15);
     mk::Art(&right->transform(), "icon", chevR, 15);
     GameObject* colorLeft = mk::Button(t, l, "btn_colorleft", "", {-1.25f, -3.95f}, {0.8f, 0.7f});
     GameObject* colorRight = mk::Button(t, l, "btn_colorright", "", {1.25f, -3.95f}, {0.8f, 0.7f});
     MeshBuilder cl, cr;
-    hs::AddChevron(cl, {0, 0}, 0.34f, 0.09f, -1, kText, -0.004f);
-    hs::AddChevron(cr, {0, 0}, 0.34f, 0.09f, 1, kText, -0.004f);
+    gui::AddChevron(cl, {0, 0}, 0.34f, 0.09f, -1, kText, -0.004f);
+    gui::AddChevron(cr, {0, 0}, 0.34f, 0.09f, 1, kText, -0.004f);
     mk::Art(&colorLeft->transform(), "icon", cl, 15);
     mk::Art(&colorRight->transform(), "icon", cr, 15);
-    hudkit::Text(t, "paint", "PAINT", 0.3f, kCaption, engine::TextAnchor::MiddleCenter, {0, -3.95f}, 20);
+    gui::Text(t, "paint", "PAINT", 0.3f, kCaption, engine::TextAnchor::MiddleCenter, {0, -3.95f}, 20);
 
     // Ratings and upgrades, left column.
     GameObject* stats = GameObject::Create("stats", t);
     l.Place(stats, l.Left(0.3f), 1.3f);
     stats->transform().setLocalScale(stats->transform().localScale() * 0.8f);
     MeshBuilder panel;
-    hs::AddRoundedRect(panel, {2.8f, -1.55f}, {5.7f, 4.3f}, 0.3f, kPlate, 0.02f);
+    gui::AddRoundedRect(panel, {2.8f, -1.55f}, {5.7f, 4.3f}, 0.3f, kPlate, 0.02f);
     mk::Art(&stats->transform(), "plate", panel, 5);
-    hudkit::Layout inner;
+    gui::Layout inner;
     inner.sx = 1;
     LevelBar* speed = Bar(&stats->transform(), inner, "SPEED", {0.3f, 0.2f}, 40, 95);
     LevelBar* handling = Bar(&stats->transform(), inner, "HANDLING", {0.3f, -1.2f}, 6, 28);
@@ -188,12 +188,12 @@ void BuildGarage() {
     GameObject* buyGroup = GameObject::Create("Ob_buy", t);
     l.Place(buyGroup, l.Right(2.3f), -2.4f);
     MeshBuilder tag;
-    hs::AddRoundedRect(tag, {0, 0.75f}, {3.6f, 0.8f}, 0.3f, kPlate, 0.01f);
-    hs::AddDisc(tag, {-1.35f, 0.75f}, 0.22f, kAccent, 0.005f, 24);
+    gui::AddRoundedRect(tag, {0, 0.75f}, {3.6f, 0.8f}, 0.3f, kPlate, 0.01f);
+    gui::AddDisc(tag, {-1.35f, 0.75f}, 0.22f, kAccent, 0.005f, 24);
     mk::Art(&buyGroup->transform(), "tag", tag, 18);
-    engine::TextMesh* carPrice = hudkit::Text(&buyGroup->transform(), "LabelCarPrice", "", 0.38f, kAccent,
+    engine::TextMesh* carPrice = gui::Text(&buyGroup->transform(), "LabelCarPrice", "", 0.38f, kAccent,
                                               engine::TextAnchor::MiddleCenter, {0.2f, 0.75f}, 20);
-    hudkit::Layout plain;
+    gui::Layout plain;
     plain.sx = 1;
     GameObject* buy = mk::Button(&buyGroup->transform(), plain, "btn_buy", "BUY", {0, -0.45f}, {3.6f, 1.1f},
                                  mk::Style::Primary);
@@ -225,7 +225,7 @@ void BuildGarage() {
 
 GameObject* BuildConfirm() {
     engine::BuildScope scope;
-    hudkit::Layout l = hudkit::Layout::Current();
+    gui::Layout l = hudstyle::ScreenLayout();
     GameObject* root = GameObject::Create("GUIConfirm");
     root->setLayer(kGuiLayer);
     root->transform().setPosition({0, 0, -3});
@@ -233,13 +233,13 @@ GameObject* BuildConfirm() {
     l.Place(dim, 0, 0, 0.1f);
     dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
     MeshBuilder b;
-    hs::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.55f), 0.02f);
-    hs::AddRoundedRect(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
-    hs::AddRoundedFrame(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, 0.06f, kAccent, 0.005f);
+    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.55f), 0.02f);
+    gui::AddRoundedRect(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
+    gui::AddRoundedFrame(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, 0.06f, kAccent, 0.005f);
     mk::Art(&dim->transform(), "card", b, 40);
-    hudkit::ShadowedText(&dim->transform(), "title", "CONFIRM PURCHASE", 0.5f, kAccent, engine::TextAnchor::MiddleCenter,
+    gui::ShadowedText(&dim->transform(), "title", "CONFIRM PURCHASE", 0.5f, kAccent, engine::TextAnchor::MiddleCenter,
                          {0, 1.45f}, 45);
-    hudkit::Text(&dim->transform(), "caption", "Spend your coins on this?", 0.32f, kCaption,
+    gui::Text(&dim->transform(), "caption", "Spend your coins on this?", 0.32f, kCaption,
                  engine::TextAnchor::MiddleCenter, {0, 0.45f}, 45, false);
     mk::Button(&root->transform(), l, "btn_confirm_yes", "YES", {1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Primary, 0, 50);
     mk::Button(&root->transform(), l, "btn_confirm_no", "NO", {-1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Plain, 0, 50);

@@ -1,6 +1,7 @@
 #include "content/menus/MenuScenes.h"
 
-#include "content/hud/HudShapes.h"
+#include "content/crosspromo/BubbleFieldTemplate.h"
+#include "content/hud/HudIcons.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/GarageScene.h"
 #include "content/menus/MenuKit.h"
@@ -9,15 +10,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/gui/GuiShapes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "menus/BtnController.h"
+#include "menus/ControlSchemes.h"
 #include "menus/GUINEwMotos.h"
 #include "menus/GuiInputSelection.h"
 #include "menus/GuiMainMenu.h"
 #include "menus/GuiModeSelection.h"
 #include "menus/GuiTimeSelection.h"
-#include "menus/ControlSchemes.h"
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ using engine::GameObject;
 using engine::MeshBuilder;
 using engine::Vector2;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace gui = engine::gui;
 namespace mk = menukit;
 
 namespace {
@@ -43,26 +45,26 @@ void Nav(MenuScreen* screen, std::initializer_list<GameObject*> buttons) {
 void AddCarArt(MeshBuilder& b, Vector2 c, float s, const Color& paint) {
     auto P = [&](float x, float y) { return Vector2(c.x + x * s, c.y + y * s); };
     const Color dark = Color::Rgb(12, 14, 20), glass = Color::Rgb(120, 190, 230, 230);
-    hs::AddRoundedRect(b, P(0, -0.78f), Vector2(6.4f * s, 0.18f * s), 0.08f * s, Color(0, 0, 0, 0.45f), 0.02f);
-    hs::AddPolygon(b, {P(-3, -0.5f), P(3.05f, -0.5f), P(3.1f, -0.05f), P(2.2f, 0.25f), P(-2.9f, 0.35f), P(-3.05f, 0.1f)},
+    gui::AddRoundedRect(b, P(0, -0.78f), Vector2(6.4f * s, 0.18f * s), 0.08f * s, Color(0, 0, 0, 0.45f), 0.02f);
+    gui::AddPolygon(b, {P(-3, -0.5f), P(3.05f, -0.5f), P(3.1f, -0.05f), P(2.2f, 0.25f), P(-2.9f, 0.35f), P(-3.05f, 0.1f)},
                    paint, 0.01f);
-    hs::AddPolygon(b, {P(-1.9f, 0.33f), P(1.1f, 0.28f), P(0.1f, 0.95f), P(-1.2f, 0.98f)}, paint, 0.01f);
-    hs::AddPolygon(b, {P(-1.6f, 0.36f), P(0.85f, 0.32f), P(0.0f, 0.82f), P(-1.1f, 0.85f)}, glass, 0.005f);
-    hs::AddRect(b, P(-0.45f, 0.58f), Vector2(0.08f * s, 0.5f * s), paint, 0.004f);
-    hs::AddRect(b, P(0.2f, -0.12f), Vector2(5.2f * s, 0.05f * s), Color(1, 1, 1, 0.25f), 0.004f);
-    hs::AddPolygon(b, {P(2.75f, -0.02f), P(3.08f, -0.04f), P(3.05f, 0.08f), P(2.6f, 0.16f)}, Color::Rgb(255, 240, 200),
+    gui::AddPolygon(b, {P(-1.9f, 0.33f), P(1.1f, 0.28f), P(0.1f, 0.95f), P(-1.2f, 0.98f)}, paint, 0.01f);
+    gui::AddPolygon(b, {P(-1.6f, 0.36f), P(0.85f, 0.32f), P(0.0f, 0.82f), P(-1.1f, 0.85f)}, glass, 0.005f);
+    gui::AddRect(b, P(-0.45f, 0.58f), Vector2(0.08f * s, 0.5f * s), paint, 0.004f);
+    gui::AddRect(b, P(0.2f, -0.12f), Vector2(5.2f * s, 0.05f * s), Color(1, 1, 1, 0.25f), 0.004f);
+    gui::AddPolygon(b, {P(2.75f, -0.02f), P(3.08f, -0.04f), P(3.05f, 0.08f), P(2.6f, 0.16f)}, Color::Rgb(255, 240, 200),
                    0.004f);
-    hs::AddRect(b, P(-2.95f, 0.12f), Vector2(0.14f * s, 0.14f * s), Color::Rgb(255, 60, 50), 0.004f);
+    gui::AddRect(b, P(-2.95f, 0.12f), Vector2(0.14f * s, 0.14f * s), Color::Rgb(255, 60, 50), 0.004f);
     for (float x : {-1.95f, 1.95f}) {
-        hs::AddDisc(b, P(x, -0.5f), 0.58f * s, dark, 0.003f, 28);
-        hs::AddDisc(b, P(x, -0.5f), 0.34f * s, Color::Rgb(170, 176, 190), 0.002f, 20);
-        hs::AddDisc(b, P(x, -0.5f), 0.1f * s, dark, 0.001f, 12);
+        gui::AddDisc(b, P(x, -0.5f), 0.58f * s, dark, 0.003f, 28);
+        gui::AddDisc(b, P(x, -0.5f), 0.34f * s, Color::Rgb(170, 176, 190), 0.002f, 20);
+        gui::AddDisc(b, P(x, -0.5f), 0.1f * s, dark, 0.001f, 12);
     }
 }
 
 GameObject* BuildNewCarsPopup() {
     engine::BuildScope scope;
-    hudkit::Layout l = hudkit::Layout::Current();
+    gui::Layout l = hudstyle::ScreenLayout();
     GameObject* root = GameObject::Create("GUINewMotos");
     root->setLayer(kGuiLayer);
     root->transform().setPosition({0, 0, -2});
@@ -72,14 +74,14 @@ GameObject* BuildNewCarsPopup() {
     l.Place(dim, 0, 0, 0.1f);
     dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
     MeshBuilder b;
-    hs::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
-    hs::AddRoundedRect(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
-    hs::AddRoundedFrame(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, 0.06f, kAccent, 0.005f);
+    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    gui::AddRoundedRect(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
+    gui::AddRoundedFrame(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, 0.06f, kAccent, 0.005f);
     AddCarArt(b, {0, 0.55f}, 0.62f, Color::Rgb(30, 110, 70));
     mk::Art(&dim->transform(), "card", b, 40);
-    hudkit::ShadowedText(&dim->transform(), "title", "NEW CARS IN THE GARAGE", 0.5f, kAccent,
+    gui::ShadowedText(&dim->transform(), "title", "NEW CARS IN THE GARAGE", 0.5f, kAccent,
                          engine::TextAnchor::MiddleCenter, {0, 2.65f}, 45);
-    hudkit::Text(&dim->transform(), "caption", "The Aston is in. Take a look?", 0.32f, kCaption,
+    gui::Text(&dim->transform(), "caption", "The Aston is in. Take a look?", 0.32f, kCaption,
                  engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
     mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary, 0, 50);
     mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain, 0, 50);
@@ -92,15 +94,15 @@ void BuildMainMenu() {
     engine::BuildScope scope;
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
-    hudkit::Layout l;
+    gui::Layout l;
     GameObject* root = mk::ScreenRoot("GuiMainMenu", l);
     engine::Transform* t = &root->transform();
 
     GameObject* title = GameObject::Create("title", t);
     l.Place(title, 0, 3.45f);
-    hudkit::ShadowedText(&title->transform(), "name", "TARNWAY", 1.45f, kAccent, engine::TextAnchor::MiddleCenter,
+    gui::ShadowedText(&title->transform(), "name", "TARNWAY", 1.45f, kAccent, engine::TextAnchor::MiddleCenter,
                          {0, 0}, 20);
-    hudkit::Text(&title->transform(), "tagline", "ENDLESS  TRAFFIC  RACING", 0.3f, kCaption,
+    gui::Text(&title->transform(), "tagline", "ENDLESS  TRAFFIC  RACING", 0.3f, kCaption,
                  engine::TextAnchor::MiddleCenter, {0, -0.95f}, 20);
     MeshBuilder car;
     AddCarArt(car, {0, 0}, 0.78f, Color::Rgb(214, 40, 48));
@@ -118,13 +120,14 @@ void BuildMainMenu() {
     auto* menu = root->AddComponent<GuiMainMenu>();
     menu->_guiPopupTemplate = engine::Engine::Current().templates().Get("GUINewMotos");
     Nav(menu, {play, options, board, awards, exit});
+    AddBubbleField();
 }
 
 void BuildModeSelection() {
     engine::BuildScope scope;
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
-    hudkit::Layout l;
+    gui::Layout l;
     GameObject* root = mk::ScreenRoot("GuiModeSelection", l);
     engine::Transform* t = &root->transform();
     mk::Title(t, l, "CHOOSE A MODE", "How do you want to drive today?");
@@ -144,23 +147,23 @@ void BuildModeSelection() {
                                 {w, 5.0f}, mk::Style::Card);
         MeshBuilder icon;
         const Color lane(1, 1, 1, 0.8f);
-        hs::AddRoundedRect(icon, {0, 0}, {2.2f, 2.6f}, 0.2f, Color::Rgb(28, 32, 44), 0.01f);
-        hs::AddRect(icon, {0, 0}, {0.06f, 2.4f}, i == 1 ? kAccent : lane, 0.005f);
+        gui::AddRoundedRect(icon, {0, 0}, {2.2f, 2.6f}, 0.2f, Color::Rgb(28, 32, 44), 0.01f);
+        gui::AddRect(icon, {0, 0}, {0.06f, 2.4f}, i == 1 ? kAccent : lane, 0.005f);
         // Your lane always runs up the screen; two-way traffic comes down the other side.
-        hs::AddPolygon(icon, {{-0.8f, -0.25f}, {-0.3f, -0.25f}, {-0.55f, 0.3f}}, kAccentCool, 0.004f);
+        gui::AddPolygon(icon, {{-0.8f, -0.25f}, {-0.3f, -0.25f}, {-0.55f, 0.3f}}, kAccentCool, 0.004f);
         if (i == 1)
-            hs::AddPolygon(icon, {{0.8f, 0.3f}, {0.3f, 0.3f}, {0.55f, -0.25f}}, kAccentCool, 0.004f);
+            gui::AddPolygon(icon, {{0.8f, 0.3f}, {0.3f, 0.3f}, {0.55f, -0.25f}}, kAccentCool, 0.004f);
         else
-            hs::AddPolygon(icon, {{0.3f, -0.25f}, {0.8f, -0.25f}, {0.55f, 0.3f}}, i == 2 ? kAccent : kAccentCool, 0.004f);
+            gui::AddPolygon(icon, {{0.3f, -0.25f}, {0.8f, -0.25f}, {0.55f, 0.3f}}, i == 2 ? kAccent : kAccentCool, 0.004f);
         mk::Art(&buttons[i]->transform(), "icon", icon, 12)->transform().setLocalPosition({0, -0.1f, -0.01f});
-        hudkit::Text(&buttons[i]->transform(), "line", list[i].line, 0.27f, kCaption, engine::TextAnchor::MiddleCenter,
+        gui::Text(&buttons[i]->transform(), "line", list[i].line, 0.27f, kCaption, engine::TextAnchor::MiddleCenter,
                      {0, -1.85f}, 14, false);
     }
 
     GameObject* rate = GameObject::Create("RatePopUp", t);
     GameObject* yes = mk::Button(&rate->transform(), l, "btn_yes", "RATE", {1.6f, -1}, {2.8f, 1.0f}, mk::Style::Primary, -1);
     GameObject* no = mk::Button(&rate->transform(), l, "btn_no", "NOT NOW", {-1.6f, -1}, {2.8f, 1.0f}, mk::Style::Plain, -1);
-    hudkit::Text(&rate->transform(), "ask", "Enjoying Tarnway?", 0.5f, kText, engine::TextAnchor::MiddleCenter,
+    gui::Text(&rate->transform(), "ask", "Enjoying Tarnway?", 0.5f, kText, engine::TextAnchor::MiddleCenter,
                  {0, 0.8f}, 30);
     root->SetLayerRecursively(kGuiLayer);
     rate->SetActive(false);
@@ -182,24 +185,24 @@ void AddSun(MeshBuilder& b, Vector2 c) {
     for (int i = 0; i < 12; ++i) {
         const float a = glm::radians(i * 30.f);
         const Vector2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
-        hs::AddPolygon(b, {c + d * 0.95f + n * 0.12f, c + d * 1.35f, c + d * 0.95f - n * 0.12f},
+        gui::AddPolygon(b, {c + d * 0.95f + n * 0.12f, c + d * 1.35f, c + d * 0.95f - n * 0.12f},
                        Color::Rgb(255, 200, 70), 0.004f);
     }
-    hs::AddDisc(b, c, 0.8f, Color::Rgb(255, 210, 80), 0.004f, 36);
+    gui::AddDisc(b, c, 0.8f, Color::Rgb(255, 210, 80), 0.004f, 36);
 }
 
 void AddMoon(MeshBuilder& b, Vector2 c) {
-    hs::AddDisc(b, c, 0.95f, Color::Rgb(225, 232, 255), 0.004f, 36);
-    hs::AddDisc(b, c + Vector2(0.45f, 0.3f), 0.82f, Color(0.05f, 0.07f, 0.12f, 1), 0.003f, 36);
+    gui::AddDisc(b, c, 0.95f, Color::Rgb(225, 232, 255), 0.004f, 36);
+    gui::AddDisc(b, c + Vector2(0.45f, 0.3f), 0.82f, Color(0.05f, 0.07f, 0.12f, 1), 0.003f, 36);
     for (Vector2 s : {Vector2(-1.2f, 0.9f), Vector2(1.1f, -0.8f), Vector2(0.9f, 1.2f)})
-        hs::AddDisc(b, c + s, 0.07f, Color(1, 1, 1, 0.9f), 0.003f, 8);
+        gui::AddDisc(b, c + s, 0.07f, Color(1, 1, 1, 0.9f), 0.003f, 8);
 }
 
 void BuildTimeSelection() {
     engine::BuildScope scope;
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
-    hudkit::Layout l;
+    gui::Layout l;
     GameObject* root = mk::ScreenRoot("GuiTimeSelection", l);
     engine::Transform* t = &root->transform();
     mk::Title(t, l, "DAY OR NIGHT?", "Night brings street lights and headlamps");
@@ -221,7 +224,7 @@ void BuildInputSelection() {
     engine::BuildScope scope;
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
-    hudkit::Layout l;
+    gui::Layout l;
     GameObject* root = mk::ScreenRoot("GuiInputSelection", l);
     engine::Transform* t = &root->transform();
     mk::Title(t, l, "CONTROLS", "Pick how you steer and accelerate");
@@ -235,25 +238,25 @@ void BuildInputSelection() {
     for (int i = 0; i < 3; ++i) {
         buttons[i] = mk::Button(t, l, names[i], labels[i], {(i - 1) * gap, 0.15f}, {w, 4.3f}, mk::Style::Card);
         MeshBuilder icon;
-        hs::AddRoundedRect(icon, {0, 0}, {2.4f, 1.3f}, 0.2f, Color::Rgb(40, 46, 60), 0.01f);
-        hs::AddRoundedRect(icon, {0, 0}, {2.1f, 1.05f}, 0.12f, Color::Rgb(20, 24, 34), 0.008f);
+        gui::AddRoundedRect(icon, {0, 0}, {2.4f, 1.3f}, 0.2f, Color::Rgb(40, 46, 60), 0.01f);
+        gui::AddRoundedRect(icon, {0, 0}, {2.1f, 1.05f}, 0.12f, Color::Rgb(20, 24, 34), 0.008f);
         if (i == 0) {
-            hs::AddArrowIcon(icon, {-1.55f, 0.6f}, 0.5f, -1, kAccentCool, 0.006f);
-            hs::AddArrowIcon(icon, {1.55f, -0.6f}, 0.5f, 1, kAccentCool, 0.006f);
+            gui::AddArrowIcon(icon, {-1.55f, 0.6f}, 0.5f, -1, kAccentCool, 0.006f);
+            gui::AddArrowIcon(icon, {1.55f, -0.6f}, 0.5f, 1, kAccentCool, 0.006f);
         } else if (i == 1) {
-            hs::AddArrowIcon(icon, {-0.75f, 0}, 0.45f, -1, kAccentCool, 0.006f);
-            hs::AddArrowIcon(icon, {-0.2f, 0}, 0.45f, 1, kAccentCool, 0.006f);
-            hs::AddPedal(icon, {0.7f, 0}, {0.32f, 0.7f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
+            gui::AddArrowIcon(icon, {-0.75f, 0}, 0.45f, -1, kAccentCool, 0.006f);
+            gui::AddArrowIcon(icon, {-0.2f, 0}, 0.45f, 1, kAccentCool, 0.006f);
+            hudicons::AddPedal(icon, {0.7f, 0}, {0.32f, 0.7f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
         } else {
-            hs::AddRect(icon, {-0.52f, 0}, {1.0f, 1.0f}, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.35f), 0.006f);
-            hs::AddRect(icon, {0.52f, 0}, {1.0f, 1.0f}, Color(kAccent.r, kAccent.g, kAccent.b, 0.35f), 0.006f);
+            gui::AddRect(icon, {-0.52f, 0}, {1.0f, 1.0f}, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.35f), 0.006f);
+            gui::AddRect(icon, {0.52f, 0}, {1.0f, 1.0f}, Color(kAccent.r, kAccent.g, kAccent.b, 0.35f), 0.006f);
         }
         mk::Art(&buttons[i]->transform(), "icon", icon)->transform().setLocalPosition({0, 0, -0.01f});
-        hudkit::Text(&buttons[i]->transform(), "line", lines[i], 0.25f, kCaption, engine::TextAnchor::MiddleCenter,
+        gui::Text(&buttons[i]->transform(), "line", lines[i], 0.25f, kCaption, engine::TextAnchor::MiddleCenter,
                      {0, -1.45f}, 14, false);
         MeshBuilder mark;
-        hs::AddRoundedFrame(mark, {0, 0}, {w + 0.1f, 4.4f}, 0.3f, 0.1f, kAccent, -0.003f);
-        hs::AddDisc(mark, {w / 2 - 0.45f, 1.75f}, 0.28f, kAccent, -0.003f, 24);
+        gui::AddRoundedFrame(mark, {0, 0}, {w + 0.1f, 4.4f}, 0.3f, 0.1f, kAccent, -0.003f);
+        gui::AddDisc(mark, {w / 2 - 0.45f, 1.75f}, 0.28f, kAccent, -0.003f, 24);
         GameObject* on = mk::Art(&buttons[i]->transform(), "on", mark, 15);
         controllers[i] = buttons[i]->AddComponent<BtnController>();
         controllers[i]->_btnOn = on;

@@ -1,6 +1,7 @@
 #include "content/roads/WorldTuning.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/DataPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,7 @@ std::vector<Camara> DefaultCameras() {
 } // namespace
 
 std::filesystem::path WorldTuning::DefaultPath() {
-    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "world.json";
+    return engine::DataPaths::GameFile("world.json");
 }
 
 bool WorldTuning::Load(const std::filesystem::path& path, WorldTuning& t, std::string& error) {

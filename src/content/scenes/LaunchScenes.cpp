@@ -3,8 +3,8 @@
 #include "ads/AdsStartup.h"
 #include "content/LongLivedObjects.h"
 #include "content/crosspromo/SplashPanelTemplate.h"
-#include "content/hud/HudKit.h"
-#include "content/hud/HudShapes.h"
+#include "engine/gui/GuiKit.h"
+#include "engine/gui/GuiShapes.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/MenuKit.h"
 #include "content/scenes/LoadingTemplates.h"
@@ -32,25 +32,25 @@ using engine::Color;
 using engine::GameObject;
 using engine::MeshBuilder;
 using namespace hudstyle;
-namespace hs = hudshapes;
+namespace hs = engine::gui;
 namespace mk = menukit;
 namespace cp = KeloLib::KeloAds::CrossPromotion;
 
 // The game's splash: its name and tagline high on the menus' night road.
-GameObject* BuildSplash(const char* name, hudkit::Layout& l) {
+GameObject* BuildSplash(const char* name, engine::gui::Layout& l) {
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
     GameObject* root = mk::ScreenRoot(name, l);
     GameObject* title = GameObject::Create("title", &root->transform());
     l.Place(title, 0, 2.4f);
-    hudkit::ShadowedText(&title->transform(), "name", "TARNWAY", 1.6f, kAccent, engine::TextAnchor::MiddleCenter, {0, 0}, 20);
-    hudkit::Text(&title->transform(), "tagline", "ENDLESS  TRAFFIC  RACING", 0.32f, kCaption,
+    engine::gui::ShadowedText(&title->transform(), "name", "TARNWAY", 1.6f, kAccent, engine::TextAnchor::MiddleCenter, {0, 0}, 20);
+    engine::gui::Text(&title->transform(), "tagline", "ENDLESS  TRAFFIC  RACING", 0.32f, kCaption,
                  engine::TextAnchor::MiddleCenter, {0, -1.05f}, 20);
     return root;
 }
 
 // Eight dots round a circle, fading along it; turned by SplashSpinner.
-void BuildSpinner(GameObject* root, const hudkit::Layout& l, float y) {
+void BuildSpinner(GameObject* root, const engine::gui::Layout& l, float y) {
     GameObject* spinner = GameObject::Create("spinner", &root->transform());
     l.Place(spinner, 0, y);
     MeshBuilder b;
@@ -69,10 +69,10 @@ void BuildFirstScene() {
     CreateConsentAndRemoteConfigObjects();
     CreateAdsObjects();
     engine::BuildScope scope;
-    hudkit::Layout l;
+    engine::gui::Layout l;
     GameObject* root = BuildSplash("GuiLaunch", l);
     BuildSpinner(root, l, -1.5f);
-    hudkit::Text(&root->transform(), "caption", "Starting the engine...", 0.3f, kCaption, engine::TextAnchor::MiddleCenter,
+    engine::gui::Text(&root->transform(), "caption", "Starting the engine...", 0.3f, kCaption, engine::TextAnchor::MiddleCenter,
                  {0, -2.75f}, 20, false);
     root->SetLayerRecursively(kGuiLayer);
     GameObject::Create("GameLauncher")->AddComponent<GameLauncher>();
@@ -81,7 +81,7 @@ void BuildFirstScene() {
 void BuildLoadingScene() {
     engine::Engine& engine = engine::Engine::Current();
     engine::BuildScope scope;
-    hudkit::Layout l;
+    engine::gui::Layout l;
     GameObject* root = BuildSplash("GuiLoading", l);
     engine::Transform* t = &root->transform();
 
@@ -95,8 +95,8 @@ void BuildLoadingScene() {
     mk::Art(&progress->transform(), "plate", plate, 20);
     MeshBuilder fillShape;
     hs::AddRect(fillShape, {barW * 0.5f, 0}, {barW, barH}, Color::White(), 0);
-    auto barMaterial = hudkit::Flat(kAccent);
-    GameObject* fill = hudkit::MeshChild(&progress->transform(), "fill", fillShape, 21, barMaterial);
+    auto barMaterial = engine::gui::Flat(kAccent);
+    GameObject* fill = engine::gui::MeshChild(&progress->transform(), "fill", fillShape, 21, barMaterial);
     fill->transform().setLocalPosition({-barW * 0.5f, 0, -0.01f});
     auto* bar = progress->AddComponent<LoadingBar>();
     bar->bar = barMaterial;
@@ -104,9 +104,9 @@ void BuildLoadingScene() {
     barMaterial->SetFloat("_Width", 0);
 
     engine::TextMesh* label =
-        hudkit::Text(t, "progress_label", "0 %", 0.36f, Color::White(), engine::TextAnchor::MiddleCenter, {0, -2.45f}, 22);
+        engine::gui::Text(t, "progress_label", "0 %", 0.36f, Color::White(), engine::TextAnchor::MiddleCenter, {0, -2.45f}, 22);
     GameObject* after = GameObject::Create("text_post_interstitial", t);
-    hudkit::Text(&after->transform(), "label", "Here we go!", 0.42f, kAccent, engine::TextAnchor::MiddleCenter, {0, -1.9f}, 22);
+    engine::gui::Text(&after->transform(), "label", "Here we go!", 0.42f, kAccent, engine::TextAnchor::MiddleCenter, {0, -1.9f}, 22);
     after->SetActive(false);
     root->SetLayerRecursively(kGuiLayer);
 

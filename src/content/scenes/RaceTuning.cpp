@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/io/DataPaths.h"
 #include "race/Game.h"
 
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& path) {
 } // namespace
 
 std::filesystem::path RaceTuning::DefaultPath() {
-    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "race.json";
+    return engine::DataPaths::GameFile("race.json");
 }
 
 bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::string& error) {

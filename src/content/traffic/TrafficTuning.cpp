@@ -3,6 +3,7 @@
 #include "content/TuningJson.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +82,7 @@ std::optional<TrafficTuning> ParseTrafficTuning(std::string_view text, std::stri
 }
 
 std::filesystem::path TrafficTuningPath() {
-    return std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "traffic.json";
+    return engine::DataPaths::GameFile("traffic.json");
 }
 
 const TrafficTuning& TrafficTunings() {

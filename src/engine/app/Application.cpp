@@ -1,7 +1,7 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/BuildInfo.h"
 #include "engine/app/Reachability.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataPaths.h"
@@ -87,7 +87,7 @@ void Application::setIdentifier(std::string identifier) {
     Identifier() = std::move(identifier);
 }
 
-std::string_view Application::version() { return TARNWAY_VERSION; }
+std::string_view Application::version() { return BuildInfo::Version(); }
 
 std::string_view Application::platform() {
 #ifdef __ANDROID__

@@ -110,7 +110,6 @@ bool AudioSystem::OpenDevice() {
     }
     token_ = std::make_shared<int>(0);
     alDistanceModel(AL_NONE); // falloff is ours (DistanceGain)
-    if (alIsExtensionPresent("AL_EXT_FLOAT32")) floatFormat_ = alGetEnumValue("AL_FORMAT_MONO_FLOAT32");
     alGetError();
     for (Voice& v : voices_) {
         ALuint s = 0;
@@ -170,6 +169,10 @@ int AudioSystem::deviceVoicesPlaying() const {
     return n;
 }
 
+void AudioSystem::Preload(const std::shared_ptr<AudioClip>& clip) {
+    if (context_ && clip) clip->Prepare();
+}
+
 bool AudioSystem::RenderLoopback(float* out, int frames) {
     if (kind_ != DeviceKind::Loopback || !renderSamples_ || frames <= 0) return false;
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(device_, out, frames);
@@ -177,21 +180,14 @@ bool AudioSystem::RenderLoopback(float* out, int frames) {
 }
 
 unsigned int AudioSystem::Upload(AudioClip& clip, const std::shared_ptr<AudioClip>& shared) {
-    if (!context_ || clip.samples_.empty()) return 0;
+    if (!context_ || clip.sampleCount() == 0 || !clip.ready()) return 0;
     if (clip.buffer_ != 0 && clip.bufferOwner_.lock() == token_) return clip.buffer_;
     alGetError();
     ALuint b = 0;
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return 0;
-    auto bytes = static_cast<ALsizei>(clip.samples_.size() * sizeof(float));
-    if (floatFormat_ != 0) {
-        alBufferData(b, floatFormat_, clip.samples_.data(), bytes, clip.frequency_);
-    } else {
-        std::vector<short> pcm(clip.samples_.size());
-        for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<short>(std::lround(clip.samples_[i] * 32767.f));
-        alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(short)),
-                     clip.frequency_);
-    }
+    const auto& pcm = clip.samples();
+    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.frequency_);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &b);
         Log::Error("audio: could not upload clip '" + clip.name_ + "'");
@@ -350,6 +346,11 @@ void AudioSystem::ApplyVoice(Voice& v, const Transform* listener, float listener
         alSource3f(src, AL_POSITION, 0, 0, 0);
     }
     if (v.pendingStart) {
+        // A deferred clip starts once its samples are made, where its play head has got to by then.
+        if (!v.clip->ready()) {
+            v.clip->Prepare();
+            return;
+        }
         v.pendingStart = false;
         ALuint buffer = Upload(*v.clip, v.clip);
         if (buffer == 0) return; // stays virtual

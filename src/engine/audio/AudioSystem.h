@@ -54,6 +54,10 @@ public:
     bool RenderLoopback(float* out, int frames);
     int loopbackRate() const { return kind_ == DeviceKind::Loopback ? options_.loopbackRate : 0; }
 
+    // Has a deferred clip's samples made on a worker thread now, ahead of its first play, when there is a
+    // device to play it; nothing without one (a run without sound never makes them).
+    void Preload(const std::shared_ptr<AudioClip>& clip);
+
     // Advances play heads by the frame's unscaled time and retires finished voices.
     void BeginFrame() override;
     // Moves the listener, pushes every voice's gain, pitch and position, starts new voices.
@@ -104,7 +108,6 @@ private:
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     void* renderSamples_ = nullptr; // alcRenderSamplesSOFT of a loopback device
-    int floatFormat_ = 0;           // AL_FORMAT_MONO_FLOAT32 when the device takes float buffers
     std::shared_ptr<int> token_;    // alive while the context is; clips check it before freeing buffers
     std::vector<std::weak_ptr<AudioClip>> uploaded_;
     std::vector<Voice> voices_;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -87,6 +89,62 @@ void DataPaths::SetDataDirOverride(const fs::path& dir) {
 fs::path DataPaths::DataDirOverride() {
     std::lock_guard lock(State().mutex);
     return State().dataDir;
+}
+
+DataPaths::GameDataSearch DataPaths::FindGameData(const char* overrideDir, const fs::path& executableDir) {
+    GameDataSearch search;
+    auto holdsData = [](const fs::path& dir) {
+        std::error_code ec;
+        return fs::is_regular_file(dir / DataMarker, ec);
+    };
+    auto tryDir = [&](fs::path dir) {
+        std::error_code ec;
+        if (dir.is_relative()) dir = fs::absolute(dir, ec);
+        dir = dir.lexically_normal();
+        // "/usr/share/tarnway/" and "/usr/share/tarnway" are the same folder; say it one way.
+        if (dir.has_relative_path() && !dir.has_filename()) dir = dir.parent_path();
+        search.looked.push_back(dir);
+        if (search.found.empty() && holdsData(dir)) search.found = dir;
+    };
+    if (overrideDir && *overrideDir) {
+        // An override that is wrong is a mistake to report, not a reason to run on other files.
+        search.fromOverride = true;
+        tryDir(overrideDir);
+        return search;
+    }
+    if (executableDir.empty()) return search;
+    tryDir(executableDir / "data");
+    if (search.found.empty()) tryDir(executableDir / ".." / "share" / "tarnway");
+    return search;
+}
+
+const DataPaths::GameDataSearch& DataPaths::GameData() {
+    static const GameDataSearch search = [] {
+        fs::path exeDir;
+        // SDL reads /proc/self/exe here, so a symlink to the game leads to the real install.
+        if (char* base = SDL_GetBasePath()) {
+            exeDir = base;
+            SDL_free(base);
+        }
+        GameDataSearch s = FindGameData(std::getenv("TARNWAY_DATA_DIR"), exeDir);
+        // A missing folder is the caller's to report: the game stops with one line, a test says why.
+        if (!s.found.empty()) Log::Info("game data: " + s.found.string());
+        return s;
+    }();
+    return search;
+}
+
+fs::path DataPaths::GameFile(std::string_view name) {
+    const fs::path& dir = GameDataDir();
+    return dir.empty() ? fs::path() : dir / name;
+}
+
+std::string DataPaths::DescribeMissingGameData(const GameDataSearch& search) {
+    std::string line = "no data folder found (";
+    if (search.looked.empty()) return line + "the game's own folder is unknown; set TARNWAY_DATA_DIR)";
+    line += search.fromOverride ? "TARNWAY_DATA_DIR is " : "looked in ";
+    for (size_t i = 0; i < search.looked.size(); ++i) line += (i ? ", " : "") + search.looked[i].string();
+    return line + ": none holds " + DataMarker + ")";
 }
 
 } // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/net/UrlOpener.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/DataPaths.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -66,9 +69,53 @@ bool IsHttpUrl(std::string_view url) {
     return true;
 }
 
+std::string FileUrl(const std::filesystem::path& absolutePath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : absolutePath.generic_string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+bool IsGamePageUrl(std::string_view url) {
+    if (!StartsWithNoCase(url, "file://")) return false;
+    std::string path;
+    for (std::size_t i = 7; i < url.size(); ++i) {
+        char c = url[i];
+        if (c == '%') {
+            if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(url[i + 2])))
+                return false;
+            c = static_cast<char>(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        }
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '?' || c == '#') return false;
+        path += c;
+    }
+    const std::filesystem::path& dataDir = DataPaths::GameDataDir();
+    if (path.empty() || path[0] != '/' || dataDir.empty()) return false;
+    std::error_code ec;
+    const auto file = std::filesystem::canonical(path, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) return false;
+    const auto root = std::filesystem::canonical(dataDir, ec);
+    if (ec) return false;
+    // Inside means every part of the folder's path starts the file's path.
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    return rootEnd == root.end() && fileAt != file.end();
+}
+
 bool OpenUrl(const std::string& url) {
-    if (!IsHttpUrl(url)) {
-        Log::Warning("OpenUrl: refused, only http and https URLs are opened: \"" + url + "\"");
+    if (!IsHttpUrl(url) && !IsGamePageUrl(url)) {
+        Log::Warning("OpenUrl: refused, only http and https URLs and the game's own pages are opened: \"" + url + "\"");
         return false;
     }
     UrlLauncher launch;

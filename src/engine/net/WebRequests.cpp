@@ -1,5 +1,6 @@
 #include "engine/net/WebRequests.h"
 
+#include "engine/app/BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlOpener.h"
 
@@ -382,6 +383,6 @@ std::string WebRequests::UserAgent() const {
     return state_->userAgent;
 }
 
-std::string WebRequests::DefaultUserAgent() { return std::string("Tarnway/") + TARNWAY_VERSION; }
+std::string WebRequests::DefaultUserAgent() { return "Tarnway/" + std::string(BuildInfo::Version()); }
 
 } // namespace engine

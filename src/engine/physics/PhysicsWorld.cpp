@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,11 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 // A kinematic body moved further than this in one step was teleported, not driven.
 constexpr float kTeleportDistance = 10.f;
+// Up to this many objects a ray checks each one's box instead of walking the broadphase tree.
+constexpr int kTreeRayObjects = 128;
+// Contact manifolds and pair algorithms kept ready (see the constructor).
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
 
 Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
@@ -109,19 +116,21 @@ struct PhysicsWorld::RayQuery : btBroadphaseRayCallback {
     }
 };
 
-// Wakes the dynamic bodies around something that moved or went away, so nothing sleeps in mid-air.
-struct PhysicsWorld::WakeQuery : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY && !object->isStaticOrKinematicObject())
-            object->activate();
-        return true;
-    }
-};
+namespace {
+// Bumped whenever a world is made or goes, so a cached answer of Current() is never a stale one.
+std::uint64_t worldsGeneration = 0;
+} // namespace
 
 PhysicsWorld::PhysicsWorld() {
+    ++worldsGeneration;
     PhysicsAllocator::Install();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools default to 4,096 contact manifolds and pair algorithms (4.4 MB); a race has 6-7
+    // touching pairs and a few dozen overlapping boxes. A pool that runs dry takes more from the
+    // physics allocator, so a busier scene only costs a little speed.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     auto dbvt = std::make_unique<btDbvtBroadphase>();
     // With dozens of kinematic cars moving every step, one tree-against-tree pass in the step beats a tree
@@ -146,6 +155,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    ++worldsGeneration;
     // Normally every component has left already (the world of objects goes first); this covers the rest.
     for (Rigidbody* rb : bodies_) {
         dynamics_->removeRigidBody(rb->body_.get());
@@ -171,8 +181,19 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
+    // Asked hundreds of times a frame (every collider, ray and wheel); the engine's lookup by type
+    // is a dynamic_cast over its subsystems, so the answer is kept while neither engine nor world changes.
+    static const Engine* cachedEngine = nullptr;
+    static PhysicsWorld* cachedWorld = nullptr;
+    static std::uint64_t cachedGeneration = 0;
     Engine* e = Engine::CurrentOrNull();
-    return e ? e->Get<PhysicsWorld>() : nullptr;
+    if (!e) return nullptr;
+    if (e != cachedEngine || cachedGeneration != worldsGeneration || !cachedWorld) {
+        cachedEngine = e;
+        cachedGeneration = worldsGeneration;
+        cachedWorld = e->Get<PhysicsWorld>();
+    }
+    return cachedWorld;
 }
 
 void PhysicsWorld::setGravity(const Vector3& gravity) {
@@ -242,11 +263,12 @@ int PhysicsWorld::LayerOf(const btCollisionObject& object) {
 // ---- registration ---------------------------------------------------------------------------------------
 
 Rigidbody* PhysicsWorld::NearestBody(const GameObject& object) const {
+    // The world's own few bodies, not a dynamic_cast over every component up the hierarchy: this runs
+    // for every collider that moved, every step.
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        for (auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && rb->world_ == this && rb->body_) return rb;
-        }
+        const GameObject* owner = &t->gameObject();
+        for (Rigidbody* rb : bodies_)
+            if (&rb->gameObject() == owner && rb->body_) return rb;
     }
     return nullptr;
 }
@@ -544,12 +566,20 @@ void PhysicsWorld::RemoveWheel(WheelCollider& w) {
     w.worldIndex_ = -1;
 }
 
+// Wakes the dynamic bodies around something that moved or went away, so nothing sleeps in mid-air.
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     btVector3 margin(0.05f, 0.05f, 0.05f);
-    WakeQuery q;
-    broadphase_->aabbTest(lo - margin, hi + margin, q);
+    // Only our own moving bodies can be woken, and a race has one or two: their boxes in the tree
+    // are checked directly, not the whole tree walked for every moved collider.
+    const btDbvtVolume near = btDbvtVolume::FromMM(lo - margin, hi + margin);
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody& body = *rb->body_;
+        auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+        if (body.isStaticOrKinematicObject() || !proxy || !proxy->leaf) continue;
+        if (Intersect(proxy->leaf->volume, near)) body.activate();
+    }
 }
 
 void PhysicsWorld::RefreshProxy(btCollisionObject& object) {
@@ -737,6 +767,12 @@ void PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float m
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;
     Vector3 dir = direction / len;
     float maxD = std::min(maxDistance, kMaxRayDistance);
+    if (ignore) {
+        ++rayCounts_.wheelRays;
+    } else {
+        ++rayCounts_.queries;
+        rayCounts_.queryMetres += maxD;
+    }
     RayQuery q;
     q.origin = origin;
     q.direction = dir;
@@ -751,7 +787,25 @@ void PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float m
         q.m_signs[i] = q.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
     }
     q.m_lambda_max = maxD;
-    broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * maxD), q);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxD);
+    const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    if (objects.size() > kTreeRayObjects) {
+        broadphase_->rayTest(from, to, q);
+        found = q.found;
+        return;
+    }
+    // A race's few dozen objects: every box checked in turn costs a third of a walk down the tree,
+    // whose nodes along the road a long ray crosses nearly all. Same boxes, same exact tests after them.
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar tmin = 0;
+        if (btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, maxD)) q.process(proxy);
+    }
     found = q.found;
 }
 

@@ -77,6 +77,15 @@ public:
     bool inDispatch() const;
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
 
+    // Rays cast since the world was made, for benchmarks that repeat a race's work: queries (Raycast,
+    // RaycastAll) with their summed length, and wheels' suspension rays.
+    struct RayCounts {
+        std::uint64_t queries = 0;
+        double queryMetres = 0;
+        std::uint64_t wheelRays = 0;
+    };
+    const RayCounts& rayCounts() const { return rayCounts_; }
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -84,7 +93,6 @@ private:
     friend class ContactTracker;
     struct Filter;
     struct RayQuery;
-    struct WakeQuery;
 
     // Registration, called by the components' OnEnable/OnDisable.
     void AddCollider(Collider& c);
@@ -143,6 +151,7 @@ private:
     std::uint64_t syncedFrame_ = ~0ull;
     bool autoSync_ = false;
     bool stepping_ = false;
+    mutable RayCounts rayCounts_;
 };
 
 } // namespace engine

@@ -1,12 +1,15 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/CacheFile.h"
 #include "engine/render/Texture.h"
 
 #include <stb_truetype.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 
@@ -171,6 +174,17 @@ float Font::MeasureWidth(std::string_view text, float emSize) const {
     return widest * emSize / bakeSize_;
 }
 
+std::string Font::AtlasVersion() const {
+    // What the pixels depend on: this drawing code (the leading number), the font file's bytes, the bake
+    // size, padding and layout.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char b : data_) hash = (hash ^ b) * 1099511628211ull;
+    char text[128];
+    std::snprintf(text, sizeof text, "1-%016llx-%zu-%g-%d-%dx%d-%zu", static_cast<unsigned long long>(hash), data_.size(),
+                  bakeSize_, Padding, atlasWidth_, atlasHeight_, placements_.size());
+    return text;
+}
+
 const std::shared_ptr<Texture>& Font::atlas() {
     if (atlas_) return atlas_;
     atlas_ = std::make_shared<Texture>(atlasWidth_, atlasHeight_, TextureFormat::R8);
@@ -179,6 +193,17 @@ const std::shared_ptr<Texture>& Font::atlas() {
     // Mipmaps of a distance field blur the edge into grey; small text reads better without.
     atlas_->mipmaps = false;
     auto& px = atlas_->pixels();
+    // Drawing the distance fields takes 0.1-0.2 s per atlas: a start-up after the first reads them back.
+    char size[16];
+    std::snprintf(size, sizeof size, "%g", bakeSize_);
+    const std::string cacheName = "atlas-" + std::filesystem::path(path_).stem().string() + "-" + size + ".sdf";
+    const std::string version = AtlasVersion();
+    std::string cached;
+    if (CacheFile::Read(cacheName, version, cached) && cached.size() == px.size()) {
+        std::memcpy(px.data(), cached.data(), px.size());
+        atlas_->Apply();
+        return atlas_;
+    }
     const int pad = Padding;
     const unsigned char onEdge = 128;
     const float distScale = 128.f / pad;
@@ -192,6 +217,7 @@ const std::shared_ptr<Texture>& Font::atlas() {
                         static_cast<size_t>(std::min(w, p.w)));
         stbtt_FreeSDF(sdf, nullptr);
     }
+    CacheFile::Write(cacheName, version, std::string_view(reinterpret_cast<const char*>(px.data()), px.size()));
     atlas_->Apply();
     return atlas_;
 }

@@ -14,7 +14,8 @@ class Texture;
 
 // A TrueType font baked into a signed-distance atlas (ASCII, Latin-1 and common punctuation), which
 // stays sharp at any size on screen. Metrics and layout work without a GL context; the atlas pixels
-// are rendered on first use of atlas(). Units of metrics are pixels of the bake size.
+// are rendered on first use of atlas(), or read back from the cache folder (CacheFile) where an earlier
+// run left them for the same font file and layout. Units of metrics are pixels of the bake size.
 class Font {
 public:
     struct Glyph {
@@ -57,6 +58,8 @@ public:
 
 private:
     Font() = default;
+    // The atlas cache file's version: it changes with anything the pixels depend on.
+    std::string AtlasVersion() const;
     struct Placement {
         std::uint32_t codepoint;
         int x, y, w, h; // in the atlas, y from the top

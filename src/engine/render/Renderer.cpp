@@ -235,6 +235,7 @@ size_t Renderer::ProgramIndex(FogMode fog, int program, int tier) {
 }
 
 void Renderer::Shutdown() {
+    SaveKnownDraws();
     if (GpuContext::Owns(generation_)) {
         if (window_) window_->MakeCurrent();
         for (auto& p : programs_)

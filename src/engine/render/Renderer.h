@@ -75,6 +75,19 @@ public:
     // Figures of the last frame.
     const RenderStats& stats() const { return stats_; }
 
+    // Readying draw combinations ahead of their first draw (see PrepareDrawStates). Every combination
+    // readied is remembered in the cache folder ("draw-combinations"), and a new context queues those
+    // that earlier runs readied; each drawn frame then readies queued ones, and those of materials alive
+    // for the first time, for at most prepareBudgetMs. A draw whose combination is not ready yet
+    // readies it where it is drawn.
+    //
+    // PrepareKnownDraws is for a loading screen: it queues the remembered combinations (again, if a
+    // frame took them off already) and lets the frames ready them `budgetMsPerFrame` at a time until
+    // the queue is empty; drawsToPrepare() is what is left, for a progress bar.
+    void PrepareKnownDraws(double budgetMsPerFrame = 100);
+    int drawsToPrepare() const;
+    double prepareBudgetMs = 20;
+
 private:
     using Program = ShaderLibrary::Program;
     enum class Blend { Off, Alpha, Additive };
@@ -156,6 +169,13 @@ private:
     void PrepareDrawStates();
     void PrepareMaterial(const Material& m);
     void PrepareDraw(Program program, int tier, Blend blend, bool depthTest, bool depthWrite, bool fog, Texture* texture);
+    // One remembered combination, drawn again from its key.
+    void PrepareKey(std::uint32_t key);
+    // A texture of the kind a key names (format, sides, filtering, wrapping, mips); null for kind 0.
+    Texture* KindTexture(std::uint32_t kind);
+    unsigned PrepareEpoch() const;
+    void LoadKnownDraws();
+    void SaveKnownDraws();
 
     Window* window_ = nullptr;
     bool ready_ = false;
@@ -203,6 +223,13 @@ private:
     std::unordered_set<std::uint32_t> preparedStates_;
     unsigned preparedEpoch_ = 0;
     std::unique_ptr<Mesh> prepareMesh_;
+    // Every combination this or an earlier run readied (the cache file's contents), the ones queued
+    // for the coming frames, and the budget a loading screen asked for while the queue lasts.
+    std::unordered_set<std::uint32_t> knownDraws_;
+    bool knownLoaded_ = false, knownChanged_ = false;
+    std::vector<std::uint32_t> queuedDraws_;
+    double queueBudgetMs_ = 0;
+    std::vector<std::shared_ptr<Texture>> kindTextures_;
     unsigned prepareQuadVao_ = 0, prepareQuadVbo_ = 0, prepareQuadIbo_ = 0;
 
     std::shared_ptr<Texture> particleTexture_;

@@ -1,11 +1,14 @@
 // Readying the driver for the draws the live materials will make. A software rasteriser (llvmpipe) builds
 // machine code for each combination of program, blending, depth test and texture kind the first time it
-// draws with it: 0.1-0.4 s, a visible stall in the middle of a race when the first traffic car, skid mark
-// or a third lamp on the car shows up. Each combination is drawn here once, as an empty triangle, on the
-// first frame a material is alive, so the stall comes with the scene's first frame instead.
+// draws with it: 10-50 ms each (0.1-0.4 s for the slowest), a visible stall in the middle of a race when
+// the first traffic car, skid mark or a third lamp on the car shows up. Each combination is drawn here
+// once, as an empty triangle, ahead of its first real draw: those earlier runs used (remembered in the
+// cache folder) from the first frames of a new context on, and those of each material alive for the
+// first time, a frame's budget at a time.
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/CacheFile.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -18,6 +21,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 namespace engine {
@@ -35,16 +39,116 @@ std::uint32_t TextureKind(const Texture* t) {
 
 } // namespace
 
+namespace {
+
+// The cache file's version: keys name program slots, so they hold only for the same program table.
+std::string KnownDrawsVersion() {
+#ifdef TARNWAY_VERSION
+    const std::string build = TARNWAY_VERSION;
+#else
+    const std::string build = "dev";
+#endif
+    return "1-" + build + "-" + std::to_string(ShaderLibrary::kFogModes) + "x" + std::to_string(ShaderLibrary::ProgramCount) +
+           "x" + std::to_string(ShaderLibrary::kPixelLightTiers);
+}
+
+constexpr const char* kKnownDrawsFile = "draw-combinations";
+constexpr std::size_t kMaxKnownDraws = 4096;
+// Epochs of readiness: one per context and fog mode (program builds are per fog mode).
+constexpr unsigned kPerContext = ShaderLibrary::kFogModes + 1;
+
+} // namespace
+
+void Renderer::LoadKnownDraws() {
+    if (knownLoaded_) return;
+    knownLoaded_ = true;
+    std::string text;
+    if (!CacheFile::Read(kKnownDrawsFile, KnownDrawsVersion(), text, 64u << 10)) return;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word && knownDraws_.size() < kMaxKnownDraws) {
+        char* end = nullptr;
+        const unsigned long key = std::strtoul(word.c_str(), &end, 16);
+        if (end && *end == '\0' && key <= 0xFFFFFFFFul) knownDraws_.insert(static_cast<std::uint32_t>(key));
+    }
+}
+
+void Renderer::SaveKnownDraws() {
+    if (!knownChanged_) return;
+    knownChanged_ = false;
+    std::vector<std::uint32_t> keys(knownDraws_.begin(), knownDraws_.end());
+    std::sort(keys.begin(), keys.end());
+    std::string text;
+    char word[16];
+    for (std::uint32_t k : keys) {
+        std::snprintf(word, sizeof word, "%x\n", k);
+        text += word;
+    }
+    CacheFile::Write(kKnownDrawsFile, KnownDrawsVersion(), text);
+}
+
+void Renderer::PrepareKnownDraws(double budgetMsPerFrame) {
+    LoadKnownDraws();
+    queuedDraws_.assign(knownDraws_.begin(), knownDraws_.end());
+    std::erase_if(queuedDraws_, [this](std::uint32_t k) { return preparedStates_.count(k) != 0; });
+    queueBudgetMs_ = std::max(0.0, budgetMsPerFrame);
+}
+
+unsigned Renderer::PrepareEpoch() const {
+    const FogMode mode = RenderSettings::fog ? RenderSettings::fogMode : FogMode::Linear;
+    return generation_ * kPerContext + static_cast<unsigned>(mode) + 1;
+}
+
+int Renderer::drawsToPrepare() const {
+    const auto& all = Material::All();
+    const unsigned epoch = PrepareEpoch();
+    const auto materials = std::count_if(all.begin(), all.end(), [epoch](const Material* m) { return m->preparedEpoch_ != epoch; });
+    return static_cast<int>(queuedDraws_.size()) + static_cast<int>(materials);
+}
+
+Texture* Renderer::KindTexture(std::uint32_t kind) {
+    if (kind == 0) return nullptr;
+    for (auto& t : kindTextures_)
+        if (TextureKind(t.get()) == kind) return t.get();
+    const int w = kind & 4u ? 4 : 3, h = kind & 8u ? 4 : 3;
+    auto t = std::make_shared<Texture>(w, h, kind & 2u ? TextureFormat::R8 : TextureFormat::RGBA8);
+    t->name = "PrepareDraw";
+    t->filterMode = static_cast<FilterMode>((kind >> 4) & 3u);
+    t->wrapMode = kind & 64u ? TextureWrapMode::Repeat : TextureWrapMode::Clamp;
+    t->mipmaps = (kind & 128u) != 0;
+    t->Apply();
+    kindTextures_.push_back(t);
+    return t.get();
+}
+
+void Renderer::PrepareKey(std::uint32_t key) {
+    constexpr int tiers = ShaderLibrary::kPixelLightTiers;
+    const int index = static_cast<int>(key & 0xFFu);
+    const int tier = index % tiers, program = index / tiers % ShaderLibrary::ProgramCount;
+    const int mode = index / tiers / ShaderLibrary::ProgramCount;
+    const std::uint32_t blend = (key >> 8) & 3u;
+    if (mode >= ShaderLibrary::kFogModes || blend > static_cast<std::uint32_t>(Blend::Additive)) return;
+    // The program build of the key's fog mode: fog on under that mode (the linear build serves no fog too).
+    const FogMode wanted = RenderSettings::fogMode;
+    RenderSettings::fogMode = static_cast<FogMode>(mode);
+    PrepareDraw(static_cast<Program>(program), tier, static_cast<Blend>(blend), (key >> 10) & 1u, (key >> 11) & 1u, true,
+                KindTexture(key >> 12));
+    RenderSettings::fogMode = wanted;
+}
+
 void Renderer::PrepareDrawStates() {
     // Program builds are per fog mode (no fog draws with the linear build): a material ready under one
-    // mode is not under another. A new context knows nothing yet.
-    const FogMode mode = RenderSettings::fog ? RenderSettings::fogMode : FogMode::Linear;
-    constexpr unsigned kPerContext = ShaderLibrary::kFogModes + 1;
-    const unsigned epoch = generation_ * kPerContext + static_cast<unsigned>(mode) + 1;
-    if (epoch / kPerContext != preparedEpoch_ / kPerContext) preparedStates_.clear();
+    // mode is not under another. A new context knows nothing yet, and starts on what earlier runs used.
+    const unsigned epoch = PrepareEpoch();
+    if (epoch / kPerContext != preparedEpoch_ / kPerContext) {
+        preparedStates_.clear();
+        PrepareKnownDraws(std::max(prepareBudgetMs, queueBudgetMs_)); // a loading screen may have asked for more
+    }
     preparedEpoch_ = epoch;
     const auto& all = Material::All();
-    if (std::none_of(all.begin(), all.end(), [epoch](const Material* m) { return m->preparedEpoch_ != epoch; })) return;
+    if (queuedDraws_.empty() &&
+        std::none_of(all.begin(), all.end(), [epoch](const Material* m) { return m->preparedEpoch_ != epoch; }))
+        return;
 
     if (!prepareMesh_) {
         // One triangle with every corner at the origin: it covers no pixel, yet goes through the
@@ -57,11 +161,27 @@ void Renderer::PrepareDrawStates() {
     if (!prepareMesh_->UploadIfNeeded()) return;
     const auto start = std::chrono::steady_clock::now();
     const int before = static_cast<int>(preparedStates_.size());
+    const auto spentMs = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The live materials first (what this scene draws soon), then what earlier runs used.
+    // At least one material and one remembered combination a frame, so any budget gets through them.
+    bool one = false;
     for (Material* m : all) {
         if (m->preparedEpoch_ == epoch) continue;
+        if (one && spentMs() >= prepareBudgetMs) break;
+        one = true;
         m->preparedEpoch_ = epoch;
         PrepareMaterial(*m);
     }
+    const double queueBudget = std::max(prepareBudgetMs, queueBudgetMs_);
+    for (bool first = true; !queuedDraws_.empty() && (first || spentMs() < queueBudget); first = false) {
+        const std::uint32_t key = queuedDraws_.back();
+        queuedDraws_.pop_back();
+        PrepareKey(key);
+    }
+    if (queuedDraws_.empty()) queueBudgetMs_ = 0;
+    SetFog(RenderSettings::fog);
     // Particles and flares without a texture of their own use the renderer's.
     for (Texture* t : {DefaultTexture(0), DefaultTexture(1)})
         for (Blend b : {Blend::Alpha, Blend::Additive}) PrepareDraw(Program::Sprite, 0, b, true, false, RenderSettings::fog, t);
@@ -74,10 +194,9 @@ void Renderer::PrepareDrawStates() {
     lastMaterial_ = nullptr;
     const int added = static_cast<int>(preparedStates_.size()) - before;
     stats_.preparedStates += added;
-    if (added > 0) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        Log::Debug("renderer: readied " + std::to_string(added) + " draw combinations in " + std::to_string(std::lround(ms)) + " ms");
-    }
+    if (added > 0)
+        Log::Debug("renderer: readied " + std::to_string(added) + " draw combinations in " + std::to_string(std::lround(spentMs())) +
+                   " ms, " + std::to_string(drawsToPrepare()) + " waiting");
 }
 
 void Renderer::PrepareMaterial(const Material& m) {
@@ -107,6 +226,7 @@ void Renderer::PrepareDraw(Program program, int tier, Blend blend, bool depthTes
                               static_cast<std::uint32_t>(blend) << 8 | (depthTest ? 1u << 10 : 0u) |
                               (depthWrite ? 1u << 11 : 0u) | TextureKind(texture) << 12;
     if (!preparedStates_.insert(key).second) return;
+    if (knownDraws_.size() < kMaxKnownDraws && knownDraws_.insert(key).second) knownChanged_ = true;
     UseProgram(program, ShaderLibrary::UsesPixelLights(program) ? ShaderLibrary::kPixelLightCounts[tier] : 0);
     SetBlend(blend);
     SetDepthWrite(depthWrite);

@@ -155,6 +155,25 @@ void Window::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+bool Window::SetIcon(const std::vector<std::uint8_t>& rgba, int size) {
+    if (!window_) return false;
+    if (size < 1 || rgba.size() != static_cast<size_t>(size) * size * 4) {
+        Log::Error("window: an icon of " + std::to_string(rgba.size()) + " bytes is not " + std::to_string(size) +
+                   " x " + std::to_string(size) + " RGBA pixels");
+        return false;
+    }
+    // Byte order R, G, B, A whatever the machine's endianness.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size, size, 32,
+                                                              size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("window: no icon surface: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 void Window::Show() {
     if (!window_) return;
     SDL_ShowWindow(window_);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -36,6 +38,9 @@ public:
     void Swap();
     void SetVsync(bool on);
     void SetTitle(const std::string& title);
+    // The window's icon from size × size pixels of 8-bit RGBA, top row first (SDL copies them).
+    // False (and a log line) when the window is closed, the pixels do not match the size or SDL refuses.
+    bool SetIcon(const std::vector<std::uint8_t>& rgba, int size);
     void Show();
     void Hide();
     bool hidden() const { return hidden_; }

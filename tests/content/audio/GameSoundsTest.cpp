@@ -56,7 +56,7 @@ std::shared_ptr<AudioClip> Clip(const char* path) {
 void ExpectHealthy(const std::shared_ptr<AudioClip>& clip, const char* path) {
     ASSERT_NE(clip, nullptr) << path;
     ASSERT_GT(clip->sampleCount(), 0) << path;
-    const auto& x = clip->samples();
+    const auto& x = Floats(clip->samples());
     for (std::size_t i = 0; i < x.size(); ++i)
         ASSERT_TRUE(std::isfinite(x[i]) && std::abs(x[i]) <= 1.f) << path << " sample " << i << " = " << x[i];
     EXPECT_GT(Rms(x), 0.01) << path << " is nearly silent";
@@ -73,14 +73,14 @@ TEST(SoundEffects, EveryPathLoadsAHealthyClipOfTheRightLength) {
         EXPECT_LE(clip->length(), e.maxSeconds) << e.path;
         EXPECT_EQ(clip->name(), e.path);
         // Effects are mastered to peak just under full scale: loud, never clipped.
-        EXPECT_NEAR(Db(Peak(clip->samples())), -1.0, 0.5) << e.path;
+        EXPECT_NEAR(Db(Peak(Floats(clip->samples()))), -1.0, 0.5) << e.path;
     }
 }
 
 TEST(SoundEffects, OneShotsStartAndEndInSilence) {
     for (const Expected& e : kSounds) {
         if (e.loop) continue;
-        const auto& x = Clip(e.path)->samples();
+        const auto& x = Floats(Clip(e.path)->samples());
         EXPECT_LT(std::abs(x.front()), 0.05f) << e.path;
         EXPECT_LT(std::abs(x.back()), 0.01f) << e.path << " is cut off";
     }
@@ -89,7 +89,7 @@ TEST(SoundEffects, OneShotsStartAndEndInSilence) {
 TEST(SoundEffects, LoopsJoinWithoutAClick) {
     for (const Expected& e : kSounds) {
         if (!e.loop) continue;
-        const Join j = LoopJoin(Clip(e.path)->samples());
+        const Join j = LoopJoin(Floats(Clip(e.path)->samples()));
         EXPECT_TRUE(Seamless(j)) << e.path << ": jump " << j.jump << ", steps nearby " << j.local;
     }
 }
@@ -98,7 +98,7 @@ TEST(SoundEffects, EachSoundIsItsOwn) {
     // No two recipes may collapse into the same clip (a copy-paste slip in the registration).
     std::map<std::vector<float>, std::string> seen;
     for (const Expected& e : kSounds) {
-        const auto [it, fresh] = seen.emplace(Clip(e.path)->samples(), e.path);
+        const auto [it, fresh] = seen.emplace(Floats(Clip(e.path)->samples()), e.path);
         EXPECT_TRUE(fresh) << e.path << " is identical to " << it->second;
     }
 }
@@ -109,9 +109,9 @@ TEST(SoundEngines, MuscleCarsRumbleLowerThanTheSportsCars) {
     const int others[] = {2, 3, 4, 7};
     double muscleMax = 0.0, othersMin = 1e9;
     for (int car : muscle)
-        muscleMax = std::max(muscleMax, Brightness(Clip(kSounds[car].path)->samples()));
+        muscleMax = std::max(muscleMax, Brightness(Floats(Clip(kSounds[car].path)->samples())));
     for (int car : others)
-        othersMin = std::min(othersMin, Brightness(Clip(kSounds[car].path)->samples()));
+        othersMin = std::min(othersMin, Brightness(Floats(Clip(kSounds[car].path)->samples())));
     EXPECT_LT(muscleMax, othersMin);
 }
 
@@ -120,7 +120,7 @@ TEST(SoundEngines, AWholeNumberOfEngineCyclesFitsTheLoop) {
     // one cycle's offset matches itself far better than at half a firing's offset.
     for (int car = 0; car < 8; ++car) {
         const auto profile = content::audio::EngineLoop::ForCar(car);
-        const auto& x = Clip(kSounds[car].path)->samples();
+        const auto& x = Floats(Clip(kSounds[car].path)->samples());
         const double cycle = static_cast<double>(x.size()) / content::audio::EngineLoop::CyclesInLoop(profile);
         auto similarity = [&](double lag) {
             double num = 0.0, den = 0.0;
@@ -138,10 +138,10 @@ TEST(SoundEngines, AWholeNumberOfEngineCyclesFitsTheLoop) {
 TEST(SoundGeneration, IsDeterministic) {
     // Registering again drops the cache, so the next load makes every sound a second time.
     std::vector<std::vector<float>> first;
-    for (const Expected& e : kSounds) first.push_back(Clip(e.path)->samples());
+    for (const Expected& e : kSounds) first.push_back(Floats(Clip(e.path)->samples()));
     content::RegisterGameSounds();
     for (std::size_t i = 0; i < std::size(kSounds); ++i)
-        EXPECT_EQ(Resources::Load<AudioClip>(kSounds[i].path)->samples(), first[i]) << kSounds[i].path;
+        EXPECT_EQ(Floats(Resources::Load<AudioClip>(kSounds[i].path)->samples()), first[i]) << kSounds[i].path;
 }
 
 TEST(MusicTracks, LoadLoopableTracksAtMusicLevels) {
@@ -152,7 +152,7 @@ TEST(MusicTracks, LoadLoopableTracksAtMusicLevels) {
         EXPECT_GE(clip->length(), 60.f) << kMusic[m];
         EXPECT_LE(clip->length(), 90.f) << kMusic[m];
         EXPECT_NEAR(clip->length(), content::audio::MusicComposer::LengthSeconds(StyleOf(m)), 0.01) << kMusic[m];
-        const auto& x = clip->samples();
+        const auto& x = Floats(clip->samples());
         EXPECT_GE(Db(Rms(x)), -16.0) << kMusic[m];
         EXPECT_LE(Db(Rms(x)), -12.0) << kMusic[m];
         EXPECT_LE(Db(Peak(x)), -0.9) << kMusic[m];
@@ -165,7 +165,7 @@ TEST(MusicTracks, NoStretchOfATrackFallsSilent) {
     // Every section keeps something playing: no second of any track is near-silent.
     for (const char* path : kMusic) {
         const auto clip = Clip(path);
-        const auto& x = clip->samples();
+        const auto& x = Floats(clip->samples());
         const auto second = static_cast<std::size_t>(clip->frequency());
         for (std::size_t at = 0; at + second <= x.size(); at += second)
             EXPECT_GT(Db(Rms(x, at, at + second)), -30.0) << path << " at " << at / second << " s";
@@ -178,7 +178,7 @@ TEST(MusicTracks, PulseAtTheirTempo) {
     for (int m = 0; m < 5; ++m) {
         const auto clip = Clip(kMusic[m]);
         const std::size_t hop = 256;
-        const auto onsets = Onsets(LoudnessEnvelope(clip->samples(), hop));
+        const auto onsets = Onsets(LoudnessEnvelope(Floats(clip->samples()), hop));
         const double framesPerBeat = 60.0 / StyleOf(m).bpm * clip->frequency() / hop;
         double atBeat = -1.0;
         for (auto lag = static_cast<std::size_t>(framesPerBeat * 0.97); lag <= framesPerBeat * 1.03 + 1; ++lag)
@@ -195,8 +195,8 @@ TEST(MusicTracks, PulseAtTheirTempo) {
 TEST(MusicTracks, DifferFromEachOther) {
     for (int a = 0; a < 5; ++a)
         for (int b = a + 1; b < 5; ++b) {
-            const auto& x = Clip(kMusic[a])->samples();
-            const auto& y = Clip(kMusic[b])->samples();
+            const auto& x = Floats(Clip(kMusic[a])->samples());
+            const auto& y = Floats(Clip(kMusic[b])->samples());
             const auto& sa = StyleOf(a);
             const auto& sb = StyleOf(b);
             // A different key or a different tempo at least, and different audio.
@@ -216,8 +216,9 @@ TEST(MusicTracks, DifferFromEachOther) {
 
 TEST(MusicGeneration, IsDeterministic) {
     for (int m = 0; m < 5; ++m) {
-        const auto again = content::audio::MusicComposer::Render(StyleOf(m));
-        EXPECT_EQ(again.samples(), Clip(kMusic[m])->samples()) << kMusic[m];
+        auto again = content::audio::MusicComposer::Render(StyleOf(m));
+        const auto pcm = AudioClip::FromSamples(again.Take(), again.sampleRate(), "again");
+        EXPECT_EQ(pcm->samples(), Clip(kMusic[m])->samples()) << kMusic[m];
     }
 }
 
@@ -236,9 +237,9 @@ TEST(SoundDump, DISABLED_WriteWavs) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::string file = path;
         std::replace(file.begin(), file.end(), '/', '_');
-        WriteWav((dir / (file + ".wav")).string(), clip->samples(), clip->frequency());
+        WriteWav((dir / (file + ".wav")).string(), Floats(clip->samples()), clip->frequency());
         std::printf("%-20s %6.2f s  %5d Hz  peak %6.2f dBFS  rms %6.2f dBFS  bright %.3f  made in %7.1f ms\n", path,
-                    clip->length(), clip->frequency(), Db(Peak(clip->samples())), Db(Rms(clip->samples())),
-                    Brightness(clip->samples()), ms);
+                    clip->length(), clip->frequency(), Db(Peak(Floats(clip->samples()))), Db(Rms(Floats(clip->samples()))),
+                    Brightness(Floats(clip->samples())), ms);
     }
 }

@@ -9,6 +9,13 @@
 
 namespace sound_test {
 
+// A clip's 16-bit samples back in -1..1, for the measurements below.
+inline std::vector<float> Floats(const std::vector<std::int16_t>& pcm) {
+    std::vector<float> x(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) x[i] = static_cast<float>(pcm[i]) / 32767.f;
+    return x;
+}
+
 inline float Peak(const std::vector<float>& x) {
     float p = 0.f;
     for (float s : x) p = std::max(p, std::abs(s));

@@ -1,5 +1,6 @@
 #include "content/scenes/RaceTuning.h"
 
+#include "engine/io/DataPaths.h"
 #include "engine/io/IoTestSupport.h"
 #include "vehicles/CarController.h"
 
@@ -43,7 +44,7 @@ TEST(RaceTuningTest, RoadFitsTheCarLimitsWithFourLanes) {
         EXPECT_LT(centre, CarController::MaxX);
     }
     // The road segments are built for the same width.
-    auto world = ReadJson(std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "world.json");
+    auto world = ReadJson(engine::DataPaths::GameFile("world.json"));
     EXPECT_FLOAT_EQ(world["road"]["width"].get<float>(), t.anchoRoad);
     EXPECT_EQ(world["road"]["lanes"].get<int>(), t.cantidadCarriles);
 }
@@ -57,7 +58,7 @@ TEST(RaceTuningTest, ATypicalRunEarnsAFewThousandCoins) {
     int coins = static_cast<int>(std::floor(score * t.coeficienteMoneyDay));
     EXPECT_GE(coins, 2000);
     EXPECT_LE(coins, 6000);
-    auto store = ReadJson(std::filesystem::path(TARNWAY_SOURCE_DIR) / "data" / "store.json");
+    auto store = ReadJson(engine::DataPaths::GameFile("store.json"));
     float cheapest = 1e9f, dearest = 0;
     for (auto& car : store["cars"]) {
         float price = car["price"].get<float>();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -129,8 +130,9 @@ TEST(ApplicationFacts, IdentifierVersionPlatform) {
     EXPECT_EQ(Application::identifier(), "com.example.other");
     Application::setIdentifier("com.tarnway.game");
 
-    EXPECT_EQ(Application::version(), TARNWAY_VERSION);
-    EXPECT_FALSE(Application::version().empty());
+    // CMake's project version: three numbers, nothing else (the commit is told apart).
+    EXPECT_TRUE(std::regex_match(std::string(Application::version()), std::regex(R"(\d+\.\d+\.\d+)")))
+        << Application::version();
     EXPECT_EQ(Application::platform(), "Linux");
     EXPECT_FALSE(Application::isMobilePlatform());
 }

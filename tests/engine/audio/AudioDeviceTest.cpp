@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -196,6 +198,27 @@ TEST_F(AudioMixTest, HalfBlendHalvesTheFalloff) {
     source->maxDistance = 1e6f; // same place and panning, no falloff
     const double full = PlayAndMeasure().left;
     EXPECT_NEAR(blended / full, 0.5, 0.03);
+}
+
+TEST_F(AudioMixTest, DeferredClipIsMadeForTheDeviceAndStartsWhereItsPlayHeadIs) {
+    std::vector<float> sine(static_cast<size_t>(2 * kRate));
+    for (size_t i = 0; i < sine.size(); ++i) sine[i] = 0.5f * std::sin(2.f * 3.14159265f * 441.f * static_cast<float>(i) / kRate);
+    source->clip = AudioClip::Deferred("deferred sine", kRate, static_cast<int>(sine.size()), [sine] { return sine; });
+    source->Play();
+    // The worker thread makes it in well under a millisecond, but a busy machine may start it late.
+    for (int i = 0; i < 5000 && !source->clip->ready(); ++i) {
+        engine.Frame(kDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(source->clip->ready()) << "the device asked for it";
+    engine.Frame(kDt);
+    EXPECT_EQ(system->deviceVoicesPlaying(), 1);
+    EXPECT_GT(source->time(), 0.f);
+    std::vector<float> out(2 * 4096);
+    system->RenderLoopback(out.data(), 4096);
+    double sum = 0;
+    for (float s : out) sum += s * s;
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(out.size())), 0.1);
 }
 
 } // namespace

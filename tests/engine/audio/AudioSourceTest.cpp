@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -309,11 +310,63 @@ TEST(AudioListenerVolume, ClampsToZeroOne) {
 TEST(AudioClip, LengthAndSanitisedSamples) {
     auto clip = AudioClip::FromSamples({0.5f, 2.f, -3.f, NAN}, 4, "odd");
     EXPECT_FLOAT_EQ(clip->length(), 1.f);
-    EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, 1.f, -1.f, 0.f}));
+    EXPECT_EQ(clip->samples(), (std::vector<std::int16_t>{16384, 32767, -32767, 0}));
     LogCapture log;
     auto bad = AudioClip::FromSamples({0.1f}, 0, "bad");
     EXPECT_FLOAT_EQ(bad->length(), 0.f);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'bad'"));
+}
+
+} // namespace
+
+namespace {
+
+// A deferred clip of `n` samples at 100 Hz whose maker counts its calls.
+std::shared_ptr<AudioClip> Counted(std::shared_ptr<std::atomic<int>> calls, int n, int made) {
+    return AudioClip::Deferred("deferred", 100, n, [calls, made] {
+        ++*calls;
+        return std::vector<float>(static_cast<size_t>(made), 0.25f);
+    });
+}
+
+TEST_F(AudioStateTest, DeferredClipPlaysWithoutBeingMadeWhenThereIsNoDevice) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto clip = Counted(calls, 50, 50);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_FALSE(clip->ready());
+    AudioSource* source = MakeSource(clip);
+    system->Preload(clip);
+    source->Play();
+    EXPECT_EQ(FramesUntilStopped(*source), 30) << "the play head runs on the known length";
+    EXPECT_EQ(*calls, 0) << "nothing needed the samples";
+    EXPECT_FALSE(clip->ready());
+}
+
+TEST(AudioClipDeferred, MakesItsSamplesOnceWhicheverWayTheyAreAskedFor) {
+    for (bool prepareFirst : {false, true}) {
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        auto clip = Counted(calls, 4, 4);
+        if (prepareFirst) {
+            clip->Prepare();
+            clip->Prepare();
+        }
+        EXPECT_EQ(clip->samples(), (std::vector<std::int16_t>(4, 8192))) << prepareFirst;
+        EXPECT_TRUE(clip->ready());
+        clip->Prepare();
+        EXPECT_EQ(clip->samples().size(), 4u);
+        EXPECT_EQ(*calls, 1) << prepareFirst;
+    }
+}
+
+TEST(AudioClipDeferred, KeepsTheLengthItWasGivenWhenTheMakerReturnsAnother) {
+    LogCapture log;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto shorter = Counted(calls, 6, 3);
+    EXPECT_EQ(shorter->samples(), (std::vector<std::int16_t>{8192, 8192, 8192, 0, 0, 0}));
+    auto longer = Counted(calls, 2, 5);
+    EXPECT_EQ(longer->samples(), (std::vector<std::int16_t>{8192, 8192}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "3 samples, 6 expected"));
+    EXPECT_EQ(AudioClip::Deferred("no maker", 100, 10, nullptr)->length(), 0.f);
 }
 
 } // namespace

@@ -130,4 +130,96 @@ TEST_F(DataPathsTest, FolderThatCannotBeCreatedIsLoggedAndRetried) {
     EXPECT_TRUE(fs::is_directory(dir / "blocker" / "tarnway"));
 }
 
+// The game's own read-only files: where the search looks, in which order, and what it says.
+class GameDataSearchTest : public ::testing::Test {
+protected:
+    // A folder the search accepts: it holds the marker file.
+    fs::path DataFolder(const fs::path& where) {
+        fs::create_directories(where);
+        WriteBytes(where / DataPaths::DataMarker, "{}");
+        return where;
+    }
+    TempDir dir;
+};
+
+TEST_F(GameDataSearchTest, LooksNextToTheExecutableThenInTheInstallPrefix) {
+    struct Case {
+        const char* name;
+        bool buildData, installedData;     // data/ next to bin/, share/tarnway beside bin/
+        const char* found;                 // relative to the case folder; "" for none
+        std::vector<std::string> looked;   // relative to the case folder
+    };
+    const Case cases[] = {
+        {"build tree", true, false, "bin/data", {"bin/data"}},
+        {"installed", false, true, "share/tarnway", {"bin/data", "share/tarnway"}},
+        {"a build tree beats an install", true, true, "bin/data", {"bin/data"}},
+        {"neither", false, false, "", {"bin/data", "share/tarnway"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = dir / std::to_string(n++);
+        fs::create_directories(root / "bin");
+        if (c.buildData) DataFolder(root / "bin" / "data");
+        if (c.installedData) DataFolder(root / "share" / "tarnway");
+        // A trailing slash, as SDL gives the executable's folder.
+        const auto search = DataPaths::FindGameData(nullptr, (root / "bin").string() + "/");
+        EXPECT_EQ(search.found, *c.found ? root / c.found : fs::path());
+        std::vector<fs::path> looked;
+        for (const auto& l : c.looked) looked.push_back(root / l);
+        EXPECT_EQ(search.looked, looked);
+        EXPECT_FALSE(search.fromOverride);
+    }
+}
+
+TEST_F(GameDataSearchTest, TheVariableIsTheOnlyPlaceLookedWhenSet) {
+    fs::create_directories(dir / "bin");
+    DataFolder(dir / "bin" / "data");
+    DataFolder(dir / "elsewhere");
+    fs::create_directories(dir / "empty");
+
+    auto search = DataPaths::FindGameData((dir / "elsewhere").c_str(), dir / "bin");
+    EXPECT_EQ(search.found, dir / "elsewhere");
+    EXPECT_TRUE(search.fromOverride);
+
+    // A wrong override is reported, not quietly replaced by the build tree's data.
+    search = DataPaths::FindGameData((dir / "empty").c_str(), dir / "bin");
+    EXPECT_TRUE(search.found.empty());
+    EXPECT_EQ(search.looked, std::vector<fs::path>{dir / "empty"});
+    EXPECT_EQ(DataPaths::DescribeMissingGameData(search),
+              "no data folder found (TARNWAY_DATA_DIR is " + (dir / "empty").string() + ": none holds race.json)");
+
+    // Set but empty counts as unset.
+    search = DataPaths::FindGameData("", dir / "bin");
+    EXPECT_EQ(search.found, dir / "bin" / "data");
+
+    // A relative one is taken from the working folder.
+    CwdGuard cwd(dir.path());
+    search = DataPaths::FindGameData("elsewhere", {});
+    EXPECT_EQ(search.found, fs::current_path() / "elsewhere");
+}
+
+TEST_F(GameDataSearchTest, AFolderWithoutTheMarkerOrAnUnknownExecutableFindsNothing) {
+    fs::create_directories(dir / "bin" / "data"); // an unrelated data/ folder
+    fs::create_directories(dir / "share");
+    WriteBytes(dir / "share" / "tarnway", "not a folder");
+    auto search = DataPaths::FindGameData(nullptr, dir / "bin");
+    EXPECT_TRUE(search.found.empty());
+    EXPECT_EQ(DataPaths::DescribeMissingGameData(search),
+              "no data folder found (looked in " + (dir / "bin" / "data").string() + ", " +
+                  (dir / "share" / "tarnway").string() + ": none holds race.json)");
+
+    search = DataPaths::FindGameData(nullptr, {});
+    EXPECT_TRUE(search.looked.empty());
+    EXPECT_EQ(DataPaths::DescribeMissingGameData(search),
+              "no data folder found (the game's own folder is unknown; set TARNWAY_DATA_DIR)");
+}
+
+TEST(GameData, ThisTestProgramFindsTheSourcesDataNextToIt) {
+    // The build links data/ next to each program; GameFile names files in it.
+    ASSERT_FALSE(DataPaths::GameDataDir().empty()) << DataPaths::DescribeMissingGameData(DataPaths::GameData());
+    EXPECT_TRUE(fs::is_regular_file(DataPaths::GameFile("store.json")));
+    EXPECT_EQ(DataPaths::GameFile("store.json"), DataPaths::GameDataDir() / "store.json");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/net/UrlOpener.h"
 
+#include "engine/io/DataPaths.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,46 @@ TEST_F(UrlOpenerTest, RefusesEverythingElse) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "OpenUrl: refused"));
     }
     EXPECT_TRUE(launched.empty());
+}
+
+TEST(FileUrl, EncodesEverythingButPlainPathCharacters) {
+    EXPECT_EQ(engine::FileUrl("/usr/share/tarnway/privacy-policy.html"), "file:///usr/share/tarnway/privacy-policy.html");
+    EXPECT_EQ(engine::FileUrl("/home/a b/50%#?/\xc3\xa9.html"), "file:///home/a%20b/50%25%23%3F/%C3%A9.html");
+}
+
+// Only the game's own pages open from the disk: a file of its data folder, however the URL is spelt.
+TEST_F(UrlOpenerTest, OpensTheGamesOwnPagesAndNoOtherFile) {
+    const fs::path data = engine::DataPaths::GameDataDir();
+    ASSERT_FALSE(data.empty());
+    const std::string page = engine::FileUrl(data / "privacy-policy.html");
+    EXPECT_TRUE(engine::IsGamePageUrl(page));
+    EXPECT_TRUE(engine::IsGamePageUrl("FILE://" + page.substr(7))) << "the scheme in any case";
+    EXPECT_TRUE(engine::OpenUrl(page));
+    EXPECT_EQ(launched, std::vector<std::string>{page});
+
+    LogCapture log;
+    const std::string dataUrl = engine::FileUrl(data);
+    const std::vector<std::string> refused = {
+        "file:///etc/passwd",
+        dataUrl,                                        // the folder itself
+        dataUrl + "/no-such-page.html",
+        dataUrl + "/../CMakeLists.txt",                 // out of the folder by ".."
+        dataUrl + "/%2e%2e/CMakeLists.txt",             // the same, escaped
+        dataUrl + "/privacy-policy.html?x=1",           // queries and fragments are not files
+        dataUrl + "/privacy-policy.html#top",
+        dataUrl + "/privacy%2",                         // a cut escape
+        dataUrl + "/privacy%zz",
+        dataUrl + "/privacy-policy.html%00.txt",
+        "file://relative/privacy-policy.html",
+    };
+    for (const auto& url : refused) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(engine::IsGamePageUrl(url));
+        log.Clear();
+        EXPECT_FALSE(engine::OpenUrl(url));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "OpenUrl: refused"));
+    }
+    EXPECT_EQ(launched.size(), 1u);
 }
 
 TEST_F(UrlOpenerTest, ReportsALauncherThatFailed) {

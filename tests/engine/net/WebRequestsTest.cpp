@@ -1,5 +1,6 @@
 #include "engine/net/WebRequests.h"
 
+#include "engine/app/Application.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -414,10 +415,11 @@ TEST_F(WebRequestsTest, CancelFreesTransferSlots) {
 }
 
 TEST_F(WebRequestsTest, SendsTheUserAgent) {
-    EXPECT_EQ(web.UserAgent(), std::string("Tarnway/") + TARNWAY_VERSION);
+    const std::string agent = "Tarnway/" + std::string(engine::Application::version());
+    EXPECT_EQ(web.UserAgent(), agent);
     auto r = Fetch(web, server.Url("/agent"));
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, std::string("Tarnway/") + TARNWAY_VERSION);
+    EXPECT_EQ(r->text, agent);
     web.SetUserAgent("Tarnway/test");
     r = Fetch(web, server.Url("/agent"));
     ASSERT_TRUE(r);

@@ -612,6 +612,7 @@ TEST_F(RenderScene, MergedSceneryIsOneDrawCall) {
 }
 
 TEST_F(RenderScene, LiveMaterialsAreReadiedForTheDriverOnceWithoutAPixel) {
+    renderer_->prepareBudgetMs = 1e9; // all in the first frame, however slow the machine
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
     MakeSun();
     MakeBox({0, 0, 0}, Vector3(1), Color::Red());
@@ -644,6 +645,43 @@ TEST_F(RenderScene, LiveMaterialsAreReadiedForTheDriverOnceWithoutAPixel) {
     RenderSettings::fogMode = FogMode::Linear;
     Shoot("fog back");
     EXPECT_EQ(renderer_->stats().preparedStates, 0);
+}
+
+TEST_F(RenderScene, ReadyingIsSpreadOverFramesAndRememberedForTheNextRenderer) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
+    MakeSun();
+    MakeBox({0, 0, 0}, Vector3(1), Color::Red());
+    // Kinds of draw nothing else in this process has readied: textures of their own sizes.
+    std::vector<std::shared_ptr<Material>> waiting;
+    for (ShaderKind kind : {ShaderKind::Additive, ShaderKind::Transparent, ShaderKind::Unlit}) {
+        auto m = Material::Create(kind, Color::Green());
+        m->mainTexture = std::make_shared<Texture>(5, 7);
+        m->mainTexture->wrapMode = TextureWrapMode::Repeat;
+        waiting.push_back(m);
+    }
+    // No time to spare: one material a frame still gets done.
+    renderer_->prepareBudgetMs = 0;
+    int frames = 0, readied = 0;
+    for (; frames < 200 && renderer_->drawsToPrepare() > 0; ++frames) {
+        Shoot("spread");
+        readied += renderer_->stats().preparedStates;
+    }
+    EXPECT_EQ(renderer_->drawsToPrepare(), 0);
+    EXPECT_GE(frames, 3) << "one material a frame";
+    EXPECT_GT(readied, 0);
+
+    // The next renderer (a new run) readies what this one did before any material asks, and a loading
+    // screen sees the count go down to nothing.
+    engine_.reset();
+    waiting.clear();
+    engine_ = std::make_unique<engine::Engine>();
+    renderer_ = &engine_->Add(std::make_unique<engine::Renderer>(window_));
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color::Blue());
+    renderer_->PrepareKnownDraws(1e9);
+    EXPECT_GE(renderer_->drawsToPrepare(), readied);
+    Shoot("known");
+    EXPECT_GE(renderer_->stats().preparedStates, readied);
+    EXPECT_EQ(renderer_->drawsToPrepare(), 0);
 }
 
 TEST_F(RenderScene, FrameHandedToTheDriverInPiecesDrawsTheSamePicture) {

@@ -1,11 +1,18 @@
 // Text layout without a GL context: sizes, anchors, alignment, rich text and UTF-8.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/CacheFile.h"
+#include "engine/io/DataPaths.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -185,4 +192,37 @@ TEST(TextFont, AtlasIsADistanceFieldWithInkInsideGlyphs) {
     const int cy = static_cast<int>((1 - g.uvMax.y) * atlas->height()) + 1;
     EXPECT_LT(atlas->GetPixel(cx, cy).r, 0.4f);
     EXPECT_EQ(Font::Load("/no/such/font.ttf"), nullptr);
+}
+
+TEST(TextFont, AtlasIsReadBackFromTheCacheFolderOfTheSameFontAndVersionOnly) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!Font::Load(path)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto dir = std::filesystem::temp_directory_path() / ("tarnway-atlas-" + std::to_string(::getpid()));
+    DataPaths::SetDataDirOverride(dir);
+    const auto file = CacheFile::Dir() / "atlas-DejaVuSans-48.sdf";
+    const auto drawn = Font::Load(path)->atlas()->pixels();
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "the first drawing is kept";
+
+    // The next load takes the file's pixels as they are: proven by changing some of them.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[bytes.size() - 1] = '\x7f';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const auto read = Font::Load(path)->atlas()->pixels();
+    ASSERT_EQ(read.size(), drawn.size());
+    EXPECT_EQ(read.back(), 0x7f);
+    EXPECT_TRUE(std::equal(read.begin(), read.end() - 1, drawn.begin()));
+
+    // Cut short or of another version, the file is drawn again and replaced.
+    for (const std::string& broken : {bytes.substr(0, bytes.size() / 2), "tarnway cache atlas-DejaVuSans-48.sdf 0-old\n" + bytes}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+        EXPECT_EQ(Font::Load(path)->atlas()->pixels(), drawn);
+    }
+    EXPECT_EQ(Font::Load(path)->atlas()->pixels(), drawn);
+    DataPaths::SetDataDirOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }

@@ -2,6 +2,7 @@
 #include "RenderTestSupport.h"
 
 #include "engine/render/GpuContext.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 
@@ -41,11 +42,23 @@ TEST(WindowContext, FullscreenTogglesAndComesBack) {
     EXPECT_EQ(w->drawableWidth(), rendertest::kWidth);
 }
 
+TEST(WindowContext, TakesAnIconOfMatchingPixelsOnly) {
+    Window* w = rendertest::SharedWindow();
+    if (!w) GTEST_SKIP() << "no OpenGL context could be made";
+    LogCapture log;
+    EXPECT_TRUE(w->SetIcon(std::vector<std::uint8_t>(16 * 16 * 4, 200), 16));
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_FALSE(w->SetIcon(std::vector<std::uint8_t>(16 * 16 * 3, 200), 16)) << "RGB is not RGBA";
+    EXPECT_FALSE(w->SetIcon({}, 0));
+    EXPECT_EQ(log.Errors(), 2);
+}
+
 TEST(WindowContext, ClosedWindowIsInertAndReportsNoSize) {
     Window w;
     EXPECT_FALSE(w.isOpen());
     EXPECT_EQ(w.drawableWidth(), 0);
     EXPECT_FALSE(w.SetFullscreen(true));
+    EXPECT_FALSE(w.SetIcon(std::vector<std::uint8_t>(4, 0), 1));
     w.Swap();
     w.MakeCurrent();
     w.Close();

@@ -1,4 +1,4 @@
-#include "content/hud/HudShapes.h"
+#include "engine/gui/GuiShapes.h"
 
 #include "engine/render/MeshBuilder.h"
 
@@ -6,9 +6,7 @@
 #include <cmath>
 #include <vector>
 
-using engine::Vector3;
-
-namespace hudshapes {
+namespace engine::gui {
 
 namespace {
 
@@ -25,7 +23,7 @@ void RoundedOutline(std::vector<Vector2>& out, Vector2 c, Vector2 size, float r)
                                 {half.x - r, -half.y + r}};
     for (int k = 0; k < 4; ++k) {
         for (int i = 0; i <= kCornerSegments; ++i) {
-            const float a = (k * 90.f + 90.f * i / kCornerSegments) * engine::math::Deg2Rad;
+            const float a = (k * 90.f + 90.f * i / kCornerSegments) * math::Deg2Rad;
             out.push_back(c + corners[k] + Vector2(std::cos(a), std::sin(a)) * r);
         }
     }
@@ -67,8 +65,8 @@ void AddRoundedRect(MeshBuilder& b, Vector2 center, Vector2 size, float radius, 
     for (int k = 0; k < 4; ++k) {
         const Vector2 c = center + corners[k];
         for (int i = 0; i < kCornerSegments; ++i) {
-            const float a0 = (k * 90.f + 90.f * i / kCornerSegments) * engine::math::Deg2Rad;
-            const float a1 = (k * 90.f + 90.f * (i + 1) / kCornerSegments) * engine::math::Deg2Rad;
+            const float a0 = (k * 90.f + 90.f * i / kCornerSegments) * math::Deg2Rad;
+            const float a1 = (k * 90.f + 90.f * (i + 1) / kCornerSegments) * math::Deg2Rad;
             b.AddTriangle(P(c, z), P(c + Vector2(std::cos(a0), std::sin(a0)) * r, z),
                           P(c + Vector2(std::cos(a1), std::sin(a1)) * r, z), color);
         }
@@ -99,8 +97,8 @@ void AddDisc(MeshBuilder& b, Vector2 center, float radius, const Color& color, f
 void AddRing(MeshBuilder& b, Vector2 center, float innerRadius, float outerRadius, const Color& color, float z,
              float startDeg, float sweepDeg, int segments) {
     for (int i = 0; i < segments; ++i) {
-        const float a0 = (startDeg + sweepDeg * i / segments) * engine::math::Deg2Rad;
-        const float a1 = (startDeg + sweepDeg * (i + 1) / segments) * engine::math::Deg2Rad;
+        const float a0 = (startDeg + sweepDeg * i / segments) * math::Deg2Rad;
+        const float a1 = (startDeg + sweepDeg * (i + 1) / segments) * math::Deg2Rad;
         const Vector2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
         b.AddTriangle(P(center + d0 * innerRadius, z), P(center + d0 * outerRadius, z), P(center + d1 * outerRadius, z),
                       color);
@@ -140,52 +138,9 @@ void AddChevron(MeshBuilder& b, Vector2 c, float s, float t, float dir, const Co
                color, z);
 }
 
-void AddPauseIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
-    AddRoundedRect(b, {c.x - 0.2f * s, c.y}, {0.24f * s, 0.8f * s}, 0.05f * s, color, z);
-    AddRoundedRect(b, {c.x + 0.2f * s, c.y}, {0.24f * s, 0.8f * s}, 0.05f * s, color, z);
-}
-
-void AddCameraIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, const Color& lens, float z) {
-    AddRoundedRect(b, {c.x, c.y - 0.06f * s}, {0.92f * s, 0.62f * s}, 0.1f * s, color, z);
-    AddRoundedRect(b, {c.x - 0.16f * s, c.y + 0.28f * s}, {0.34f * s, 0.16f * s}, 0.04f * s, color, z);
-    AddDisc(b, {c.x + 0.02f * s, c.y - 0.06f * s}, 0.22f * s, lens, z - 0.001f, 24);
-    AddRing(b, {c.x + 0.02f * s, c.y - 0.06f * s}, 0.1f * s, 0.14f * s, color, z - 0.002f, 0, 360, 24);
-}
-
-void AddHornIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
-    // An old bulb horn seen from the side: rubber bulb, a short tube, and the bell flaring to the right.
-    const float x0 = c.x - 0.5f * s;
-    AddDisc(b, {x0 + 0.15f * s, c.y}, 0.15f * s, color, z, 20);
-    AddRect(b, {x0 + 0.38f * s, c.y}, {0.34f * s, 0.09f * s}, color, z);
-    AddPolygon(b, {{x0 + 0.52f * s, c.y - 0.05f * s}, {x0 + 0.86f * s, c.y - 0.3f * s},
-                   {x0 + 0.86f * s, c.y + 0.3f * s}, {x0 + 0.52f * s, c.y + 0.05f * s}},
-               color, z);
-    AddRoundedRect(b, {x0 + 0.88f * s, c.y}, {0.07f * s, 0.66f * s}, 0.03f * s, color, z);
-    // Three short blasts.
-    for (int i = -1; i <= 1; ++i) {
-        const float a = i * 32.f * engine::math::Deg2Rad;
-        const Vector2 d(std::cos(a), std::sin(a));
-        const Vector2 from(x0 + 0.9f * s, c.y);
-        const Vector2 n(-d.y, d.x);
-        AddPolygon(b, {from + d * 0.14f * s + n * 0.035f * s, from + d * 0.14f * s - n * 0.035f * s,
-                       from + d * 0.36f * s - n * 0.035f * s, from + d * 0.36f * s + n * 0.035f * s},
-                   color, z);
-    }
-}
-
-void AddPedal(MeshBuilder& b, Vector2 c, Vector2 size, const Color& plate, const Color& groove, float z) {
-    AddRoundedRect(b, c, size, 0.18f * std::min(size.x, size.y), plate, z);
-    const int grooves = std::max(3, static_cast<int>(size.y / 0.32f));
-    const float span = size.y * 0.62f;
-    for (int i = 0; i < grooves; ++i) {
-        const float y = c.y - span * 0.5f + span * i / (grooves - 1);
-        AddRoundedRect(b, {c.x, y}, {size.x * 0.62f, 0.07f * std::min(size.x, 1.6f)}, 0.03f, groove, z - 0.001f);
-    }
-}
-
 void AddPlusIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {
     AddRect(b, c, {0.3f * s, s}, color, z);
     AddRect(b, c, {s, 0.3f * s}, color, z);
 }
 
-} // namespace hudshapes
+} // namespace engine::gui

@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 
+namespace engine::gui {
+
 // Money and counters as the game shows them: the number formats "n0" and "n1" — thousands grouped
 // with ",", "." before the decimals, a leading "-" for negatives ("-1,234.5"). Rounding is half away
-// from zero on the number's exact value (2.5 -> "3", -2.5 -> "-3", 0.25 -> "0.3"), as .NET formats.
+// from zero on the number's exact value (2.5 -> "3", -2.5 -> "-3", 0.25 -> "0.3").
 // A value that rounds to zero shows as "0" (never "-0"); NaN and infinities as "NaN", "Infinity",
 // "-Infinity".
-class MoneyText {
+class NumberText {
 public:
     // `decimals` is clamped to 0..15.
     static std::string Format(double value, int decimals);
@@ -16,4 +18,4 @@ public:
     static std::string N1(double value) { return Format(value, 1); }
 };
 
-inline std::string FormatMoney(double value, int decimals) { return MoneyText::Format(value, decimals); }
+} // namespace engine::gui

@@ -6,11 +6,15 @@ namespace engine {
 class TextMesh;
 }
 
+namespace engine::gui {
+
 // A dark copy behind a label that keeps the label's text (the label changes every frame; its
 // shadow must not lag a frame behind).
-class TextShadow : public engine::Component {
+class TextShadow : public Component {
 public:
     void LateUpdate() override;
 
-    engine::Ref<engine::TextMesh> source;
+    Ref<TextMesh> source;
 };
+
+} // namespace engine::gui

@@ -1,13 +1,15 @@
-#include "hud/MoneyText.h"
+#include "engine/gui/NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+namespace gui = engine::gui;
+
 namespace {
 
-TEST(MoneyTextTest, FormatsN0AndN1) {
+TEST(NumberTextTest, FormatsN0AndN1) {
     struct Case {
         double value;
         const char* n0;
@@ -35,25 +37,24 @@ TEST(MoneyTextTest, FormatsN0AndN1) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(MoneyText::N0(c.value), c.n0);
-        EXPECT_EQ(MoneyText::N1(c.value), c.n1);
-        EXPECT_EQ(FormatMoney(c.value, 0), MoneyText::N0(c.value));
+        EXPECT_EQ(gui::NumberText::N0(c.value), c.n0);
+        EXPECT_EQ(gui::NumberText::N1(c.value), c.n1);
     }
 }
 
-TEST(MoneyTextTest, OddInputs) {
-    EXPECT_EQ(MoneyText::Format(1234.5678, 2), "1,234.57");
-    EXPECT_EQ(MoneyText::Format(1.005, 2), "1.00") << "1.005 is 1.00499... in binary";
-    EXPECT_EQ(MoneyText::Format(5, -3), "5") << "negative decimals mean none";
-    EXPECT_EQ(MoneyText::N0(std::nan("")), "NaN");
-    EXPECT_EQ(MoneyText::N0(std::numeric_limits<double>::infinity()), "Infinity");
-    EXPECT_EQ(MoneyText::N0(-std::numeric_limits<double>::infinity()), "-Infinity");
-    std::string big = MoneyText::N0(std::numeric_limits<double>::max());
+TEST(NumberTextTest, OddInputs) {
+    EXPECT_EQ(gui::NumberText::Format(1234.5678, 2), "1,234.57");
+    EXPECT_EQ(gui::NumberText::Format(1.005, 2), "1.00") << "1.005 is 1.00499... in binary";
+    EXPECT_EQ(gui::NumberText::Format(5, -3), "5") << "negative decimals mean none";
+    EXPECT_EQ(gui::NumberText::N0(std::nan("")), "NaN");
+    EXPECT_EQ(gui::NumberText::N0(std::numeric_limits<double>::infinity()), "Infinity");
+    EXPECT_EQ(gui::NumberText::N0(-std::numeric_limits<double>::infinity()), "-Infinity");
+    std::string big = gui::NumberText::N0(std::numeric_limits<double>::max());
     EXPECT_EQ(big.substr(0, 8), "179,769,");
     EXPECT_EQ(big.size(), 309u + 102u) << "309 digits and 102 separators";
 
     std::string reused = "previous text that is long";
-    MoneyText::FormatInto(reused, 42, 0);
+    gui::NumberText::FormatInto(reused, 42, 0);
     EXPECT_EQ(reused, "42");
 }
 

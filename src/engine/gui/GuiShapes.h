@@ -7,13 +7,9 @@ namespace engine {
 class MeshBuilder;
 }
 
-// Flat shapes for the race panels, added to a MeshBuilder in the x/y plane at depth z (world units,
-// y up). Icons are drawn from these rather than from pictures, so they stay crisp at any size.
-namespace hudshapes {
-
-using engine::Color;
-using engine::MeshBuilder;
-using engine::Vector2;
+// Flat shapes for screens, added to a MeshBuilder in the x/y plane at depth z (world units, y up).
+// Icons are drawn from these rather than from pictures, so they stay crisp at any size.
+namespace engine::gui {
 
 void AddRoundedRect(MeshBuilder& b, Vector2 center, Vector2 size, float radius, const Color& color, float z = 0);
 // The outline band of a rounded rect, `thickness` wide inside its edge.
@@ -33,11 +29,6 @@ void AddArrowIcon(MeshBuilder& b, Vector2 center, float size, float dir, const C
 // A chevron ">" (dir = 1) or "<" (dir = -1) of stroke `thickness`.
 void AddChevron(MeshBuilder& b, Vector2 center, float size, float thickness, float dir, const Color& color,
                 float z = 0);
-void AddPauseIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, float z = 0);
-void AddCameraIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, const Color& lens, float z = 0);
-void AddHornIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, float z = 0);
-// A pedal: a rounded plate with grip grooves.
-void AddPedal(MeshBuilder& b, Vector2 center, Vector2 size, const Color& plate, const Color& groove, float z = 0);
 void AddPlusIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, float z = 0);
 
-} // namespace hudshapes
+} // namespace engine::gui

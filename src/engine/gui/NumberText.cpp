@@ -1,16 +1,18 @@
-#include "hud/MoneyText.h"
+#include "engine/gui/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-std::string MoneyText::Format(double value, int decimals) {
+namespace engine::gui {
+
+std::string NumberText::Format(double value, int decimals) {
     std::string out;
     FormatInto(out, value, decimals);
     return out;
 }
 
-void MoneyText::FormatInto(std::string& out, double value, int decimals) {
+void NumberText::FormatInto(std::string& out, double value, int decimals) {
     out.clear();
     if (std::isnan(value)) {
         out = "NaN";
@@ -75,3 +77,5 @@ void MoneyText::FormatInto(std::string& out, double value, int decimals) {
         out.append(full + intLen, full + k);
     }
 }
+
+} // namespace engine::gui

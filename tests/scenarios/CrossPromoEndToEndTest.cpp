@@ -1,0 +1,107 @@
+// The cross-promotion end to end, through the real binary against the ads server's own routes and its
+// shipped crosspromo config (ads off, three games, one picture missing): the catalogue lists three
+// games, two pictures come, two bubbles are made in list order, and a scripted tap launches the docked
+// bubble and a second one pops it, which reports the click with its values encoded and opens the
+// store page (through an xdg-open of the test's own that writes the address down).
+#include "ServerRoutes.h"
+#include "support/BuildPaths.h"
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CrossPromoServer {
+public:
+    CrossPromoServer() {
+        // The shipped config beside the ads server's own.
+        config_ = Json::parse(ReadAll(std::filesystem::path(testpaths::AdsServerConfig()).parent_path() / "crosspromo.json"));
+        server_.set_tcp_nodelay(true);
+        server_.set_keep_alive_max_count(1);
+        adsserver::InstallRoutes(
+            server_, [this] { return config_; }, [this](const std::string&) { return Url(); }, clicks, false);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~CrossPromoServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    adsserver::ClickLog clicks;
+
+private:
+    Json config_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
+    CrossPromoServer server;
+    const auto dir = FreshTempDir("crosspromo-e2e");
+    // The store page opens through xdg-open; this one only writes the address down.
+    std::filesystem::create_directories(dir / "bin");
+    {
+        std::ofstream opener(dir / "bin/xdg-open");
+        opener << "#!/bin/sh\necho \"$1\" >> '" << (dir / "opened.txt").string() << "'\n";
+    }
+    std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = (dir / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    setenv("PATH", path.c_str(), 1);
+    // Close the new-cars card, tap the docked bubble (top left) to launch it, then tap where it settles.
+    {
+        std::ofstream script(dir / "input.txt");
+        script << "at 2.0 touch-down 1 503 235\nat 2.1 touch-up 1\n"
+               << "at 3.0 touch-down 1 86 634\nat 3.05 touch-up 1\n"
+               << "at 3.9 touch-down 1 955 205\nat 3.95 touch-up 1\n";
+    }
+    const int code = RunGame({"--headless", "--ads-server", server.Url(), "--seconds", "6", "--dt", "0.016667",
+                              "--data-dir", (dir / "data").string(), "--report", (dir / "report.json").string(),
+                              "--input-script", (dir / "input.txt").string()},
+                             dir / "game.log");
+    const std::string log = ReadAll(dir / "game.log");
+    ASSERT_EQ(code, 0) << log;
+    const Json report = Json::parse(ReadAll(dir / "report.json"), nullptr, false);
+    ASSERT_TRUE(report.is_object()) << log;
+    const Json& cp = report["crosspromo"];
+    EXPECT_EQ(cp["ads_listed"], 3) << cp.dump();
+    EXPECT_EQ(cp["pictures_ready"], 2);
+    EXPECT_EQ(cp["pictures_failed"], 1);
+    EXPECT_EQ(cp["bubble_field"], "running");
+    EXPECT_EQ(cp["bubbles_created"], 2); // the first, and the next one after the launch
+    EXPECT_EQ(cp["bubbles_launched"], 1);
+    EXPECT_EQ(cp["bubbles_popped"], 1) << log;
+    EXPECT_EQ(cp["clicks_reported"], 1);
+    EXPECT_EQ(cp["clicks_answered"], 1);
+    // The first game of the list, its values encoded, at the default endpoint.
+    const std::vector<std::string> clicks = server.clicks.Queries();
+    ASSERT_EQ(clicks.size(), 1u) << log;
+    // The destination is what follows the link's last "id=", our referrer included, so it arrives encoded.
+    EXPECT_EQ(clicks[0], "originpkg=com.tarnway.game&destpkg=com.skarvo.tk7%26referrer%3Dutm_source%253DSkarvo"
+                         "%2526utm_medium%253DCrossPromotion%2526utm_campaign%253DSkarvo&icon=tk7.png&crossmode=1"
+                         "&lang=en&exp=3");
+    EXPECT_NE(log.find("Request Response: OK"), std::string::npos);
+    // The store page of that game, its link with our referrer.
+    EXPECT_EQ(ReadAll(dir / "opened.txt").rfind("https://play.google.com/store/apps/details?id=com.skarvo.tk7", 0), 0u)
+        << ReadAll(dir / "opened.txt");
+}
+
+} // namespace
