@@ -2,6 +2,7 @@
 // "SceneLoading" and "SceneMainMenu" in that order, against a loopback ads server that answers, one
 // that is dead, one that never answers, and offline; the notification that opened the game.
 #include "AnswerBuilder.h"
+#include "support/BuildPaths.h"
 #include "support/RunGame.h"
 
 #include <httplib.h>
@@ -34,7 +35,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 class AdsServer {
 public:
     explicit AdsServer(double delaySeconds = 0, bool silent = false) : delay_(delaySeconds), silent_(silent) {
-        config_ = Json::parse(ReadAll(std::filesystem::path(TARNWAY_SOURCE_DIR) / "tools/ads-server/ads-server.json"));
+        config_ = Json::parse(ReadAll(testpaths::AdsServerConfig()));
         // The shipped answer shows the promotion panel with a Continue button for the player; a run
         // without one goes on by itself once loading is over.
         config_["props"]["splash_crosspromotion_btn_continue"] = 0;

@@ -76,9 +76,9 @@ protected:
         engine::Application::ClearInternetReachabilityOverride();
     }
 
-    // The long-lived objects as the start-up makes them, with the remote configuration at `url`, then
-    // the library started; runs until the launch has been reported.
-    void StartWithRemoteConfig(const std::string& url, bool atLaunch = true) {
+    // The long-lived objects as the start-up makes them, with the remote configuration at `url`, and
+    // (atLaunch) the launcher, which starts the next frame; "SceneLoading" is noted instead of built.
+    void Prepare(const std::string& url, bool atLaunch = true) {
         provider = std::make_shared<platform::LocalRemoteConfig>(env.WriteSettings(url));
         FirebaseRemoteConfigManager::SetDefaultProvider(provider);
         engine::GameObject::Create("Logger")->AddComponent<Logger>();
@@ -96,34 +96,23 @@ protected:
         ads->SetPlatform(std::make_unique<ProvidersProbe>(
             [this](const std::string& method, const std::string& args) { ads->CallbackListener(method, args); }));
         ads->AddListener(&screen);
-        // The scene the launcher asks for, noted instead of built.
         env.engine().scenes().Register("SceneLoading", [this] { ++loadingScenes; });
         if (atLaunch) launcher = engine::GameObject::Create("GameLauncher")->AddComponent<GameLauncher>();
-        else ASSERT_TRUE(StartAdsLibrary());
+    }
+
+    // Prepare, then (without the launch) the settings start-up alone; runs until the launch has been
+    // reported (or the settings are in).
+    void StartWithRemoteConfig(const std::string& url, bool atLaunch = true) {
+        Prepare(url, atLaunch);
+        if (HasFatalFailure()) return;
+        if (!atLaunch) {
+            ASSERT_TRUE(StartAdsLibrary());
+        }
         ASSERT_TRUE(env.RunUntil([&] {
             network->WaitIdle();
             return atLaunch ? !screen.reports.empty() && !ProvidersProbe::calls.empty() && loadingScenes > 0
                             : ads->LoadingComplete();
         })) << "the start-up never got through";
-    }
-
-    // The objects as StartWithRemoteConfig makes them and the launcher, without running anything.
-    void Prepare(const std::string& url) {
-        provider = std::make_shared<platform::LocalRemoteConfig>(env.WriteSettings(url));
-        FirebaseRemoteConfigManager::SetDefaultProvider(provider);
-        engine::GameObject::Create("Logger")->AddComponent<Logger>();
-        ads = engine::GameObject::Create("KeloAds")->AddComponent<KeloAds>();
-        CreateConsentAndRemoteConfigObjects();
-        CreateAdsObjects();
-        manager = KeloAdsManager::GetInstance();
-        platform::LocalAdNetwork::Settings s;
-        s.interstitialSeconds = 0;
-        s.autoClose = true;
-        network = std::make_shared<platform::LocalAdNetwork>(s);
-        manager->SetAdNetwork(network);
-        ads->AddListener(&screen);
-        env.engine().scenes().Register("SceneLoading", [this] { ++loadingScenes; });
-        launcher = engine::GameObject::Create("GameLauncher")->AddComponent<GameLauncher>();
     }
 
     // The server goes last: the engine's web requests close their kept-alive connection first.
