@@ -54,11 +54,14 @@ set(TARNWAY_HOMEPAGE "https://tarnway.example" CACHE STRING
 string(TIMESTAMP TARNWAY_RELEASE_DATE "%Y-%m-%d" UTC)
 set(metainfo ${CMAKE_BINARY_DIR}/packaging/com.tarnway.game.metainfo.xml)
 configure_file(packaging/com.tarnway.game.metainfo.xml.in ${metainfo} @ONLY)
+# The menu starts the installed binary by its full path: a prefix such as ~/.local need not be on PATH.
+set(desktop_entry ${CMAKE_BINARY_DIR}/packaging/tarnway.desktop)
+configure_file(packaging/tarnway.desktop.in ${desktop_entry} @ONLY)
 
 # ---- The install layout of a Linux desktop game -----------------------------------------------
 install(TARGETS tarnway RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnway)
-install(FILES packaging/tarnway.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -6,7 +6,8 @@ set(TARNWAY_MAINTAINER "The Tarnway developers <packaging@tarnway.invalid>" CACH
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarnway)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The configured prefix (scripts/package gives /usr): the menu entry names the binary under it.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_CONTACT ${TARNWAY_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "endless traffic racing game")
 set(CPACK_PACKAGE_DESCRIPTION "A 3D racing game on an endless road through five landscapes, with

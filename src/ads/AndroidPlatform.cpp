@@ -154,6 +154,14 @@ void AndroidPlatform::OnWin() {
     else Callback("onAdWinClosedResult", "false");
 }
 
+// Leaving the app waits for the Exit report (the main menu quits on it), so the moment is forwarded
+// rather than dropped, and reported at once when there is no manager.
+void AndroidPlatform::OnExitGame() {
+    Trace("OnExitGame");
+    if (KeloAdsManager* m = Manager("OnExitGame")) m->OnApplicationExit();
+    else Callback("onAdExitClosedResult", "false");
+}
+
 bool AndroidPlatform::RateAvailable() {
     Trace("RateAvailable()");
     KeloAdsManager* m = Manager("RateAvailable");
@@ -163,6 +171,16 @@ bool AndroidPlatform::RateAvailable() {
 void AndroidPlatform::CloseApp() {
     Trace("CloseApp()");
     platform::DesktopAppPlatform::Shared()->Quit();
+}
+
+bool AndroidPlatform::IsPrivacyOptionsRequired() {
+    KeloAdsManager* m = Manager("IsPrivacyOptionsRequired");
+    return m && m->IsPrivacyOptionsRequired();
+}
+
+void AndroidPlatform::ShowPrivacyOptionsForm() {
+    Trace("ShowPrivacyOptionsForm");
+    if (KeloAdsManager* m = Manager("ShowPrivacyOptionsForm")) m->ShowPrivacyOptionsForm();
 }
 
 void AndroidPlatform::ResetConsent() {

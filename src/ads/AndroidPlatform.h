@@ -38,7 +38,8 @@ public:
     void OnLoaded() override;
     void OnLose() override;
     void OnWin() override;
-    void OnExitGame() override {}
+    // The manager's exit moment (an exit interstitial when the settings ask for one), reported as Exit.
+    void OnExitGame() override;
     void OnRate() override {}
     void ShowRate() override {}
     // True exactly when the manager's rating decision returns 1; each call counts as an opportunity.
@@ -49,6 +50,8 @@ public:
     std::string GetText(const std::string& key) override { return "empty"; }
     void CloseApp() override;
     void ResetConsent() override;
+    bool IsPrivacyOptionsRequired() override;
+    void ShowPrivacyOptionsForm() override;
 
     bool isLoadingComplete = false;
 

@@ -53,5 +53,6 @@ void EditorPlatform::ShowNativeMessage(const std::string& message) {
 void EditorPlatform::SetLanguage(const std::string& language) { Logger::Write(kClass, "SetLanguage: " + language); }
 void EditorPlatform::CloseApp() { Logger::Write(kClass, "CloseApp()"); }
 void EditorPlatform::ResetConsent() { Logger::Write(kClass, "ResetConsent()"); }
+void EditorPlatform::ShowPrivacyOptionsForm() { Logger::Write(kClass, "ShowPrivacyOptionsForm()"); }
 void EditorPlatform::ShowInterstitial() { Callback("onAdInterstitialClosedResult", "true"); }
 void EditorPlatform::OnShare() { Logger::Write(kClass, "OnShare()"); }

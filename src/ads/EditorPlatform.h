@@ -47,6 +47,8 @@ public:
     std::string GetText(const std::string& key) override { return "empty"; }
     void CloseApp() override;
     void ResetConsent() override;
+    bool IsPrivacyOptionsRequired() override { return false; }
+    void ShowPrivacyOptionsForm() override;
 
     // Editor-only moments.
     bool IsInterstitialAvailable() { return false; }

@@ -34,4 +34,8 @@ public:
     virtual std::string GetText(const std::string& key) = 0;
     virtual void CloseApp() = 0;
     virtual void ResetConsent() = 0;
+    // The consent platform's way back to its form, for the options screen: whether it applies here,
+    // and the form shown again (the ad start-up follows the new answer).
+    virtual bool IsPrivacyOptionsRequired() = 0;
+    virtual void ShowPrivacyOptionsForm() = 0;
 };

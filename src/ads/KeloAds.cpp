@@ -7,6 +7,7 @@
 #include "startup/Logger.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string_view>
 
 namespace {
@@ -46,6 +47,26 @@ void KeloAds::DefinePlatform() {
 }
 
 void KeloAds::SetPlatform(std::unique_ptr<IPlatforms> platform) { currentPlatform = std::move(platform); }
+
+// Debug builds catch a listener that would be left dangling in the facade's lists: the next
+// notification would call into freed memory.
+IKeloListener::~IKeloListener() {
+#ifndef NDEBUG
+    const KeloAds* ads = KeloAds::GetInstance();
+    assert((!ads || !ads->IsListening(this)) && "an ads listener was destroyed while still registered");
+#endif
+}
+
+IKeloCompleteListener::~IKeloCompleteListener() {
+#ifndef NDEBUG
+    const KeloAds* ads = KeloAds::GetInstance();
+    assert((!ads || ads->kelo_initialization != this) && "the ads completion listener was destroyed while still set");
+#endif
+}
+
+bool KeloAds::IsListening(const IKeloListener* listener) const {
+    return std::find(kelo_listeners.begin(), kelo_listeners.end(), listener) != kelo_listeners.end();
+}
 
 void KeloAds::AddListener(IKeloListener* remote) {
     if (remote) kelo_listeners.push_back(remote);
@@ -178,6 +199,13 @@ std::string KeloAds::GetDeviceLanguage() { return currentPlatform ? currentPlatf
 std::string KeloAds::GetText(const std::string& key) { return currentPlatform ? currentPlatform->GetText(key) : ""; }
 void KeloAds::CloseApp() {
     if (currentPlatform) currentPlatform->CloseApp();
+}
+
+bool KeloAds::IsPrivacyOptionsRequired() { return currentPlatform && currentPlatform->IsPrivacyOptionsRequired(); }
+
+void KeloAds::ShowPrivacyOptionsForm() {
+    Trace("ShowPrivacyOptionsForm()");
+    if (currentPlatform) currentPlatform->ShowPrivacyOptionsForm();
 }
 
 void KeloAds::ResetConsent() {

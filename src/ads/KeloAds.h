@@ -21,8 +21,9 @@ public:
     // The facade; null before one was created.
     static KeloAds* GetInstance() { return instance.get(); }
 
-    // Listeners (not owned). A listener added twice is called twice; RemoveListener drops the first
-    // matching entry and ignores one that never registered.
+    // Listeners (not owned; see IKeloListener for the rule on their lifetime). A listener added twice
+    // is called twice; RemoveListener drops the first matching entry and ignores one that never
+    // registered.
     void AddListener(IKeloListener* remote);
     void RemoveListener(IKeloListener* remote);
     void AddCompleteListener(IKeloCompleteListener* remote) { kelo_initialization = remote; }
@@ -63,6 +64,10 @@ public:
     std::string GetText(const std::string& key);
     void CloseApp();
     void ResetConsent();
+    // A privacy-options entry for the options screen: the consent platform's form, shown again so the
+    // player can change the answer given there (the app's own consent status is not touched).
+    bool IsPrivacyOptionsRequired();
+    void ShowPrivacyOptionsForm();
     bool isConsentAccepted();
 
     // Results from the platform.
@@ -82,6 +87,7 @@ public:
     void SetPlatform(std::unique_ptr<IPlatforms> platform);
     IPlatforms* platform() const { return currentPlatform.get(); }
     const std::vector<IKeloListener*>& listeners() const { return kelo_listeners; }
+    bool IsListening(const IKeloListener* listener) const;
 
     // Makes the platform DefinePlatform installs (CreateAdsObjects sets the Android platform); the
     // editor platform when unset.

@@ -188,6 +188,23 @@ void KeloAdsManager::OnConsentFormDismissed(const std::optional<platform::Consen
     if (consent().CanRequestAds()) InitializeAdmob();
 }
 
+void KeloAdsManager::ShowPrivacyOptionsForm() {
+    Log("ShowPrivacyOptionsForm");
+    consent().ShowPrivacyOptionsForm(
+        [post = poster_, self = self_](const std::optional<platform::ConsentError>& error) {
+            PostTo(post, self, [error](KeloAdsManager& m) { m.OnPrivacyOptionsDismissed(error); });
+        });
+}
+
+void KeloAdsManager::OnPrivacyOptionsDismissed(const std::optional<platform::ConsentError>& error) {
+    if (error) {
+        engine::Log::Error("Kelo-Ads privacy options: " + error->message);
+        return;
+    }
+    Log("Privacy options answered; the ad start-up runs again on the new answer");
+    InitializeAdService();
+}
+
 bool KeloAdsManager::isConsentAccepted() { return consent().CanRequestAds(); }
 
 void KeloAdsManager::resetConsent() { consent().Reset(); }

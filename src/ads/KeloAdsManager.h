@@ -82,6 +82,10 @@ public:
     void updateConsentInformation();
     bool isConsentAccepted();
     void resetConsent();
+    // The consent platform's form again, from the options (where its form applies to this device);
+    // once answered, the consent update and the ad network's start run again on the new answer.
+    bool IsPrivacyOptionsRequired() { return consent().PrivacyOptionsRequired(); }
+    void ShowPrivacyOptionsForm();
 
     // ---- The game's moments; each ends in one result event ----
     void OnLoaded();
@@ -186,6 +190,7 @@ private:
     void InitializeAdService();
     void OnConsentUpdated(const std::optional<platform::ConsentError>& error);
     void OnConsentFormDismissed(const std::optional<platform::ConsentError>& error);
+    void OnPrivacyOptionsDismissed(const std::optional<platform::ConsentError>& error);
     void InitializeAdmob();
     void OnAdmobStarted(const std::vector<platform::AdapterStatus>& statuses);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
@@ -89,6 +90,9 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         return 1;
     }
     if (!cl.dataDir.empty()) engine::DataPaths::SetDataDirOverride(cl.dataDir);
+    // A run stopped in the middle of a save leaves its temporary file; nothing else will remove it.
+    for (const auto& dir : {engine::DataPaths::SettingsDir(), engine::DataPaths::ProgressDir()})
+        engine::AtomicFile::RemoveLeftovers(dir);
 
     engine::PreferenceStore prefs(engine::PreferenceStore::DefaultFile());
     engine::PlayerPrefs::SetStore(&prefs);

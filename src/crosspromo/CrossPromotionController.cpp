@@ -268,13 +268,14 @@ void CrossPromotionController::Update() {
     if (!started_ || !_guiCamera) return;
     const float aspect = _guiCamera->aspect();
     if (aspect == _aspect) return;
-    // The docked bubble goes to the dock point of the play area as it was, then everything follows.
-    if (BubbleController* last = _lastBubble.get(); last && last->docked())
-        last->transform().setLocalPosition(transform().InverseTransformPoint(GetDockPosition()));
     _aspect = aspect;
     AdjustDocks();
     AdjustBorders();
     AdjustCameraBounds();
+    // The docked bubble follows its dock into the new play area; left on the old dock point it would
+    // sit off a narrower screen.
+    if (BubbleController* last = _lastBubble.get(); last && last->docked() && !_isDocking)
+        last->transform().setLocalPosition(transform().InverseTransformPoint(GetDockPosition() - 0.35f * GetDockOffset()));
 }
 
 void CrossPromotionController::OnBackgroundTouch() {

@@ -208,9 +208,10 @@ void GuiEndGame::OnAdClose(Placements placement, bool result) {
         // One reward per screen, however many reports arrive.
         if (rewardPaid_) return;
         rewardPaid_ = true;
-        if (Market::Store* store = Market::Store::Instance())
-            store->Give(store->FindCoin(), static_cast<float>(_CoinsRewards));
-        else
+        if (Market::Store* store = Market::Store::Instance()) {
+            // Saved when paid, as the revive payment is: a quit or a crash on this screen keeps them.
+            if (store->Give(store->FindCoin(), _CoinsRewards)) store->Save();
+        } else
             engine::Log::Error("GuiEndGame: no store, the video's coins are lost");
         Logger::Write(kClass, "Rewarded coins: " + std::to_string(_CoinsRewards));
         if (engine::TextMesh* text = Text_Popup_Reward.get()) text->setText(std::to_string(_CoinsRewards));

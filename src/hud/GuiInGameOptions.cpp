@@ -61,9 +61,14 @@ void GuiInGameOptions::Awake() {
 
     PrivacyManager* privacy = PrivacyManager::Instance();
     const bool consentAccepted = privacy && privacy->IsConsentAccepted();
+    // The app's own consent can be revoked here; an answer given in the ad network's consent form can be
+    // changed here, where that form applies (the app's status alone would hide both ways back).
+    KeloAds* ads = KeloAds::GetInstance();
+    const bool privacyOptions = !_inGame && !consentAccepted && ads && ads->IsPrivacyOptionsRequired();
+    SetActive(_btn_privacy_options, privacyOptions);
     if (_inGame || !consentAccepted) {
         SetActive(_btn_gdpr, false);
-        if (GameObject* policy = _btn_privacy_policy.get()) {
+        if (GameObject* policy = _btn_privacy_policy.get(); policy && !privacyOptions) {
             engine::Vector3 p = policy->transform().localPosition();
             p.x = 0;
             policy->transform().setLocalPosition(p);
@@ -190,6 +195,8 @@ void GuiInGameOptions::OnTouchEnded(GameObject* hit, engine::Vector2) {
         RevokeGDPR();
     } else if (name == "btn_privacy_policy") {
         ShowPrivacyPolicy();
+    } else if (name == "btn_privacy_options") {
+        if (KeloAds* ads = KeloAds::GetInstance()) ads->ShowPrivacyOptionsForm();
     }
 }
 

@@ -55,6 +55,8 @@ public:
     engine::Ref<engine::GameObject> _btn_back, _btn_mainmenu, _btn_resume, _btn_restart;
     engine::Ref<BtnController> _btn_input1, _btn_input2, _btn_input3, _btn_sound, _btn_music;
     engine::Ref<engine::GameObject> _btn_gdpr, _panel_gdpr, _btn_privacy_policy;
+    // The ad network's consent form again, in the options role where that form applies to this device.
+    engine::Ref<engine::GameObject> _btn_privacy_options;
     // Decorations of one role only (titles, the coin line), shown with that role.
     std::vector<engine::Ref<engine::GameObject>> _inGameOnly, _optionsOnly;
     // The coin line of the pause role: the coins this race books when it is left now; may be absent.

@@ -4,18 +4,18 @@
 
 namespace Market {
 
-Currency::Currency(std::string id, std::string name, float stock)
+Currency::Currency(std::string id, std::string name, double stock)
     : m_id(std::move(id)), m_stock(stock), m_name(std::move(name)) {}
 
 JsonNode Currency::Node() const {
     JsonNode node = JsonNode::object();
-    node["Stock"] = SaveText::Float(m_stock);
+    node["Stock"] = SaveText::Number(m_stock);
     return node;
 }
 
 void Currency::Parse(const JsonNode* node) {
     if (!node) return;
-    m_stock = SaveText::ToFloat(SaveText::Member(node, "Stock"));
+    m_stock = SaveText::ToNumber(SaveText::Member(node, "Stock"));
 }
 
 } // namespace Market

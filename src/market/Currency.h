@@ -9,12 +9,12 @@ namespace Market {
 class Currency : public IItemStorageable {
 public:
     Currency() = default;
-    Currency(std::string id, std::string name, float stock);
+    Currency(std::string id, std::string name, double stock);
 
     const std::string& Id() const { return m_id; }
     void SetId(std::string id) { m_id = std::move(id); }
-    float Stock() const { return m_stock; }
-    void SetStock(float stock) { m_stock = stock; }
+    double Stock() const { return m_stock; }
+    void SetStock(double stock) { m_stock = stock; }
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
@@ -25,7 +25,7 @@ public:
 
 private:
     std::string m_id;
-    float m_stock = 0;
+    double m_stock = 0;
     std::string m_name;
 };
 

@@ -21,11 +21,11 @@ public:
     TransactionEvent Fail;
 
     // Price of one unit, in the exchange currency.
-    virtual float Price() const = 0;
-    virtual void SetPrice(float price) = 0;
+    virtual double Price() const = 0;
+    virtual void SetPrice(double price) = 0;
     // Units bought.
-    virtual float Quantity() const = 0;
-    virtual void SetQuantity(float quantity) = 0;
+    virtual double Quantity() const = 0;
+    virtual void SetQuantity(double quantity) = 0;
     // What is bought; the store keeps ownership.
     virtual Market::Ticket* Ticket() const = 0;
     virtual void SetTicket(Market::Ticket* ticket) = 0;

@@ -38,8 +38,9 @@ double ToDouble(const JsonNode* leaf) {
 
 } // namespace
 
-std::string SaveText::Float(float value) {
-    char buffer[64];
+std::string SaveText::Number(double value) {
+    // Room for the longest fixed form of a double (about 310 digits before the point, 1075 after).
+    char buffer[1500];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc()) return "0";
     return std::string(buffer, end);
@@ -54,10 +55,26 @@ std::string SaveText::Date(std::chrono::system_clock::time_point when) {
     return text;
 }
 
-float SaveText::ToFloat(const JsonNode* leaf) {
-    double v = ToDouble(leaf);
-    if (std::fabs(v) > std::numeric_limits<float>::max()) return 0;
-    return static_cast<float>(v);
+double SaveText::ToNumber(const JsonNode* leaf) { return ToDouble(leaf); }
+
+bool SaveText::IsNumber(const JsonNode* leaf) {
+    if (!leaf) return false;
+    if (leaf->is_number()) return std::isfinite(leaf->get<double>());
+    if (!leaf->is_string()) return false;
+    std::string_view text = Trim(leaf->get_ref<const std::string&>());
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+bool SaveText::IsBool(const JsonNode* leaf) {
+    if (!leaf) return false;
+    if (leaf->is_boolean()) return true;
+    if (!leaf->is_string()) return false;
+    std::string lower(Trim(leaf->get_ref<const std::string&>()));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "true" || lower == "false";
 }
 
 int SaveText::ToInt(const JsonNode* leaf) {

@@ -12,15 +12,18 @@ namespace Market {
 // JSON number or boolean, so a file edited by hand still loads.
 class SaveText {
 public:
-    // Shortest plain decimal that reads back as the same float ("1", "2.5", "400000"), no exponent.
-    static std::string Float(float value);
+    // Shortest plain decimal that reads back as the same number ("1", "2.5", "400000"), no exponent.
+    static std::string Number(double value);
     static std::string Bool(bool value) { return value ? "True" : "False"; }
     // Local date and time as "MM/dd/yyyy HH:mm:ss".
     static std::string Date(std::chrono::system_clock::time_point when);
 
     // A number read from a leaf: a decimal text (surrounding blanks allowed) or a JSON number.
     // Missing, non-numeric or non-finite reads 0.
-    static float ToFloat(const JsonNode* leaf);
+    static double ToNumber(const JsonNode* leaf);
+    // Whether ToNumber / ToBool read the leaf's own value (rather than 0 / false for a bad one).
+    static bool IsNumber(const JsonNode* leaf);
+    static bool IsBool(const JsonNode* leaf);
     // As ToFloat, cut toward zero; 0 when outside the int range.
     static int ToInt(const JsonNode* leaf);
     // "True"/"False" in any letter case or a JSON boolean; anything else reads false.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/StateFile.h"
 #include "market/ITransaction.h"
 #include "market/SaveText.h"
 #include "market/TransactionCar.h"
@@ -99,45 +100,56 @@ int Store::getUpgradesQuantity() const {
     return sum;
 }
 
-float Store::Coins() const { return m_currencies.empty() ? 0.f : m_currencies.front().Stock(); }
+double Store::Coins() const { return m_currencies.empty() ? 0.f : m_currencies.front().Stock(); }
 
-void Store::SetCoins(float coins) {
-    if (!m_currencies.empty()) m_currencies.front().SetStock(coins);
+void Store::SetCoins(double coins) {
+    if (!m_currencies.empty() && Exact(coins, 0, m_currencies.front().Id())) m_currencies.front().SetStock(coins);
 }
 
 // ---- primitives ----
 
-bool Store::Give(Currency* currency, float quantity) {
-    if (!currency) return false;
+// Above 2^53 a double no longer holds every whole number: a gift of 1 would be lost without a word.
+bool Store::Exact(double current, double change, const std::string& id) {
+    // Compared without adding first: the sum itself would already be rounded.
+    const bool fits = std::isfinite(current) && std::isfinite(change) &&
+                      (change >= 0 ? current <= kMaxExact - change : current >= -kMaxExact - change);
+    if (fits) return true;
+    engine::Log::Error("Store: " + id + " at " + SaveText::Number(current) + " changed by " + SaveText::Number(change) +
+                       " goes beyond what is held exactly; refused and nothing changed");
+    return false;
+}
+
+bool Store::Give(Currency* currency, double quantity) {
+    if (!currency || !Exact(currency->Stock(), quantity, currency->Id())) return false;
     currency->SetStock(currency->Stock() + quantity);
     return true;
 }
 
-bool Store::Give(Ticket* ticket, float quantity) {
-    if (!ticket || quantity == 0) return false;
+bool Store::Give(Ticket* ticket, double quantity) {
+    if (!ticket || quantity == 0 || !Exact(ticket->Quantity(), quantity, ticket->Id())) return false;
     ticket->SetQuantity(ticket->Quantity() + quantity);
     return true;
 }
 
-bool Store::Give(std::string_view id, float quantity) {
+bool Store::Give(std::string_view id, double quantity) {
     if (Ticket* t = FindTicket(id)) return Give(t, quantity);
     if (Currency* c = FindCurrency(id)) return Give(c, quantity);
     return false;
 }
 
-bool Store::Take(Ticket* ticket, float quantity) {
+bool Store::Take(Ticket* ticket, double quantity) {
     if (!ticket || quantity == 0 || quantity > ticket->Quantity()) return false;
     ticket->SetQuantity(ticket->Quantity() - quantity);
     return true;
 }
 
-bool Store::Take(Currency* currency, float quantity) {
+bool Store::Take(Currency* currency, double quantity) {
     if (!currency || quantity > currency->Stock()) return false;
     currency->SetStock(currency->Stock() - quantity);
     return true;
 }
 
-bool Store::Enough(const Currency* currency, float quantity) const { return currency && quantity <= currency->Stock(); }
+bool Store::Enough(const Currency* currency, double quantity) const { return currency && quantity <= currency->Stock(); }
 
 bool Store::Equip(Ticket* ticket) {
     if (!ticket || ticket->Quantity() <= 0) return false;
@@ -164,11 +176,21 @@ bool Store::Buy(ITransaction* transaction) {
     transaction->Fail += [self](ITransaction& t) {
         if (self) self->TransactionRejected(t);
     };
+    // One save when the whole purchase is done: a save from inside it (an upgrade's Success fires
+    // before its level rises, a composite's parts one by one) would put a half purchase on disk.
+    ++m_purchasing;
     transaction->Excecute();
+    if (--m_purchasing == 0 && m_saveAfterPurchase) {
+        m_saveAfterPurchase = false;
+        Save();
+    }
     return true;
 }
 
-void Store::TransactionCompleted(ITransaction&) { Save(); }
+void Store::TransactionCompleted(ITransaction&) {
+    if (m_purchasing > 0) m_saveAfterPurchase = true;
+    else Save();
+}
 
 void Store::TransactionRejected(ITransaction&) {}
 
@@ -177,7 +199,6 @@ bool Store::buyCar(TicketCar* carTicket) {
     bool bought = false;
     transaction.Success += [&bought](ITransaction&) { bought = true; };
     Buy(&transaction);
-    Save();
     return bought;
 }
 
@@ -190,9 +211,8 @@ bool Store::buyCarUpgrade(TicketCarUpgrade* upgradeTicket) {
     TransactionUpgrade transaction(upgradeTicket, FindCoin());
     bool bought = false;
     transaction.Success += [&bought](ITransaction&) { bought = true; };
+    // The level rises inside the purchase, so its one save holds the coins taken and the new level.
     Buy(&transaction);
-    // The level rises after the events, so the save made on Success still holds the old level.
-    Save();
     return bought;
 }
 
@@ -220,80 +240,114 @@ std::string Store::SerializeState() const {
     return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+engine::StateFile* Store::SaveFile() {
+    std::optional<fs::path> file = SaveFileLocation();
+    if (!file) return nullptr;
+    if (!m_saveFile || m_saveFile->path() != *file)
+        m_saveFile = std::make_unique<engine::StateFile>(*file, "Store", kSaveFileLimit);
+    return m_saveFile.get();
+}
+
 bool Store::Save() {
     if (!m_initialized) return false;
-    std::optional<fs::path> file = SaveFileLocation();
+    engine::StateFile* file = SaveFile();
     if (!file) {
         engine::Log::Error("Store: no files folder from the Java side; the save is abandoned");
         return false;
     }
-    if (keepOffFile_) {
-        engine::Log::Error("Store: not saving over " + file->string() +
-                           ", which is damaged and could not be moved aside; move it away to save again");
-        return false;
-    }
-    return engine::AtomicFile::Write(*file, SerializeState());
+    return file->Save(SerializeState());
 }
 
-void Store::SetAside(const fs::path& file, const std::string& reason) {
-    fs::path aside = engine::AtomicFile::MoveAside(file, reason);
-    if (aside.empty()) {
-        keepOffFile_ = true;
-        engine::Log::Error("Store: the save file " + file.string() + " " + reason +
-                           " and could not be moved aside; the store runs on the catalogue and will not save over it");
-        return;
-    }
-    engine::Log::Error("Store: the save file " + file.string() + " " + reason + "; kept as " + aside.string() +
-                       ", the store runs on the catalogue");
+namespace {
+
+bool WholeNumber(const JsonNode* leaf) {
+    if (!SaveText::IsNumber(leaf)) return false;
+    double v = SaveText::ToNumber(leaf);
+    return v == std::trunc(v) && v >= -2147483648.0 && v <= 2147483647.0;
 }
+
+// Everything of the file that Read will not carry into the next save, one line each.
+void CheckSaveFile(const JsonNode& root, const std::vector<Currency>& currencies, const std::vector<Ticket*>& tickets,
+                   engine::StateFile& file) {
+    auto checkMembers = [&](const char* section, auto known, auto checkOne) {
+        const JsonNode* node = SaveText::Member(&root, section);
+        if (!node) return;
+        if (!node->is_object()) return file.Problem(std::string("\"") + section + "\" is not an object; read as empty");
+        for (auto it = node->begin(); it != node->end(); ++it) {
+            const std::string where = std::string(section) + " \"" + it.key() + "\"";
+            if (!known(it.key())) file.Problem(where + " is not in the catalogue and is dropped");
+            else if (!it->is_object()) file.Problem(where + " is not an object; read as empty");
+            else checkOne(where, *it, it.key());
+        }
+    };
+    auto number = [&](const std::string& where, const JsonNode& item, const char* member, bool whole) {
+        const JsonNode* leaf = SaveText::Member(&item, member);
+        if (!leaf) file.Problem(where + " has no \"" + member + "\"; read as 0");
+        else if (!(whole ? WholeNumber(leaf) : SaveText::IsNumber(leaf)))
+            file.Problem(where + " \"" + member + "\" is not a " + (whole ? "whole number" : "number") + "; read as 0");
+    };
+    checkMembers(
+        "Currencies",
+        [&](const std::string& id) {
+            for (const auto& c : currencies)
+                if (c.Id() == id) return true;
+            return false;
+        },
+        [&](const std::string& where, const JsonNode& item, const std::string&) { number(where, item, "Stock", false); });
+    checkMembers(
+        "Tickets",
+        [&](const std::string& id) {
+            for (const Ticket* t : tickets)
+                if (t->Id() == id) return true;
+            return false;
+        },
+        [&](const std::string& where, const JsonNode& item, const std::string& id) {
+            if (const JsonNode* e = SaveText::Member(&item, "Equipped"); e && !SaveText::IsBool(e))
+                file.Problem(where + " \"Equipped\" is not True or False; read as False");
+            number(where, item, "Quantity", false);
+            const Ticket* ticket = nullptr;
+            for (const Ticket* t : tickets)
+                if (t->Id() == id) ticket = t;
+            if (dynamic_cast<const TicketCar*>(ticket)) number(where, item, "Car", true);
+            if (dynamic_cast<const TicketCarUpgrade*>(ticket))
+                for (const char* m : {"Car", "Upgrade Type", "Upgrade Level"}) number(where, item, m, true);
+        });
+    if (const JsonNode* date = SaveText::Member(&root, "Reward Date");
+        date && !(date->is_string() && SaveText::ParseDate(date->get_ref<const std::string&>())))
+        file.Problem("\"Reward Date\" cannot be read; using now");
+}
+
+} // namespace
 
 void Store::Read() {
     if (!m_initialized) return;
-    std::optional<fs::path> file = SaveFileLocation();
+    engine::StateFile* file = SaveFile();
     if (!file) {
         engine::Log::Error("Store: no files folder from the Java side; the save file is not read");
         return;
     }
-    std::error_code ec;
-    bool exists = fs::exists(*file, ec);
-    if (!exists && !ec) return; // first start: the catalogue values stay
-
-    std::optional<std::string> text = ec ? std::nullopt : engine::AtomicFile::Read(*file);
-    if (!text) {
-        SetAside(*file, "cannot be read");
-        return;
-    }
-    JsonNode root = JsonNode::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        SetAside(*file, "is not valid JSON");
-        return;
-    }
-    if (!root.is_object()) {
-        SetAside(*file, "is not a JSON object");
-        return;
-    }
+    std::optional<JsonNode> loaded = file->Load();
+    if (!loaded) return; // first start, or a file that could not be used (logged): the catalogue values stay
+    const JsonNode& root = *loaded;
 
     const JsonNode* key = SaveText::Member(&root, "Key");
     if (!key || !key->is_string() || key->get_ref<const std::string&>() != m_key) {
-        engine::Log::Warning("Store: the save file " + file->string() +
-                             " has another key and is ignored; the next save replaces it");
+        // Another game's or version's progress: not ours to merge, and not ours to destroy.
+        file->KeepAside(key ? "has another key" : "has no key");
         return;
     }
+    CheckSaveFile(root, m_currencies, m_tickets, *file);
 
-    if (const JsonNode* date = SaveText::Member(&root, "Reward Date")) {
-        std::optional<std::chrono::system_clock::time_point> when;
-        if (date->is_string()) when = SaveText::ParseDate(date->get_ref<const std::string&>());
-        if (when)
-            m_rewardDate = *when;
-        else
-            engine::Log::Warning("Store: the reward date in " + file->string() + " cannot be read; using now");
-    }
+    if (const JsonNode* date = SaveText::Member(&root, "Reward Date"))
+        if (date->is_string())
+            if (auto when = SaveText::ParseDate(date->get_ref<const std::string&>())) m_rewardDate = *when;
 
     if (const JsonNode* currencies = SaveText::Member(&root, "Currencies"))
         for (auto& c : m_currencies) c.Parse(SaveText::Member(currencies, c.Id()));
 
     if (const JsonNode* tickets = SaveText::Member(&root, "Tickets"))
         for (Ticket* t : m_tickets) t->Parse(SaveText::Member(tickets, t->Id()));
+    file->EndRead();
 }
 
 void Store::resetStore() {

@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class StateFile;
+}
+
 namespace Market {
 
 class ITransaction;
@@ -30,6 +34,11 @@ class ITransaction;
 // runs on the catalogue; if it cannot be moved, the store refuses to save over it.
 class Store : public engine::Component {
 public:
+    // Amounts are held exactly up to here; a change beyond it is refused.
+    static constexpr double kMaxExact = 9007199254740992.0; // 2^53
+    // A save file is a few kilobytes; anything near this is not one of ours.
+    static constexpr std::size_t kSaveFileLimit = 1u << 20;
+
     // Catalogue from StoreCatalogue::DefaultPath().
     Store();
     explicit Store(std::filesystem::path cataloguePath);
@@ -50,9 +59,9 @@ public:
     int getUpgradesQuantity() const;
 
     // Stock of the first currency (0 without one); setting does nothing without one.
-    float Coins() const;
-    void SetCoins(float coins);
-    void GainCoins(float amount) { SetCoins(Coins() + amount); }
+    double Coins() const;
+    void SetCoins(double coins);
+    void GainCoins(double amount) { SetCoins(Coins() + amount); }
 
     const std::string& FilePath() const { return m_filePath; }
     const std::string& Key() const { return m_key; }
@@ -60,12 +69,12 @@ public:
     bool Initialized() const { return m_initialized; }
 
     // Primitives of the transactions; each returns whether it acted and changes nothing otherwise.
-    bool Give(Currency* currency, float quantity);     // fails only without a currency (0 succeeds)
-    bool Give(Ticket* ticket, float quantity);         // fails without a ticket or for 0
-    bool Give(std::string_view id, float quantity);    // a ticket of that id first, else a currency
-    bool Take(Ticket* ticket, float quantity);         // fails without a ticket, for 0 or above quantity
-    bool Take(Currency* currency, float quantity);     // fails without a currency or above the stock
-    bool Enough(const Currency* currency, float quantity) const;
+    bool Give(Currency* currency, double quantity);     // fails only without a currency (0 succeeds)
+    bool Give(Ticket* ticket, double quantity);         // fails without a ticket or for 0
+    bool Give(std::string_view id, double quantity);    // a ticket of that id first, else a currency
+    bool Take(Ticket* ticket, double quantity);         // fails without a ticket, for 0 or above quantity
+    bool Take(Currency* currency, double quantity);     // fails without a currency or above the stock
+    bool Enough(const Currency* currency, double quantity) const;
     bool Equip(Ticket* ticket);                        // fails without a ticket or when not owned
     bool Unequip(Ticket* ticket);                      // fails without a ticket or when not equipped
     bool IsEquipped(const Ticket* ticket) const;
@@ -81,6 +90,7 @@ public:
 
     // Writes the whole state (atomically). False (logged) before initialisation, without a files
     // folder, when a damaged file could not be moved aside, or when the write failed.
+    // A purchase (Buy, buyCar, buyCarUpgrade) saves once, when it is complete.
     bool Save();
     // Merges the save file into the catalogue values (quantities add, stocks and levels replace).
     void Read();
@@ -108,7 +118,8 @@ private:
     void Adopt(StoreCatalogue&& catalogue);
     void TransactionCompleted(ITransaction& transaction);
     void TransactionRejected(ITransaction& transaction);
-    void SetAside(const std::filesystem::path& file, const std::string& reason);
+    engine::StateFile* SaveFile();
+    static bool Exact(double current, double change, const std::string& id);
     std::string SerializeState() const;
 
     std::vector<TicketCarUpgrade> m_upgrades;
@@ -125,8 +136,9 @@ private:
     std::filesystem::path cataloguePath_;
     std::optional<StoreCatalogue> catalogue_;
     bool fallbackCatalogue_ = false;
-    // A damaged save could not be moved aside: writing would destroy the player's data.
-    bool keepOffFile_ = false;
+    std::unique_ptr<engine::StateFile> m_saveFile;
+    int m_purchasing = 0;
+    bool m_saveAfterPurchase = false;
 };
 
 } // namespace Market

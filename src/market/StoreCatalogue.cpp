@@ -112,7 +112,7 @@ StoreCatalogue Build(const Json& root) {
         std::string id = Text(e, "id", where, true);
         claim(id, where);
         c.currencies.emplace_back(id, Text(e, "name", where, false),
-                                  static_cast<float>(Number(e, "stock", where, 0)));
+                                  static_cast<double>(Number(e, "stock", where, 0)));
     }
     if (c.currencies.empty() || c.currencies.front().Id() != "coin")
         Fault("currencies", "the first currency must be \"coin\"");
@@ -124,7 +124,7 @@ StoreCatalogue Build(const Json& root) {
         claim(id, where);
         std::string name = Text(e, "name", where, false);
         std::string description = Text(e, "description", where, false);
-        auto quantity = static_cast<float>(Number(e, "quantity", where, 0));
+        auto quantity = static_cast<double>(Number(e, "quantity", where, 0));
         std::unique_ptr<Ticket> ticket;
         if (e.contains("contents")) {
             const Json& contents = e["contents"];
@@ -134,7 +134,7 @@ StoreCatalogue Build(const Json& root) {
                 std::string inner = where + ".contents[" + std::to_string(k) + "]";
                 if (!contents[k].is_object()) Fault(inner, "must be an object");
                 packItems.push_back({Text(contents[k], "item", inner, true),
-                                     static_cast<float>(Number(contents[k], "quantity", inner, 0))});
+                                     static_cast<double>(Number(contents[k], "quantity", inner, 0))});
             }
             ticket = std::make_unique<TicketPack>(id, name, description, quantity, std::move(packItems));
         } else {
@@ -161,7 +161,7 @@ StoreCatalogue Build(const Json& root) {
         TicketCarUpgrade ticket(car, type, level, std::move(list), Text(e, "name", where, false),
                                 Text(e, "description", where, false));
         claim(ticket.Id(), where);
-        ticket.SetQuantity(static_cast<float>(Number(e, "quantity", where, 0)));
+        ticket.SetQuantity(static_cast<double>(Number(e, "quantity", where, 0)));
         ticket.SetEquipped(Flag(e, "equipped", where));
         c.upgrades.push_back(std::move(ticket));
     }
@@ -173,7 +173,7 @@ StoreCatalogue Build(const Json& root) {
         int price = WholeNumber(Required(e, "price", where), where, "\"price\"");
         TicketCar ticket(car, price, Text(e, "name", where, false), Text(e, "description", where, false));
         claim(ticket.Id(), where);
-        ticket.SetQuantity(static_cast<float>(Number(e, "quantity", where, 0)));
+        ticket.SetQuantity(static_cast<double>(Number(e, "quantity", where, 0)));
         ticket.SetEquipped(Flag(e, "equipped", where));
         c.cars.push_back(std::move(ticket));
     }

@@ -11,7 +11,7 @@ namespace Market {
 class Ticket : public IItemStorageable {
 public:
     // Starts unequipped.
-    Ticket(std::string id, std::string name, std::string description, float quantity);
+    Ticket(std::string id, std::string name, std::string description, double quantity);
     ~Ticket() override = default;
 
     const std::string& Id() const { return m_id; }
@@ -22,8 +22,8 @@ public:
     void SetName(std::string name) { m_name = std::move(name); }
     bool Equipped() const { return m_equipped; }
     void SetEquipped(bool equipped) { m_equipped = equipped; }
-    float Quantity() const { return m_quantity; }
-    void SetQuantity(float quantity) { m_quantity = quantity; }
+    double Quantity() const { return m_quantity; }
+    void SetQuantity(double quantity) { m_quantity = quantity; }
 
     virtual bool IsBought() const { return m_quantity > 0; }
     // {"Equipped": "True"|"False", "Quantity": "<decimal>"}; kinds append their members.
@@ -40,7 +40,7 @@ protected:
     std::string m_description;
     std::string m_name;
     bool m_equipped = false;
-    float m_quantity = 0;
+    double m_quantity = 0;
 };
 
 } // namespace Market

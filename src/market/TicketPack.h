@@ -9,13 +9,13 @@ namespace Market {
 // What one pack gives: `quantity` of the ticket or currency whose id is `item`.
 struct PackItem {
     std::string item;
-    float quantity = 0;
+    double quantity = 0;
 };
 
 // A bundle of tickets and currencies bought as one.
 class TicketPack : public Ticket {
 public:
-    TicketPack(std::string id, std::string name, std::string description, float quantity,
+    TicketPack(std::string id, std::string name, std::string description, double quantity,
                std::vector<PackItem> items = {});
 
     const std::vector<PackItem>& Items() const { return m_items; }

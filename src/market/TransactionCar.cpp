@@ -5,6 +5,6 @@
 namespace Market {
 
 TransactionCar::TransactionCar(TicketCar* car, Currency* currency)
-    : TransactionVirtual(car ? static_cast<float>(car->getPrice()) : 0.f, 1, car, currency, true) {}
+    : TransactionVirtual(car ? static_cast<double>(car->getPrice()) : 0.f, 1, car, currency, true) {}
 
 } // namespace Market

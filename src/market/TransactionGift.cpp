@@ -4,7 +4,7 @@
 
 namespace Market {
 
-TransactionGift::TransactionGift(float quantity, Market::Ticket* ticket, bool buyOnce)
+TransactionGift::TransactionGift(double quantity, Market::Ticket* ticket, bool buyOnce)
     : m_quantity(quantity), m_ticket(ticket), m_buyOnce(buyOnce) {}
 
 bool TransactionGift::Excecute() {

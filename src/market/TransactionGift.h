@@ -6,12 +6,12 @@ namespace Market {
 // Gives a ticket for free. Price reads 0 and Exchange none; writing them does nothing.
 class TransactionGift : public ITransaction {
 public:
-    TransactionGift(float quantity, Market::Ticket* ticket, bool buyOnce);
+    TransactionGift(double quantity, Market::Ticket* ticket, bool buyOnce);
 
-    float Price() const override { return 0; }
-    void SetPrice(float) override {}
-    float Quantity() const override { return m_quantity; }
-    void SetQuantity(float quantity) override { m_quantity = quantity; }
+    double Price() const override { return 0; }
+    void SetPrice(double) override {}
+    double Quantity() const override { return m_quantity; }
+    void SetQuantity(double quantity) override { m_quantity = quantity; }
     Market::Ticket* Ticket() const override { return m_ticket; }
     void SetTicket(Market::Ticket* ticket) override { m_ticket = ticket; }
     Currency* Exchange() const override { return nullptr; }
@@ -23,7 +23,7 @@ public:
     bool Excecute() override;
 
 private:
-    float m_quantity;
+    double m_quantity;
     Market::Ticket* m_ticket;
     bool m_buyOnce;
 };

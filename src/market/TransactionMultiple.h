@@ -13,10 +13,10 @@ class TransactionMultiple : public ITransaction {
 public:
     explicit TransactionMultiple(const std::vector<std::shared_ptr<ITransaction>>& transactions);
 
-    float Price() const override { return 0; }
-    void SetPrice(float) override {}
-    float Quantity() const override { return 0; }
-    void SetQuantity(float) override {}
+    double Price() const override { return 0; }
+    void SetPrice(double) override {}
+    double Quantity() const override { return 0; }
+    void SetQuantity(double) override {}
     Market::Ticket* Ticket() const override { return nullptr; }
     void SetTicket(Market::Ticket*) override {}
     Currency* Exchange() const override { return nullptr; }

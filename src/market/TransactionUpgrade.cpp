@@ -7,11 +7,11 @@
 namespace Market {
 
 namespace {
-float NextLevelPrice(const TicketCarUpgrade* upgrade) {
+double NextLevelPrice(const TicketCarUpgrade* upgrade) {
     if (!upgrade) return 0;
     // At the top there is no price; infinity keeps the purchase refused rather than free.
-    if (!upgrade->HasNextLevel()) return std::numeric_limits<float>::infinity();
-    return static_cast<float>(upgrade->actualPrice());
+    if (!upgrade->HasNextLevel()) return std::numeric_limits<double>::infinity();
+    return static_cast<double>(upgrade->actualPrice());
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 
 namespace Market {
 
-TransactionVirtual::TransactionVirtual(float price, float quantity, Market::Ticket* ticket, Currency* currency,
+TransactionVirtual::TransactionVirtual(double price, double quantity, Market::Ticket* ticket, Currency* currency,
                                        bool buyOnce)
     : m_price(price), m_quantity(quantity), m_ticket(ticket), m_currency(currency), m_buyOnce(buyOnce) {}
 
@@ -16,7 +16,7 @@ bool TransactionVirtual::Excecute() {
         return Refuse();
     }
     if (m_buyOnce && m_ticket && m_ticket->IsBought()) return Refuse();
-    const float amount = m_quantity * m_price;
+    const double amount = m_quantity * m_price;
     if (!store->Enough(m_currency, amount)) return Refuse();
     if (!store->Give(m_ticket, m_quantity)) return Refuse();
     if (!store->Take(m_currency, amount)) return Refuse();

@@ -6,12 +6,12 @@ namespace Market {
 // Buys `quantity` units of a ticket at `price` each, paid from a currency. All or nothing.
 class TransactionVirtual : public ITransaction {
 public:
-    TransactionVirtual(float price, float quantity, Market::Ticket* ticket, Currency* currency, bool buyOnce);
+    TransactionVirtual(double price, double quantity, Market::Ticket* ticket, Currency* currency, bool buyOnce);
 
-    float Price() const override { return m_price; }
-    void SetPrice(float price) override { m_price = price; }
-    float Quantity() const override { return m_quantity; }
-    void SetQuantity(float quantity) override { m_quantity = quantity; }
+    double Price() const override { return m_price; }
+    void SetPrice(double price) override { m_price = price; }
+    double Quantity() const override { return m_quantity; }
+    void SetQuantity(double quantity) override { m_quantity = quantity; }
     Market::Ticket* Ticket() const override { return m_ticket; }
     void SetTicket(Market::Ticket* ticket) override { m_ticket = ticket; }
     Currency* Exchange() const override { return m_currency; }
@@ -24,8 +24,8 @@ public:
     bool Excecute() override;
 
 protected:
-    float m_price;
-    float m_quantity;
+    double m_price;
+    double m_quantity;
     Market::Ticket* m_ticket;
     Currency* m_currency;
     bool m_buyOnce;

@@ -8,14 +8,14 @@
 
 namespace Market {
 
-TransactionVirtualPack::TransactionVirtualPack(float price, int quantity, TicketPack* pack, Currency* currency,
+TransactionVirtualPack::TransactionVirtualPack(double price, int quantity, TicketPack* pack, Currency* currency,
                                                bool buyOnce)
     : m_price(price), m_quantity(quantity), m_ticket(pack), m_currency(currency), m_buyOnce(buyOnce) {}
 
-void TransactionVirtualPack::SetQuantity(float quantity) {
+void TransactionVirtualPack::SetQuantity(double quantity) {
     if (std::isnan(quantity)) quantity = 0;
-    float whole = std::trunc(quantity);
-    constexpr float top = static_cast<float>(std::numeric_limits<int>::max());
+    double whole = std::trunc(quantity);
+    constexpr double top = static_cast<double>(std::numeric_limits<int>::max());
     m_quantity = whole >= top ? std::numeric_limits<int>::max()
                  : whole <= -top ? std::numeric_limits<int>::min()
                                  : static_cast<int>(whole);

@@ -9,13 +9,13 @@ class TicketPack;
 // takes the price. A unit that cannot be paid is skipped; bought units are never rolled back.
 class TransactionVirtualPack : public ITransaction {
 public:
-    TransactionVirtualPack(float price, int quantity, TicketPack* pack, Currency* currency, bool buyOnce);
+    TransactionVirtualPack(double price, int quantity, TicketPack* pack, Currency* currency, bool buyOnce);
 
-    float Price() const override { return m_price; }
-    void SetPrice(float price) override { m_price = price; }
+    double Price() const override { return m_price; }
+    void SetPrice(double price) override { m_price = price; }
     // Whole packs; writing keeps the whole part.
-    float Quantity() const override { return static_cast<float>(m_quantity); }
-    void SetQuantity(float quantity) override;
+    double Quantity() const override { return static_cast<double>(m_quantity); }
+    void SetQuantity(double quantity) override;
     Market::Ticket* Ticket() const override;
     // A ticket that is not a pack stores none.
     void SetTicket(Market::Ticket* ticket) override;
@@ -28,7 +28,7 @@ public:
     bool Excecute() override;
 
 private:
-    float m_price;
+    double m_price;
     int m_quantity;
     TicketPack* m_ticket;
     Currency* m_currency;

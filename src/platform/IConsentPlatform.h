@@ -48,6 +48,12 @@ public:
     virtual void LoadAndShowConsentFormIfRequired(Done dismissed) = 0;
     // Forgets the player's answer: the next update asks again where required.
     virtual void Reset() = 0;
+    // Whether the app must offer a way back to the form (a privacy-options entry): the last update
+    // found the form applies to this device, so the player has answered it or will.
+    virtual bool PrivacyOptionsRequired() const = 0;
+    // Shows the form again, whatever the earlier answer, and reports when the player has answered it;
+    // the new answer replaces the old one. An error when no form applies to this device.
+    virtual void ShowPrivacyOptionsForm(Done dismissed) = 0;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/StateFile.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PrivacyPolicyPage.h"
 
@@ -77,7 +78,11 @@ void LocalConsentPlatform::LoadSettings(const fs::path& file) {
         if (!geo.empty() && !ParseGeography(geo, settings_.geography))
             engine::Log::Error("Consent: unknown geography \"" + geo + "\" in " + file.string() + "; using NotEEA");
         settings_.privacyPolicyUrl = TextOf(root, "privacy_policy_url", "");
-        settings_.stateFile = TextOf(root, "state_file", settings_.stateFile);
+        if (std::string name = TextOf(root, "state_file", settings_.stateFile); engine::StateFile::SafeName(name))
+            settings_.stateFile = name;
+        else
+            engine::Log::Error("Consent: the state file name \"" + name + "\" in " + file.string() +
+                               " is not a plain file name; using " + settings_.stateFile);
         if (auto form = root.find("form"); form != root.end() && form->is_object()) {
             auto& t = settings_.form;
             t.title = TextOf(*form, "title", t.title);
@@ -93,27 +98,28 @@ void LocalConsentPlatform::LoadSettings(const fs::path& file) {
 }
 
 void LocalConsentPlatform::LoadState() {
-    std::optional<std::string> text = engine::AtomicFile::Read(stateFile_);
-    if (!text) return;
-    Json root = Json::parse(*text, nullptr, false);
-    if (!root.is_object()) {
-        // Only the answer is lost: the form asks again where it is required.
-        fs::path aside = engine::AtomicFile::MoveAside(stateFile_, "is not a JSON object");
-        engine::Log::Error("Consent: " + stateFile_.string() + " is not a JSON object" +
-                           (aside.empty() ? std::string() : "; kept as " + aside.string()) + ", asking again");
-        return;
-    }
-    const std::string choice = TextOf(root, "choice", "none");
+    state_ = std::make_unique<engine::StateFile>(stateFile_, "Consent", kStateFileLimit);
+    // Only the answer can be lost: the form asks again where it is required.
+    std::optional<Json> root = state_->Load();
+    if (!root) return;
+    for (const char* key : {"choice", "status"})
+        if (auto it = root->find(key); it != root->end() && !it->is_string())
+            state_->Problem(std::string("\"") + key + "\" is not a text");
+    const std::string choice = TextOf(*root, "choice", "none");
     choice_ = choice == "accepted" ? Choice::Accepted : choice == "declined" ? Choice::Declined : Choice::None;
-    status_ = StatusFromName(TextOf(root, "status", "Unknown"));
+    if (choice_ == Choice::None && choice != "none") state_->Problem("\"choice\" is not accepted, declined or none; read as none");
+    const std::string status = TextOf(*root, "status", "Unknown");
+    status_ = StatusFromName(status);
+    if (status_ == ConsentStatus::Unknown && status != ConsentStatusName(ConsentStatus::Unknown))
+        state_->Problem("\"status\" is not a consent status; read as Unknown");
+    state_->EndRead();
 }
 
 bool LocalConsentPlatform::SaveState() {
     Json root = Json::object();
     root["choice"] = ChoiceName(choice_);
     root["status"] = ConsentStatusName(status_);
-    if (!engine::AtomicFile::EnsureDir(stateFile_.parent_path())) return false;
-    return engine::AtomicFile::Write(stateFile_, root.dump(2) + "\n");
+    return state_->Save(root.dump(2) + "\n");
 }
 
 void LocalConsentPlatform::Post(std::function<void()> fn) {
@@ -158,6 +164,10 @@ void LocalConsentPlatform::LoadAndShowConsentFormIfRequired(Done dismissed) {
         });
         return;
     }
+    OpenForm(std::move(dismissed));
+}
+
+void LocalConsentPlatform::OpenForm(Done dismissed) {
     formWaiting_.push_back(std::move(dismissed));
     if (form_) return;
     ++formsShown_;
@@ -165,6 +175,20 @@ void LocalConsentPlatform::LoadAndShowConsentFormIfRequired(Done dismissed) {
                                      [this, alive = std::weak_ptr<int>(alive_)](bool accepted) {
                                          if (!alive.expired()) OnAnswer(accepted);
                                      });
+}
+
+bool LocalConsentPlatform::PrivacyOptionsRequired() const {
+    return status_ == ConsentStatus::Required || status_ == ConsentStatus::Obtained;
+}
+
+void LocalConsentPlatform::ShowPrivacyOptionsForm(Done dismissed) {
+    if (!PrivacyOptionsRequired()) {
+        Post([dismissed = std::move(dismissed)] {
+            if (dismissed) dismissed(ConsentError{2, "no consent form applies to this device"});
+        });
+        return;
+    }
+    OpenForm(std::move(dismissed));
 }
 
 void LocalConsentPlatform::OnAnswer(bool accepted) {

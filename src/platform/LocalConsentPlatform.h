@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class StateFile;
+}
+
 namespace platform {
 
 // The consent platform on desktop. Whether consent is required follows the region the player is
@@ -38,6 +42,8 @@ public:
     LocalConsentPlatform& operator=(const LocalConsentPlatform&) = delete;
 
     static std::filesystem::path DefaultSettingsPath();
+    // The state is two words; a bigger file is not one of ours.
+    static constexpr std::size_t kStateFileLimit = 64u << 10;
     // "EEA" or "NotEEA", any letter case; false for anything else.
     static bool ParseGeography(std::string_view text, Geography& out);
     static const char* GeographyName(Geography geography);
@@ -50,6 +56,9 @@ public:
     void LoadAndShowConsentFormIfRequired(Done dismissed) override;
     // Also closes an open form; its callers hear an error.
     void Reset() override;
+    bool PrivacyOptionsRequired() const override;
+    // A form asked for while one is open answers both callers.
+    void ShowPrivacyOptionsForm(Done dismissed) override;
 
     const Settings& settings() const { return settings_; }
     void SetGeography(Geography geography) { settings_.geography = geography; }
@@ -72,10 +81,12 @@ private:
     bool SaveState();
     void Post(std::function<void()> fn);
     void OnAnswer(bool accepted);
+    void OpenForm(Done dismissed);
     void Dismiss(const std::optional<ConsentError>& error);
 
     Settings settings_;
     std::filesystem::path stateFile_;
+    std::unique_ptr<engine::StateFile> state_;
     ConsentStatus status_ = ConsentStatus::Unknown;
     Choice choice_ = Choice::None;
     std::optional<ConsentError> updateError_;

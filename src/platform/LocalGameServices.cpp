@@ -3,10 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/StateFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <system_error>
 
@@ -31,6 +33,8 @@ LocalGameServices::LocalGameServices(fs::path catalogue) {
     LoadState();
 }
 
+LocalGameServices::~LocalGameServices() = default;
+
 fs::path LocalGameServices::DefaultCataloguePath() {
     return engine::DataPaths::GameFile("game_services.json");
 }
@@ -43,7 +47,10 @@ void LocalGameServices::LoadCatalogue(const fs::path& file) {
         engine::Log::Error("GameServices: identifiers " + file.string() +
                            " are missing or not a JSON object; no achievement or leaderboard can be reported");
     } else {
-        if (std::string name = TextOf(root, "stateFile"); !name.empty()) stateName = name;
+        if (std::string name = TextOf(root, "stateFile"); engine::StateFile::SafeName(name)) stateName = name;
+        else if (!name.empty())
+            engine::Log::Error("GameServices: the state file name \"" + name + "\" in " + file.string() +
+                               " is not a plain file name; using " + stateName);
         auto read = [&](const char* list, auto add) {
             auto it = root.find(list);
             if (it == root.end() || !it->is_array()) {
@@ -70,49 +77,58 @@ void LocalGameServices::LoadCatalogue(const fs::path& file) {
 }
 
 void LocalGameServices::LoadState() {
-    std::error_code ec;
-    if (!fs::exists(stateFile_, ec) && !ec) return;
-    std::optional<std::string> text = ec ? std::nullopt : engine::AtomicFile::Read(stateFile_);
-    Json root = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
-    if (!root.is_object()) {
-        std::string reason = text ? "is not a JSON object" : "cannot be read";
-        fs::path aside = engine::AtomicFile::MoveAside(stateFile_, reason);
-        if (aside.empty()) {
-            keepOffState_ = true;
-            engine::Log::Error("GameServices: " + stateFile_.string() + " " + reason +
-                               " and could not be moved aside; progress is not saved over it");
-        } else {
-            engine::Log::Error("GameServices: " + stateFile_.string() + " " + reason + "; kept as " + aside.string() +
-                               ", starting with no progress");
+    state_ = std::make_unique<engine::StateFile>(stateFile_, "GameServices", kStateFileLimit);
+    std::optional<Json> root = state_->Load();
+    if (!root) return; // no progress yet, or a file set aside or left alone (logged)
+    engine::StateFile& state = *state_;
+    // Each section maps identifiers to objects; the identifiers file decides what exists.
+    auto section = [&](const char* name, auto known, auto read) {
+        auto it = root->find(name);
+        if (it == root->end()) return;
+        if (!it->is_object()) return state.Problem(std::string("\"") + name + "\" is not an object; left out");
+        for (auto e = it->begin(); e != it->end(); ++e) {
+            const std::string where = std::string(name) + " \"" + e.key() + "\"";
+            if (!known(e.key())) state.Problem(where + " is not in the identifiers; dropped");
+            else if (!e->is_object()) state.Problem(where + " is not an object; left out");
+            else read(where, e.key(), *e);
         }
-        return;
-    }
-    // Unknown ids are dropped: the identifiers file decides what exists.
-    if (auto it = root.find("achievements"); it != root.end() && it->is_object())
-        for (auto& a : achievements_) {
-            auto e = it->find(a.id);
-            if (e == it->end() || !e->is_object()) continue;
-            if (auto p = e->find("progress"); p != e->end() && p->is_number())
-                a.progress = std::clamp(p->get<double>(), 0.0, 100.0);
-            if (auto u = e->find("unlocked"); u != e->end() && u->is_boolean()) a.unlocked = u->get<bool>();
-        }
-    if (auto it = root.find("leaderboards"); it != root.end() && it->is_object())
-        for (auto& l : leaderboards_) {
-            auto e = it->find(l.id);
-            if (e == it->end() || !e->is_object()) continue;
-            if (auto b = e->find("best"); b != e->end() && b->is_number_integer()) {
-                l.best = b->get<std::int64_t>();
-                l.hasScore = true;
+    };
+    section(
+        "achievements", [&](const std::string& id) { return MutableAchievement(id) != nullptr; },
+        [&](const std::string& where, const std::string& id, const Json& e) {
+            Achievement& a = *MutableAchievement(id);
+            if (auto p = e.find("progress"); p != e.end()) {
+                if (p->is_number()) a.progress = std::clamp(p->get<double>(), 0.0, 100.0);
+                else state.Problem(where + " \"progress\" is not a number; read as 0");
             }
-            if (auto r = e->find("reports"); r != e->end() && r->is_number_integer()) l.reports = r->get<int>();
-        }
+            if (auto u = e.find("unlocked"); u != e.end()) {
+                if (u->is_boolean()) a.unlocked = u->get<bool>();
+                else state.Problem(where + " \"unlocked\" is not true or false; read as false");
+            }
+        });
+    section(
+        "leaderboards", [&](const std::string& id) { return MutableLeaderboard(id) != nullptr; },
+        [&](const std::string& where, const std::string& id, const Json& e) {
+            Leaderboard& l = *MutableLeaderboard(id);
+            if (auto b = e.find("best"); b != e.end()) {
+                if (b->is_number_integer()) {
+                    l.best = b->get<std::int64_t>();
+                    l.hasScore = true;
+                } else {
+                    state.Problem(where + " \"best\" is not a whole number; left out");
+                }
+            }
+            if (auto r = e.find("reports"); r != e.end()) {
+                if (r->is_number_integer() && r->get<std::int64_t>() >= 0 && r->get<std::int64_t>() <= INT_MAX)
+                    l.reports = static_cast<int>(r->get<std::int64_t>());
+                else
+                    state.Problem(where + " \"reports\" is not a count; read as 0");
+            }
+        });
+    state.EndRead();
 }
 
 bool LocalGameServices::SaveState() {
-    if (keepOffState_) {
-        engine::Log::Error("GameServices: not saving over the damaged " + stateFile_.string());
-        return false;
-    }
     Json root = Json::object();
     Json achievements = Json::object();
     for (const auto& a : achievements_)
@@ -122,7 +138,7 @@ bool LocalGameServices::SaveState() {
         if (l.hasScore) leaderboards[l.id] = Json{{"best", l.best}, {"reports", l.reports}};
     root["achievements"] = std::move(achievements);
     root["leaderboards"] = std::move(leaderboards);
-    return engine::AtomicFile::Write(stateFile_, root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return state_->Save(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void LocalGameServices::Trace(const std::string& message) const {

@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class StateFile;
+}
 
 namespace platform {
 
@@ -41,6 +46,9 @@ public:
 
     // Identifiers from `catalogue`; the state file named there, in the progress folder, is loaded now.
     explicit LocalGameServices(std::filesystem::path catalogue = DefaultCataloguePath());
+    ~LocalGameServices() override;
+    // The state is a few entries per identifier; a bigger file is not one of ours.
+    static constexpr std::size_t kStateFileLimit = 1u << 20;
 
     static std::filesystem::path DefaultCataloguePath();
 
@@ -94,7 +102,7 @@ private:
     std::vector<Achievement> achievements_;
     std::vector<Leaderboard> leaderboards_;
     std::filesystem::path stateFile_;
-    bool keepOffState_ = false;
+    std::unique_ptr<engine::StateFile> state_;
     bool signedIn_ = false;
     bool activated_ = false;
     bool debugLogging_ = false;

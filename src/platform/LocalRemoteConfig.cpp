@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/StateFile.h"
 #include "engine/net/WebRequestSystem.h"
 #include "platform/MainThreadDispatcher.h"
 
@@ -100,6 +101,30 @@ template <class T> T Read(const Json& root, const char* key, T fallback) {
     }
 }
 
+template <class T> T Other(const T& v) {
+    if constexpr (std::is_same_v<T, bool>) return !v;
+    else if constexpr (std::is_same_v<T, std::string>) return v + "?";
+    else return v + 1;
+}
+
+// Read, for the state file: a member of the wrong kind is named (the file is then kept aside).
+template <class T> T Checked(engine::StateFile& state, const Json& root, const char* key, T fallback) {
+    T value = Read<T>(root, key, fallback);
+    // Reading with another fallback tells a stored value equal to the fallback from a refused one.
+    if (root.contains(key) && value == fallback && Read<T>(root, key, Other(fallback)) != value)
+        state.Problem(std::string("\"") + key + "\" is of the wrong kind; left out");
+    return value;
+}
+
+std::map<std::string, std::string> CheckedMap(engine::StateFile& state, const Json& root, const char* key) {
+    auto it = root.find(key);
+    if (it != root.end() && !it->is_object()) state.Problem(std::string("\"") + key + "\" is not an object; left out");
+    if (it != root.end() && it->is_object())
+        for (auto e = it->begin(); e != it->end(); ++e)
+            if (!e->is_string()) state.Problem(std::string("\"") + key + "\" value \"" + e.key() + "\" is not a text; left out");
+    return JsonMap(root, key);
+}
+
 // A time in seconds from the settings file, kept where the clock arithmetic stays sound.
 double Seconds(double value, double lo, double hi) { return std::isfinite(value) ? std::clamp(value, lo, hi) : lo; }
 
@@ -151,47 +176,36 @@ void LocalRemoteConfig::LoadSettings(const fs::path& file) {
         settings_.timeoutSeconds = Seconds(settings_.timeoutSeconds, 0.1, 600);
         settings_.connectTimeoutSeconds = Seconds(settings_.connectTimeoutSeconds, 0.1, 600);
         settings_.throttleSeconds = Seconds(settings_.throttleSeconds, 0, 30 * 24 * 3600.0);
-        if (auto name = Read<std::string>(root, "state_file", ""); !name.empty()) settings_.stateFile = name;
+        if (auto name = Read<std::string>(root, "state_file", ""); engine::StateFile::SafeName(name))
+            settings_.stateFile = name;
+        else if (!name.empty())
+            engine::Log::Error("RemoteConfig: the state file name \"" + name + "\" in " + file.string() +
+                               " is not a plain file name; using " + settings_.stateFile);
     }
     stateFile_ = engine::DataPaths::SettingsDir() / settings_.stateFile;
 }
 
 void LocalRemoteConfig::LoadState() {
-    std::error_code ec;
-    if (!fs::exists(stateFile_, ec) && !ec) return;
-    std::optional<std::string> text = ec ? std::nullopt : engine::AtomicFile::Read(stateFile_);
-    Json root = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
-    if (!root.is_object()) {
-        std::string reason = text ? "is not a JSON object" : "cannot be read";
-        fs::path aside = engine::AtomicFile::MoveAside(stateFile_, reason);
-        if (aside.empty()) {
-            keepOffState_ = true;
-            engine::Log::Error("RemoteConfig: " + stateFile_.string() + " " + reason +
-                               " and could not be moved aside; it is not saved over");
-        } else {
-            engine::Log::Error("RemoteConfig: " + stateFile_.string() + " " + reason + "; kept as " +
-                               aside.string() + ", starting with the defaults only");
-        }
-        return;
-    }
-    active_ = JsonMap(root, "active");
-    fetched_ = JsonMap(root, "fetched");
-    hasFetch_ = Read<bool>(root, "has_fetch", false);
-    fetchedPending_ = hasFetch_ && Read<bool>(root, "fetched_pending", false);
-    fetchedFrom_ = Read<std::string>(root, "fetched_from", "");
-    info_.fetchTime = FromMillis(Read<std::int64_t>(root, "fetch_time_ms", 0));
-    info_.throttledEndTime = FromMillis(Read<std::int64_t>(root, "throttled_until_ms", 0));
-    info_.lastFetchStatus = StatusFromName(Read<std::string>(root, "last_fetch_status", "Pending"));
-    info_.lastFetchFailureReason = ReasonFromName(Read<std::string>(root, "last_failure_reason", "Invalid"));
+    state_ = std::make_unique<engine::StateFile>(stateFile_, "RemoteConfig", kStateFileLimit);
+    std::optional<Json> loaded = state_->Load();
+    if (!loaded) return; // nothing fetched yet, or a file set aside or left alone (logged)
+    const Json& root = *loaded;
+    engine::StateFile& state = *state_;
+    active_ = CheckedMap(state, root, "active");
+    fetched_ = CheckedMap(state, root, "fetched");
+    hasFetch_ = Checked<bool>(state, root, "has_fetch", false);
+    fetchedPending_ = Checked<bool>(state, root, "fetched_pending", false) && hasFetch_;
+    fetchedFrom_ = Checked<std::string>(state, root, "fetched_from", "");
+    info_.fetchTime = FromMillis(Checked<std::int64_t>(state, root, "fetch_time_ms", 0));
+    info_.throttledEndTime = FromMillis(Checked<std::int64_t>(state, root, "throttled_until_ms", 0));
+    info_.lastFetchStatus = StatusFromName(Checked<std::string>(state, root, "last_fetch_status", "Pending"));
+    info_.lastFetchFailureReason = ReasonFromName(Checked<std::string>(state, root, "last_failure_reason", "Invalid"));
     // A fetch that was running when the app stopped never finished.
     if (info_.lastFetchStatus == LastFetchStatus::Pending && hasFetch_) info_.lastFetchStatus = LastFetchStatus::Success;
+    state.EndRead();
 }
 
 bool LocalRemoteConfig::SaveState() {
-    if (keepOffState_) {
-        engine::Log::Error("RemoteConfig: not saving over the damaged " + stateFile_.string());
-        return false;
-    }
     Json root = Json::object();
     root["active"] = MapJson(active_);
     root["fetched"] = MapJson(fetched_);
@@ -202,8 +216,7 @@ bool LocalRemoteConfig::SaveState() {
     root["throttled_until_ms"] = ToMillis(info_.throttledEndTime);
     root["last_fetch_status"] = LastFetchStatusName(info_.lastFetchStatus);
     root["last_failure_reason"] = FetchFailureReasonName(info_.lastFetchFailureReason);
-    if (!engine::AtomicFile::EnsureDir(stateFile_.parent_path())) return false;
-    return engine::AtomicFile::Write(stateFile_, root.dump(2) + "\n");
+    return state_->Save(root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 Clock::time_point LocalRemoteConfig::Now() const { return clock_ ? clock_() : Clock::now(); }

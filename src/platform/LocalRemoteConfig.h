@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class StateFile;
+}
+
 namespace platform {
 
 // The remote-configuration service on desktop. Values come from a URL that answers with one JSON
@@ -43,6 +47,8 @@ public:
     LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
 
     static std::filesystem::path DefaultSettingsPath();
+    // The state holds the fetched values; a bigger file is not one of ours.
+    static constexpr std::size_t kStateFileLimit = 4u << 20;
     // The server's answer as key -> text, as the class comment describes (nulls left out); false when
     // the body is not one JSON object.
     static bool ReadAnswer(std::string_view body, std::map<std::string, std::string>& values);
@@ -93,7 +99,7 @@ private:
 
     Settings settings_;
     std::filesystem::path stateFile_;
-    bool keepOffState_ = false;
+    std::unique_ptr<engine::StateFile> state_;
     DependencyStatus dependencyStatus_ = DependencyStatus::Available;
     std::function<Clock::time_point()> clock_;
 

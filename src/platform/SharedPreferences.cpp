@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/StateFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,11 +18,13 @@ using Json = nlohmann::json;
 // On disk: one JSON object, ints as JSON integers and texts as JSON strings, so the kind of every
 // key survives a restart without a type tag.
 struct SharedPreferencesStore {
+    explicit SharedPreferencesStore(const fs::path& path) : file(path), state(path, "SharedPreferences", kFileLimit) {}
+    // The ads server's settings are short texts; a bigger file is not one of ours.
+    static constexpr std::size_t kFileLimit = 4u << 20;
     fs::path file;
+    engine::StateFile state;
     mutable std::mutex mutex;
     std::map<std::string, std::variant<int, std::string>, std::less<>> values;
-    // A damaged file that could not be moved aside: writing over it would lose it for good.
-    bool keepOffFile = false;
 };
 
 namespace {
@@ -38,46 +41,31 @@ std::map<fs::path, std::shared_ptr<SharedPreferencesStore>>& Loaded() {
 }
 
 void Load(SharedPreferencesStore& store) {
-    std::error_code ec;
-    if (!fs::exists(store.file, ec)) return;
-    std::optional<std::string> text = engine::AtomicFile::Read(store.file);
-    Json root = text ? Json::parse(*text, nullptr, false) : Json(Json::value_t::discarded);
-    if (!root.is_object()) {
-        std::string reason = text ? "is not a JSON object" : "cannot be read";
-        engine::Log::Error("SharedPreferences: " + store.file.string() + " " + reason +
-                           "; starting with empty preferences");
-        if (engine::AtomicFile::MoveAside(store.file, reason).empty()) store.keepOffFile = true;
-        return;
-    }
-    for (auto& [key, value] : root.items()) {
+    std::optional<nlohmann::ordered_json> root = store.state.Load();
+    if (!root) return; // none yet, or set aside or left alone (logged): the preferences start empty
+    for (auto& [key, value] : root->items()) {
         if (value.is_string()) {
             store.values[key] = value.get<std::string>();
         } else if (value.is_number_integer() && value.get<std::int64_t>() >= INT_MIN &&
                    value.get<std::int64_t>() <= INT_MAX) {
             store.values[key] = static_cast<int>(value.get<std::int64_t>());
         } else {
-            engine::Log::Warning("SharedPreferences: \"" + key + "\" in " + store.file.string() +
-                                 " is neither an int nor a text; left out");
+            store.state.Problem("\"" + key + "\" is neither an int nor a text; left out");
         }
     }
+    store.state.EndRead();
 }
 
 // Called with the store's lock held.
-bool Write(const SharedPreferencesStore& store) {
-    if (store.keepOffFile) {
-        engine::Log::Error("SharedPreferences: not writing " + store.file.string() +
-                           ", which holds a damaged file that could not be moved aside");
-        return false;
-    }
+bool Write(SharedPreferencesStore& store) {
     Json root = Json::object();
     for (const auto& [key, value] : store.values) {
         if (const int* i = std::get_if<int>(&value)) root[key] = *i;
         else root[key] = std::get<std::string>(value);
     }
-    if (!engine::AtomicFile::EnsureDir(store.file.parent_path())) return false;
     // Texts from outside (the ads server) need not be UTF-8, which JSON requires: bad bytes are
     // written as U+FFFD. The value read this run stays as it came.
-    return engine::AtomicFile::Write(store.file, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    return store.state.Save(root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 } // namespace
@@ -86,8 +74,7 @@ std::shared_ptr<SharedPreferences> SharedPreferences::Open(const fs::path& file)
     std::lock_guard lock(RegistryMutex());
     std::shared_ptr<SharedPreferencesStore>& store = Loaded()[file];
     if (!store) {
-        store = std::make_shared<SharedPreferencesStore>();
-        store->file = file;
+        store = std::make_shared<SharedPreferencesStore>(file);
         Load(*store);
     }
     return std::shared_ptr<SharedPreferences>(new SharedPreferences(store));

@@ -57,7 +57,9 @@ protected:
         ads->AddListener(&screen);
     }
     ~AndroidPlatformTest() override {
-        if (ads) ads->RemoveListener(&screen);
+        if (!ads) return;
+        ads->RemoveListener(&screen);
+        if (ads->kelo_initialization == &launcher) ads->RemoveCompleteListener();
     }
     // As the launch starts the library: settings, then consent and the ad start-up.
     void Launch() {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -265,5 +266,51 @@ TEST_F(KeloAdsTest, ImmediateWatchdogStartsTheConsentStepWhenOnline) {
     EXPECT_EQ(platform->calls, (std::vector<std::string>{"UpdateConsentInformation"}));
     EXPECT_FALSE(ads->connectionPending);
 }
+
+} // namespace
+
+namespace {
+
+// A listener left registered when it goes would be called after its memory is freed by the next
+// notification; debug builds stop at its destruction instead.
+#ifndef NDEBUG
+TEST_F(KeloAdsTest, AListenerDestroyedWhileRegisteredTripsTheDebugCheck) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* screen = new RecordingListener;
+            ads->AddListener(screen);
+            delete screen;
+        },
+        "ads listener was destroyed while still registered");
+    struct Launcher : IKeloCompleteListener {
+        void OnInitializationComplete() override {}
+    };
+    EXPECT_DEATH(
+        {
+            auto* launcher = new Launcher;
+            ads->AddCompleteListener(launcher);
+            delete launcher;
+        },
+        "completion listener was destroyed while still set");
+
+    // Removed first, or never registered with a live facade: nothing to say.
+    auto screen = std::make_unique<RecordingListener>();
+    ads->AddListener(screen.get());
+    ads->AddListener(screen.get());
+    ads->RemoveListener(screen.get());
+    EXPECT_TRUE(ads->IsListening(screen.get())) << "added twice, removed once";
+    ads->RemoveListener(screen.get());
+    screen.reset();
+    auto launcher = std::make_unique<Launcher>();
+    ads->AddCompleteListener(launcher.get());
+    ads->RemoveCompleteListener();
+    launcher.reset();
+    auto late = std::make_unique<RecordingListener>();
+    ads->AddListener(late.get());
+    engine::DestroyImmediate(&ads->gameObject());
+    late.reset(); // the facade is gone: its list is gone with it
+}
+#endif
 
 } // namespace

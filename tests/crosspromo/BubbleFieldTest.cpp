@@ -144,13 +144,14 @@ TEST_F(BubbleFieldTest, AnAdArrivingDuringASlideIsDropped) {
     EXPECT_FALSE(first->docked()); // undocked by the newer ad
 }
 
-TEST_F(BubbleFieldTest, AspectChangePutsTheDockedBubbleOnTheOldDockPointThenFollows) {
+TEST_F(BubbleFieldTest, AspectChangeTakesTheDockedBubbleAlongToTheNewDock) {
     BubbleController* b = DockedBubble();
-    const Vector3 oldDock = field->GetDockPosition();
     const float oldWidth = field->cameraBounds.extents.x;
     field->guiCamera()->setAspect(4.f / 3);
     Frame();
-    EXPECT_NEAR(glm::distance(b->transform().position(), oldDock), 0, 1e-3);
+    const Vector3 target = field->GetDockPosition() - 0.35f * field->GetDockOffset();
+    EXPECT_NEAR(glm::distance(b->transform().position(), target), 0, 1e-3);
+    EXPECT_GT(b->transform().position().x, field->cameraBounds.center.x - field->cameraBounds.extents.x);
     EXPECT_NEAR(field->cameraBounds.extents.x, 5 * 4.f / 3, 1e-4);
     EXPECT_LT(field->cameraBounds.extents.x, oldWidth);
     // The right border's inner face 20 % beyond the new half width.

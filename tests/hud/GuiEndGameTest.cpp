@@ -9,6 +9,7 @@
 #include "market/Store.h"
 #include "race/Configuration.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -38,6 +39,7 @@ protected:
     }
     static std::string Text(const engine::Ref<engine::TextMesh>& label) { return label ? label->text() : "<none>"; }
 
+    markettest::DataDir dataDir; // the save file of these tests, before the store is made
     Market::Store* store = nullptr;
 };
 
@@ -160,6 +162,9 @@ TEST_F(EndGamePanel, TheVideosRewardIsPaidOncePerScreen) {
     ASSERT_FLOAT_EQ(store->Coins(), 1234.f);
     screen->OnAdClose(Placements::AdRewarded, true);
     EXPECT_FLOAT_EQ(store->Coins(), 2468.f);
+    // On disk when it is paid, not at some later save: a quit from this screen keeps the reward.
+    const auto saved = nlohmann::json::parse(iotest::ReadBytes(*store->SaveFileLocation()));
+    EXPECT_EQ(saved["Currencies"]["coin"]["Stock"], "2468");
     EXPECT_TRUE(screen->_Popup_Reward->activeSelf());
     EXPECT_EQ(Text(screen->Text_Popup_Reward), "1234");
     EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2468");

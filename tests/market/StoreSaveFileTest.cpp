@@ -4,13 +4,14 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <regex>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace Market;
@@ -140,7 +141,7 @@ TEST_F(StoreSaveFileTest, AFalseEquipNeverClearsACatalogueEquip) {
     EXPECT_TRUE(store->FindCarTicket(ePlayerCarType::CarPontiac)->Equipped());
 }
 
-TEST_F(StoreSaveFileTest, AFileWithAnotherKeyIsIgnoredAndReplacedByTheNextSave) {
+TEST_F(StoreSaveFileTest, AFileWithAnotherKeyIsKeptAsideBeforeTheNextSaveReplacesIt) {
     std::string otherKey = kKey;
     otherKey.back() = otherKey.back() == '1' ? '2' : '1';
     const std::string foreign = R"({"Key":")" + otherKey +
@@ -150,12 +151,16 @@ TEST_F(StoreSaveFileTest, AFileWithAnotherKeyIsIgnoredAndReplacedByTheNextSave) 
     Store* store = MakeStore();
     EXPECT_EQ(store->Coins(), 0.f);
     EXPECT_FALSE(store->FindCarTicket(ePlayerCarType::CarCamaro)->IsBought());
-    EXPECT_TRUE(log.Contains("another key"));
-    EXPECT_TRUE(AsideFiles().empty()) << "a foreign key is not damage";
-    EXPECT_EQ(SaveBytes(), foreign) << "reading never writes";
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(iotest::ReadBytes(aside[0]), foreign) << "80,000 coins of another version are not thrown away";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "another key"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, dir.SaveFile().string()));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].string()));
 
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(nlohmann::json::parse(SaveBytes())["Key"], kKey);
+    EXPECT_EQ(iotest::ReadBytes(aside[0]), foreign);
 }
 
 TEST_F(StoreSaveFileTest, ADamagedFileIsSetAsideIntactAndTheNextSaveWritesAFreshOne) {
@@ -188,66 +193,48 @@ TEST_F(StoreSaveFileTest, ADamagedFileIsSetAsideIntactAndTheNextSaveWritesAFresh
     }
 }
 
-TEST_F(StoreSaveFileTest, AnUnreadableSavePathIsSetAside) {
-    fs::create_directories(dir.SaveFile()); // a folder where the file should be cannot be read
-    iotest::WriteBytes(dir.SaveFile() / "inside", "data");
-    LogCapture log;
-    Store* store = MakeStore();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
-    auto aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(iotest::ReadBytes(aside[0] / "inside"), "data");
-    EXPECT_TRUE(store->Save());
-    EXPECT_TRUE(fs::is_regular_file(dir.SaveFile()));
+// What is no regular file, or far too big to be ours, is left where it is and never saved over.
+TEST_F(StoreSaveFileTest, ASavePathThatIsNoSmallFileIsLeftAloneAndNotSavedOver) {
+    const std::function<void()> setups[] = {
+        [&] {
+            fs::create_directories(dir.SaveFile());
+            iotest::WriteBytes(dir.SaveFile() / "inside", "data");
+        },
+        [&] { fs::create_symlink("/dev/zero", dir.SaveFile()); },
+        [&] { ASSERT_EQ(::mkfifo(dir.SaveFile().c_str(), 0600), 0); },
+        [&] { iotest::WriteBytes(dir.SaveFile(), std::string(Store::kSaveFileLimit + 1, ' ')); },
+    };
+    for (size_t i = 0; i < std::size(setups); ++i) {
+        SCOPED_TRACE(i);
+        setups[i]();
+        const auto before = fs::symlink_status(dir.SaveFile()).type();
+        LogCapture log;
+        Store* store = MakeStore();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, dir.SaveFile().string()));
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_EQ(store->Coins(), 0.f);
+        store->GainCoins(5);
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(fs::symlink_status(dir.SaveFile()).type(), before) << "left where it is";
+        // Once the player moves it away, saving works again.
+        fs::remove_all(dir.SaveFile());
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(nlohmann::json::parse(SaveBytes())["Currencies"]["coin"]["Stock"], "5");
+        engine::DestroyImmediate(&store->gameObject());
+        fs::remove_all(dir.SaveFile());
+    }
 }
-
-// Keeps a folder from being changed while it lives: read-only for a normal user; for root (who
-// ignores permissions) the file system's immutable flag. `locked` is false when neither works here.
-class FolderLock {
-public:
-    explicit FolderLock(fs::path dir) : dir_(std::move(dir)) {
-        if (!iotest::RunningAsRoot()) {
-            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-            locked = true;
-        } else {
-            locked = SetImmutable(true);
-        }
-    }
-    ~FolderLock() { Unlock(); }
-    void Unlock() {
-        if (!locked) return;
-        if (iotest::RunningAsRoot())
-            SetImmutable(false);
-        else
-            fs::permissions(dir_, fs::perms::owner_all);
-        locked = false;
-    }
-    bool locked = false;
-
-private:
-    bool SetImmutable(bool on) {
-        int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-    fs::path dir_;
-};
 
 TEST_F(StoreSaveFileTest, ADamagedFileThatCannotBeMovedIsNeverSavedOver) {
     WriteSave("not json");
-    FolderLock lock(dir.Progress());
-    if (!lock.locked) GTEST_SKIP() << "no way to lock a folder here";
     LogCapture log;
-    Store* store = MakeStore();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "will not save over it"));
-    lock.Unlock();
+    Store* store = nullptr;
+    {
+        // The rename aside is refused as a locked folder would refuse it.
+        iotest::StepHook hook(iotest::FailStep(engine::AtomicFile::Step::MoveAside, EACCES));
+        store = MakeStore();
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be moved aside"));
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not saving over"));
     EXPECT_EQ(SaveBytes(), "not json");
@@ -317,17 +304,17 @@ TEST(SaveTextTest, NumbersAndFlagsReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaf.dump());
-        EXPECT_EQ(SaveText::ToFloat(&c.leaf), c.number);
+        EXPECT_EQ(SaveText::ToNumber(&c.leaf), c.number);
         EXPECT_EQ(SaveText::ToBool(&c.leaf), c.flag);
     }
-    EXPECT_EQ(SaveText::ToFloat(nullptr), 0.f);
+    EXPECT_EQ(SaveText::ToNumber(nullptr), 0.f);
     EXPECT_EQ(SaveText::ToInt(nullptr), 0);
     J level("2.9");
     EXPECT_EQ(SaveText::ToInt(&level), 2);
     for (float v : {0.f, 1.f, 0.1f, 123.25f, 400000.f, 16777216.f, 3.4e38f, -7.5f}) {
-        J text(SaveText::Float(v));
+        J text(SaveText::Number(v));
         EXPECT_EQ(text.get<std::string>().find('e'), std::string::npos) << v;
-        EXPECT_EQ(SaveText::ToFloat(&text), v) << text;
+        EXPECT_EQ(SaveText::ToNumber(&text), v) << text;
     }
     auto now = std::chrono::system_clock::now();
     auto back = SaveText::ParseDate(SaveText::Date(now));

@@ -313,7 +313,7 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsKeptAsideAndTheDefaultsServe) {
     LogCapture log;
     LocalRemoteConfig rc(settings);
     SetDefaults(rc);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not a JSON object"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not valid JSON"));
     EXPECT_TRUE(rc.GetValue("open_app_interstitial_enabled").BooleanValue());
     bool asideKept = false;
     for (auto& name : iotest::Listing(rc.StateFile().parent_path()))

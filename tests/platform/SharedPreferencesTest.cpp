@@ -28,7 +28,6 @@ protected:
     ~SharedPreferencesTest() override {
         SharedPreferences::ForgetLoaded();
         platform::JavaActivity::SetBridgeAvailable(true);
-        engine::AtomicFile::failBeforeRename = nullptr;
         engine::DataPaths::SetDataDirOverride(saved_);
     }
     static std::shared_ptr<SharedPreferences> Open() {
@@ -116,9 +115,10 @@ TEST_F(SharedPreferencesTest, ChangesAreSeenByEveryReaderOnlyOnceApplied) {
 
 TEST_F(SharedPreferencesTest, AWriteCutShortLeavesThePreviousFile) {
     Open()->edit().putInt("k", 1).apply();
-    engine::AtomicFile::failBeforeRename = [] { return true; };
-    EXPECT_FALSE(Open()->edit().putInt("k", 2).apply());
-    engine::AtomicFile::failBeforeRename = nullptr;
+    {
+        iotest::CrashBeforeRename crash;
+        EXPECT_FALSE(Open()->edit().putInt("k", 2).apply());
+    }
     EXPECT_EQ(Open()->getInt("k", 0), 2) << "the run goes on with the new value";
     SharedPreferences::ForgetLoaded();
     EXPECT_EQ(Open()->getInt("k", 0), 1) << "the disk still holds the last complete write";
@@ -130,7 +130,7 @@ TEST_F(SharedPreferencesTest, ADamagedFileIsMovedAsideAndThePreferencesStartEmpt
     ASSERT_TRUE(engine::AtomicFile::Write(file, "{ not json"));
     auto prefs = Open();
     EXPECT_FALSE(prefs->contains("k"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not a JSON object"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not valid JSON"));
     int aside = 0;
     for (const auto& f : std::filesystem::directory_iterator(file.parent_path()))
         if (f.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;

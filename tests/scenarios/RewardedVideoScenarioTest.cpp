@@ -1,9 +1,7 @@
 // Rewarded videos of the real ads library in a real race: the Android platform, the ads manager and
 // the local ad network, whose video card the player leaves before its end. The revive offer and the
 // end screen's double-coins offer must each hear that the reward was not earned, and go on.
-#include "RaceScene.h"
-#include "ads/AdsStartup.h"
-#include "ads/KeloAdsManager.h"
+#include "AdsLibraryScene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -11,52 +9,25 @@
 #include "hud/GuiEndGame.h"
 #include "menus/GuiRay.h"
 #include "platform/AdOverlay.h"
-#include "platform/LocalAdNetwork.h"
-#include "platform/LocalConsentPlatform.h"
-#include "platform/SharedPreferences.h"
 
 #include <algorithm>
 
 namespace {
 
 using engine::GameObject;
-using Marlo::KeloAds::KeloAdsManager;
 using racetest::kFrame;
 
-class RewardedVideoScenario : public racetest::RaceScene {
+class RewardedVideoScenario : public racetest::AdsLibraryScene {
 protected:
     RewardedVideoScenario() {
-        platform::SharedPreferences::ForgetLoaded();
-        CreateAdsObjects();
         platform::LocalAdNetwork::Settings s;
         s.interstitialSeconds = 0;
         s.rewardedSeconds = 10; // long enough to be left
         s.autoClose = false;
-        network = std::make_shared<platform::LocalAdNetwork>(s);
-        KeloAdsManager* manager = KeloAdsManager::GetInstance();
-        manager->SetAdNetwork(network);
-        manager->SetConsentPlatform(std::make_shared<platform::LocalConsentPlatform>());
-        ads()->Initialize();
-        ads()->UpdateConsentInformation();
-        for (int i = 0; i < 20 && !ads()->IsRewardedAvailable(); ++i) Step();
-        ads()->AddListener(&reports);
-    }
-    ~RewardedVideoScenario() override {
-        if (KeloAds* facade = KeloAds::GetInstance()) facade->RemoveListener(&reports);
-        ForgetAdsPlatform();
-        platform::SharedPreferences::ForgetLoaded();
+        StartAds(s);
+        StepUntil([] { return ads()->IsRewardedAvailable(); }, 20);
     }
 
-    static KeloAds* ads() { return KeloAds::GetInstance(); }
-    // One frame, with everything the network's thread had to say delivered around it.
-    void Step() {
-        network->WaitIdle();
-        engine.Frame(kFrame);
-        network->WaitIdle();
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) Step();
-    }
     GUIController* Gui() { return GameObject::Find("GUI Camera")->GetComponent<GUIController>(); }
     GuiEndGame* EndScreen() {
         GameObject* panel = Gui()->_guiEndGame.get();
@@ -103,13 +74,9 @@ protected:
     }
     std::vector<bool> RewardReports() const {
         std::vector<bool> out;
-        for (const auto& r : reports.reports)
-            if (r.placement == Placements::AdRewarded) out.push_back(r.result);
+        for (const auto& r : ReportsOf(Placements::AdRewarded)) out.push_back(r.result);
         return out;
     }
-
-    std::shared_ptr<platform::LocalAdNetwork> network;
-    racetest::RecordingListener reports;
 };
 
 TEST_F(RewardedVideoScenario, AReviveVideoLeftBeforeItsRewardEndsTheRaceAtOnce) {

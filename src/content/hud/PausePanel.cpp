@@ -328,6 +328,8 @@ engine::GameObject* BuildPausePanel() {
     // Privacy row: the policy link moves to the middle when the consent button is hidden.
     GameObject* gdpr = LinkButton(bt, l, "btn_gdpr_show", "PRIVACY CONSENT", -2.05f);
     GameObject* policy = LinkButton(bt, l, "btn_privacy_policy", "PRIVACY POLICY", 2.05f);
+    // In the consent button's place when the ad network's consent form applies here instead.
+    GameObject* privacyOptions = LinkButton(bt, l, "btn_privacy_options", "PRIVACY OPTIONS", -2.05f);
 
     GameObject* no = nullptr;
     GameObject* revoke = nullptr;
@@ -354,6 +356,7 @@ engine::GameObject* BuildPausePanel() {
     panel->_btn_gdpr = gdpr;
     panel->_panel_gdpr = consent;
     panel->_btn_privacy_policy = policy;
+    panel->_btn_privacy_options = privacyOptions;
     panel->_inGameOnly.emplace_back(pauseHead);
     panel->_optionsOnly.emplace_back(optionsHead);
     panel->_labelRaceCoins = raceCoins;
@@ -361,7 +364,7 @@ engine::GameObject* BuildPausePanel() {
     panel->highlight = highlight;
     // Rows top to bottom, so up / down walk the card as it reads; the hidden role's buttons are skipped.
     for (GameObject* b : {schemes[0], schemes[1], schemes[2], soundBtn, musicBtn, resume, restart, mainMenu, back,
-                          gdpr, policy, cruz})
+                          gdpr, privacyOptions, policy, cruz})
         panel->navButtons.emplace_back(b);
     panel->_gdprNavButtons = {engine::Ref<GameObject>(no), engine::Ref<GameObject>(revoke)};
     return root;

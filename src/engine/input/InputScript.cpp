@@ -3,11 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Touch.h"
+#include "engine/io/AtomicFile.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -42,14 +41,13 @@ bool ToFloat(std::string_view s, double& out) {
 } // namespace
 
 bool InputScript::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("input script: cannot read " + path.string());
+    // A regular file of bounded size only: a pipe or a device would hold the game before its first frame.
+    AtomicFile::ReadResult file = AtomicFile::ReadFile(path, kFileLimit);
+    if (!file.ok()) {
+        Log::Error("input script: cannot read " + path.string() + (file.reason.empty() ? "" : ": " + file.reason));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Parse(text.str(), path.string());
+    Parse(file.text, path.string());
     return true;
 }
 

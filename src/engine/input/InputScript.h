@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // Scripted input for tests, demos and headless runs (--input-script). A script is a text file with one
 // event per line, replayed by InputSystem at the start of the frame the line names:
 //
@@ -33,7 +34,10 @@ class InputSystem;
 
 class InputScript {
 public:
-    // Reads a script file; false (with an error line) when the file cannot be read.
+    // Scripts are text of a few thousand lines; a bigger file is refused.
+    static constexpr std::size_t kFileLimit = 16u << 20;
+    // Reads a script file; false (with an error line) when it is no regular file within the limit or
+    // cannot be read.
     bool Load(const std::filesystem::path& path);
     // Reads script text; `source` names it in log lines. Returns the number of lines skipped as bad.
     int Parse(std::string_view text, std::string_view source = "input script");

@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <csignal>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +20,21 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<unsigned> tempCounter{0};
+
+std::mutex hookMutex;
+std::function<int(AtomicFile::Step, const fs::path&)> stepHook;
+
+// What the step hook says about `step` (kProceed without a hook).
+int Ask(AtomicFile::Step step, const fs::path& file) {
+    std::function<int(AtomicFile::Step, const fs::path&)> hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = stepHook;
+    }
+    return hook ? hook(step, file) : AtomicFile::kProceed;
+}
+
+constexpr const char* kTempMark = ".tmp-";
 
 std::string Reason(int err) { return std::generic_category().message(err); }
 
@@ -49,6 +67,8 @@ int SyncRetry(int fd) {
 
 // Makes a rename in `dir` survive a power cut. Returns 0 or the errno.
 int SyncFolder(const fs::path& dir) {
+    if (int injected = Ask(AtomicFile::Step::FlushFolder, dir); injected != AtomicFile::kProceed)
+        return injected == AtomicFile::kKilled ? EINTR : injected;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = SyncRetry(fd) == 0 ? 0 : errno;
@@ -82,61 +102,105 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
     // Unique per process and call, so two saves of the same file never share a temporary file.
     fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
+    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Cannot save " + Quoted(path) + ": creating " + Quoted(temp) + ": " + Reason(errno));
+    auto killed = [&](Step step) {
+        Log::Warning("Simulated stop while saving " + Quoted(path) + " at " + StepName(step) + ": " + Quoted(temp) +
+                     " left as it is");
         return false;
-    }
+    };
     auto fail = [&](const char* step, int err) {
         ::unlink(temp.c_str());
         Log::Error("Cannot save " + Quoted(path) + ": " + step + ": " + Reason(err));
         return false;
     };
+    // The hook's answer for a step: true to go on; otherwise the write has ended (killed or failed).
+    int fd = -1;
+    auto proceed = [&](Step step, const fs::path& file, const char* what, bool& result) {
+        int injected = Ask(step, file);
+        if (injected == kProceed) return true;
+        if (injected == kKilled) {
+            if (fd >= 0) ::close(fd);
+            result = killed(step);
+            return false;
+        }
+        if (fd >= 0) ::close(fd);
+        result = fail(what, injected);
+        return false;
+    };
+    bool result = false;
+
+    if (!proceed(Step::CreateTemp, temp, "creating the temporary file", result)) return result;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Cannot save " + Quoted(path) + ": creating " + Quoted(temp) + ": " + Reason(errno));
+        return false;
+    }
 
     // Keep the permissions of the file being replaced (a player may have locked it down).
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
+    if (!proceed(Step::WriteTemp, temp, "writing the temporary file", result)) return result;
     if (!WriteAll(fd, contents)) {
         int err = errno;
         ::close(fd);
         return fail("writing the temporary file", err);
     }
+    if (!proceed(Step::FlushTemp, temp, "flushing the temporary file", result)) return result;
     if (SyncRetry(fd) != 0) {
         int err = errno;
         ::close(fd);
         return fail("flushing the temporary file", err);
     }
-    if (::close(fd) != 0) return fail("closing the temporary file", errno);
+    if (!proceed(Step::CloseTemp, temp, "closing the temporary file", result)) return result;
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("closing the temporary file", errno);
 
-    if (failBeforeRename && failBeforeRename()) {
-        Log::Warning("Simulated crash while saving " + Quoted(path) + ": " + Quoted(temp) + " left behind");
-        return false;
-    }
-
+    if (!proceed(Step::Rename, path, "replacing the file", result)) return result;
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing the file", errno);
 
     // The new contents are in place; without the folder flush a power cut could still bring back
     // the old file, so the caller is told the save is not safe yet.
     if (int err = SyncFolder(FolderOf(path)); err != 0) {
+        if (err == EINTR) return killed(Step::FlushFolder);
         Log::Error("Saved " + Quoted(path) + " but could not flush its folder: " + Reason(err));
         return false;
     }
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+AtomicFile::ReadResult AtomicFile::ReadFile(const fs::path& path, std::size_t limit) {
+    ReadResult r;
+    auto refuse = [&](ReadStatus status, std::string reason) {
+        r.status = status;
+        r.reason = std::move(reason);
+        Log::Error("Cannot read " + Quoted(path) + ": " + r.reason);
+        return r;
+    };
+    // Non-blocking, so a pipe with no writer cannot hold the game before its first frame.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) Log::Error("Cannot read " + Quoted(path) + ": " + Reason(errno));
-        return std::nullopt;
+        if (errno == ENOENT) return r; // Missing, not an error: the first run has no files yet
+        return refuse(errno == EISDIR ? ReadStatus::NotAFile : ReadStatus::Unreadable, Reason(errno));
     }
-    std::string out;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<size_t>(st.st_size));
-
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return refuse(ReadStatus::Unreadable, Reason(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(ReadStatus::NotAFile, "is not a regular file (left where it is)");
+    }
+    const std::string tooLarge = "is larger than " + std::to_string(limit) + " bytes (left where it is)";
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+        ::close(fd);
+        return refuse(ReadStatus::TooLarge, tooLarge);
+    }
+    r.text.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -145,13 +209,26 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path) {
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            Log::Error("Cannot read " + Quoted(path) + ": " + Reason(err));
-            return std::nullopt;
+            r.text.clear();
+            return refuse(ReadStatus::Unreadable, Reason(err));
         }
-        out.append(buffer, static_cast<size_t>(n));
+        r.text.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same limit.
+        if (r.text.size() > limit) {
+            ::close(fd);
+            r.text.clear();
+            return refuse(ReadStatus::TooLarge, tooLarge);
+        }
     }
     ::close(fd);
-    return out;
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+std::optional<std::string> AtomicFile::Read(const fs::path& path, std::size_t limit) {
+    ReadResult r = ReadFile(path, limit);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.text);
 }
 
 bool AtomicFile::EnsureDir(const fs::path& path) {
@@ -185,10 +262,12 @@ fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
     for (int n = 0; n < 1000; ++n) {
         fs::path target = base;
         if (n > 0) target += "-" + std::to_string(n);
-        int err = RenameNoReplace(path, target);
+        int err = Ask(Step::MoveAside, target);
+        if (err == kKilled) return {};
+        if (err == kProceed) err = RenameNoReplace(path, target);
         if (err == 0) {
             SyncFolder(FolderOf(path));
-            Log::Warning("Moved damaged file " + Quoted(path) + " aside to " + Quoted(target) + " (" +
+            Log::Warning("Moved " + Quoted(path) + " aside to " + Quoted(target) + " (" +
                          std::string(reason) + ")");
             return target;
         }
@@ -200,6 +279,52 @@ fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
     }
     Log::Error("Cannot move damaged file " + Quoted(path) + " aside: too many earlier copies");
     return {};
+}
+
+int AtomicFile::RemoveLeftovers(const fs::path& dir) {
+    std::error_code ec;
+    int removed = 0;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        size_t mark = name.rfind(kTempMark);
+        if (mark == std::string::npos || mark == 0) continue;
+        // "<pid>-<n>", digits only: nothing else of ours or the player's has that shape.
+        const std::string tail = name.substr(mark + std::char_traits<char>::length(kTempMark));
+        size_t dash = tail.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 == tail.size() ||
+            tail.find_first_not_of("0123456789-") != std::string::npos || tail.find('-', dash + 1) != std::string::npos)
+            continue;
+        long pid = std::strtol(tail.substr(0, dash).c_str(), nullptr, 10);
+        // A write of this process or of another copy of the game still running is not a leftover.
+        if (pid == ::getpid() || (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)) continue;
+        std::error_code rec;
+        if (!it->is_regular_file(rec)) continue;
+        if (fs::remove(it->path(), rec)) {
+            ++removed;
+            Log::Info("Removed " + Quoted(it->path()) + ", left by a save that was interrupted");
+        } else if (rec) {
+            Log::Warning("Cannot remove the leftover " + Quoted(it->path()) + ": " + rec.message());
+        }
+    }
+    return removed;
+}
+
+const char* AtomicFile::StepName(Step step) {
+    switch (step) {
+    case Step::CreateTemp: return "create-temp";
+    case Step::WriteTemp: return "write-temp";
+    case Step::FlushTemp: return "flush-temp";
+    case Step::CloseTemp: return "close-temp";
+    case Step::Rename: return "rename";
+    case Step::FlushFolder: return "flush-folder";
+    case Step::MoveAside: return "move-aside";
+    }
+    return "?";
+}
+
+void AtomicFile::SetStepHook(std::function<int(Step, const fs::path&)> hook) {
+    std::lock_guard lock(hookMutex);
+    stepHook = std::move(hook);
 }
 
 } // namespace engine

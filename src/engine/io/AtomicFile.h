@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,8 +19,23 @@ public:
     // The folder must exist (see EnsureDir).
     static bool Write(const std::filesystem::path& path, std::string_view contents);
 
-    // The whole file. Empty when the file does not exist (not logged) or cannot be read (logged).
-    static std::optional<std::string> Read(const std::filesystem::path& path);
+    // What Read found.
+    enum class ReadStatus { Ok, Missing, Unreadable, NotAFile, TooLarge };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::string text;   // the contents when Ok
+        std::string reason; // why not, for a log line ("is not a regular file")
+        bool ok() const { return status == ReadStatus::Ok; }
+    };
+    // Files the game reads are small; a bigger one is refused rather than read into memory.
+    static constexpr std::size_t kDefaultReadLimit = 4u << 20;
+    // The whole file when it is a regular file (links followed) of at most `limit` bytes. A folder,
+    // pipe, device or socket is refused without waiting on it, as is a bigger file; those and read
+    // errors are logged, a missing file is not. The file stays where it is.
+    static ReadResult ReadFile(const std::filesystem::path& path, std::size_t limit = kDefaultReadLimit);
+    // The text of ReadFile, empty unless Ok.
+    static std::optional<std::string> Read(const std::filesystem::path& path,
+                                           std::size_t limit = kDefaultReadLimit);
 
     // Creates the folder and its parents. True when it exists afterwards; false (logged) otherwise.
     static bool EnsureDir(const std::filesystem::path& path);
@@ -29,10 +45,22 @@ public:
     // Returns the new path, or empty (logged) when the file could not be moved.
     static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason);
 
-    // Test hook: when set and it returns true, Write stops after the temporary file is complete,
-    // just before the rename, as if the game had crashed there. The temporary file is left on disk
-    // and Write returns false. Not synchronised: set it only while no other thread writes files.
-    static inline std::function<bool()> failBeforeRename;
+    // Removes the temporary files that writes of an earlier run left in `dir` when it was stopped
+    // mid-save ("<name>.tmp-<pid>-<n>" of a process that no longer runs). Returns how many went.
+    static int RemoveLeftovers(const std::filesystem::path& dir);
+
+    // The steps of the file layer, in the order a Write takes them.
+    enum class Step { CreateTemp, WriteTemp, FlushTemp, CloseTemp, Rename, FlushFolder, MoveAside };
+    static const char* StepName(Step step);
+    // Answer of the step hook: go on, or stop here as if the game had been killed (nothing more of
+    // this write touches the disk, the temporary file stays); any other value is an errno the step
+    // fails with, as the system would report it (EROFS, ENOSPC, EIO...).
+    static constexpr int kProceed = 0;
+    static constexpr int kKilled = -1;
+    // Test hook: asked before every step with the file the step acts on (for Rename and MoveAside,
+    // the new name). It sees the order of the steps, and can make any of them fail, so tests of
+    // disk faults need no folder permissions and run as root too. Set it while no write runs.
+    static void SetStepHook(std::function<int(Step step, const std::filesystem::path& file)> hook);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/StateFile.h"
 
 #include <bit>
 #include <cfloat>
@@ -36,7 +37,7 @@ json FloatToJson(float value) {
     return static_cast<double>(value);
 }
 
-bool FloatFromJson(const json& v, float& out) {
+bool FloatFromJson(const nlohmann::ordered_json& v, float& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
         if (s == "nan") out = NAN;
@@ -52,7 +53,7 @@ bool FloatFromJson(const json& v, float& out) {
     return true;
 }
 
-bool IntFromJson(const json& v, int& out) {
+bool IntFromJson(const nlohmann::ordered_json& v, int& out) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
         if (u > static_cast<uint64_t>(INT_MAX)) return false;
@@ -70,53 +71,39 @@ bool IntFromJson(const json& v, int& out) {
 
 } // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file), "Preferences", kFileLimit) { Load(); }
 
 fs::path PreferenceStore::DefaultFile() { return DataPaths::SettingsDir() / "prefs.json"; }
 
 void PreferenceStore::Load() {
-    std::optional<std::string> text = AtomicFile::Read(file_);
-    if (!text) {
-        std::error_code ec;
-        // Missing is the first run; anything else that could not be read was logged by Read.
-        if (fs::exists(fs::symlink_status(file_, ec))) Damaged("cannot be read");
-        return;
-    }
-
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) return Damaged("not valid JSON");
-    if (!doc.is_object()) return Damaged("not a JSON object");
+    std::optional<nlohmann::ordered_json> doc = file_.Load();
+    if (!doc) return; // a first run, or a file set aside or left alone (logged)
 
     // All or nothing: a file with one entry we do not understand was not written by us as it is,
     // so it is kept whole for recovery rather than half loaded.
     std::map<std::string, Value, std::less<>> loaded;
-    for (auto& [key, entry] : doc.items()) {
-        const json* type = entry.is_object() && entry.contains("t") ? &entry["t"] : nullptr;
-        const json* value = entry.is_object() && entry.contains("v") ? &entry["v"] : nullptr;
-        if (!type || !value || !type->is_string()) return Damaged("entry '" + key + "' has no type and value");
+    auto damaged = [&](const std::string& reason) { file_.KeepAside(reason, true); };
+    for (auto& [key, entry] : doc->items()) {
+        const auto* type = entry.is_object() && entry.contains("t") ? &entry["t"] : nullptr;
+        const auto* value = entry.is_object() && entry.contains("v") ? &entry["v"] : nullptr;
+        if (!type || !value || !type->is_string()) return damaged("entry '" + key + "' has no type and value");
         const auto& t = type->get_ref<const std::string&>();
         if (t == "int") {
             int i = 0;
-            if (!IntFromJson(*value, i)) return Damaged("entry '" + key + "' is not a 32-bit int");
+            if (!IntFromJson(*value, i)) return damaged("entry '" + key + "' is not a 32-bit int");
             loaded.emplace(key, i);
         } else if (t == "float") {
             float f = 0.f;
-            if (!FloatFromJson(*value, f)) return Damaged("entry '" + key + "' is not a float");
+            if (!FloatFromJson(*value, f)) return damaged("entry '" + key + "' is not a float");
             loaded.emplace(key, f);
         } else if (t == "string") {
-            if (!value->is_string()) return Damaged("entry '" + key + "' is not a string");
+            if (!value->is_string()) return damaged("entry '" + key + "' is not a string");
             loaded.emplace(key, value->get<std::string>());
         } else {
-            return Damaged("entry '" + key + "' has unknown type '" + t + "'");
+            return damaged("entry '" + key + "' has unknown type '" + t + "'");
         }
     }
     values_ = std::move(loaded);
-}
-
-void PreferenceStore::Damaged(const std::string& reason) {
-    Log::Error("Preferences file '" + file_.string() + "' is damaged (" + reason +
-               "); starting with empty preferences");
-    if (AtomicFile::MoveAside(file_, reason).empty()) keepOffFile_ = true;
 }
 
 template <typename T> const T* PreferenceStore::Find(std::string_view key) const {
@@ -189,15 +176,7 @@ bool PreferenceStore::dirty() const {
 
 bool PreferenceStore::Save() {
     std::lock_guard lock(mutex_);
-    if (keepOffFile_) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(file_, ec))) {
-            Log::Error("Preferences not saved: '" + file_.string() +
-                       "' is damaged and could not be moved aside; move it away to save again");
-            return false;
-        }
-        keepOffFile_ = false;
-    }
+    if (!file_.MaySave()) return false;
     if (!dirty_) return true;
 
     json doc = json::object();
@@ -211,13 +190,12 @@ bool PreferenceStore::Save() {
         text = doc.dump(2);
     } catch (const json::type_error&) {
         // JSON text must be UTF-8; the offending bytes become U+FFFD rather than lose the whole save.
-        Log::Warning("Preferences for '" + file_.string() + "' hold text that is not UTF-8; saving it with replacements");
+        Log::Warning("Preferences for '" + file_.path().string() + "' hold text that is not UTF-8; saving it with replacements");
         text = doc.dump(2, ' ', false, json::error_handler_t::replace);
     }
     text += '\n';
 
-    if (fs::path dir = file_.parent_path(); !dir.empty() && !AtomicFile::EnsureDir(dir)) return false;
-    if (!AtomicFile::Write(file_, text)) return false;
+    if (!file_.Save(text)) return false;
     dirty_ = false;
     return true;
 }

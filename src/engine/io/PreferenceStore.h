@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/io/StateFile.h"
+
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -40,24 +42,22 @@ public:
     bool Save();
     // True when there are changes Save has not written yet.
     bool dirty() const;
-    const std::filesystem::path& File() const { return file_; }
+    const std::filesystem::path& File() const { return file_.path(); }
+    // Settings are a few kilobytes; a bigger file is not read.
+    static constexpr std::size_t kFileLimit = 4u << 20;
 
 private:
     using Value = std::variant<int, float, std::string>;
 
     void Load();
-    void Damaged(const std::string& reason);
     void Put(std::string_view key, Value&& value);
     // The value of `key` when it holds a T; null otherwise. Called with the lock held.
     template <typename T> const T* Find(std::string_view key) const;
 
-    std::filesystem::path file_;
+    StateFile file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
-    // Set when a damaged file could not be moved aside: saving over it would lose the player's
-    // data for good, so Save refuses until the file is dealt with.
-    bool keepOffFile_ = false;
 };
 
 } // namespace engine

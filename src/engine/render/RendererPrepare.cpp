@@ -7,6 +7,7 @@
 // first time, a frame's budget at a time.
 #include "engine/render/Renderer.h"
 
+#include "engine/app/BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/io/CacheFile.h"
 
@@ -43,11 +44,8 @@ namespace {
 
 // The cache file's version: keys name program slots, so they hold only for the same program table.
 std::string KnownDrawsVersion() {
-#ifdef TARNWAY_VERSION
-    const std::string build = TARNWAY_VERSION;
-#else
-    const std::string build = "dev";
-#endif
+    // The commit too: the program table can change between two builds of one version.
+    const std::string build = std::string(BuildInfo::Version()) + "-" + std::string(BuildInfo::Commit());
     return "1-" + build + "-" + std::to_string(ShaderLibrary::kFogModes) + "x" + std::to_string(ShaderLibrary::ProgramCount) +
            "x" + std::to_string(ShaderLibrary::kPixelLightTiers);
 }

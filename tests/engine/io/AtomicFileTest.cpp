@@ -95,17 +95,125 @@ TEST_F(AtomicFileTest, FailedWriteIsLoggedAndLeavesNoTemporaryFile) {
     }
 }
 
-TEST_F(AtomicFileTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
+// Disk faults at each step of a write, made by the step hook (so they happen as root too): the old
+// file survives whole and nothing of the failed write is left.
+TEST_F(AtomicFileTest, AWriteFailingAtAnyStepKeepsTheOldFileAndLeavesNothing) {
+    using Step = AtomicFile::Step;
+    const struct {
+        Step step;
+        int err;
+        const char* said;
+    } cases[] = {
+        {Step::CreateTemp, EROFS, "Read-only file system"},  // a read-only folder
+        {Step::CreateTemp, EACCES, "Permission denied"},
+        {Step::WriteTemp, ENOSPC, "No space left on device"}, // the disk is full
+        {Step::FlushTemp, EIO, "Input/output error"},
+        {Step::CloseTemp, EIO, "Input/output error"},
+        {Step::Rename, EACCES, "Permission denied"},
+    };
     const fs::path file = dir / "save.json";
     ASSERT_TRUE(AtomicFile::Write(file, "old"));
-    fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AtomicFile::StepName(c.step));
+        log.Clear();
+        {
+            StepHook hook(FailStep(c.step, c.err));
+            EXPECT_FALSE(AtomicFile::Write(file, "new"));
+        }
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.said));
+        EXPECT_EQ(ReadBytes(file), "old");
+        EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"save.json"});
+    }
+    // The next write goes through.
+    EXPECT_TRUE(AtomicFile::Write(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+}
+
+// The order that makes a save durable, seen through the layer: the temporary file is flushed before
+// it is renamed over the old one, and the folder is flushed after the rename. A write that skips a
+// flush fails here.
+TEST_F(AtomicFileTest, AWriteFlushesTheTemporaryFileBeforeTheRenameAndTheFolderAfter) {
+    const fs::path file = dir / "save.json";
+    StepHook hook;
+    ASSERT_TRUE(AtomicFile::Write(file, "contents"));
+    EXPECT_EQ(hook.Names(), "create-temp write-temp flush-temp close-temp rename flush-folder");
+    auto steps = hook.Steps();
+    ASSERT_EQ(steps.size(), 6u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(steps[i].file.string().rfind(file.string() + ".tmp-", 0), 0u) << steps[i].file;
+    EXPECT_EQ(steps[4].file, file);
+    EXPECT_EQ(steps[5].file, dir.path());
+}
+
+// A failed folder flush leaves the new contents in place but is not reported as a safe save.
+TEST_F(AtomicFileTest, AFailedFolderFlushIsNotASave) {
+    const fs::path file = dir / "save.json";
+    StepHook hook(FailStep(AtomicFile::Step::FlushFolder, EIO));
     EXPECT_FALSE(AtomicFile::Write(file, "new"));
-    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
-    EXPECT_EQ(ReadBytes(file), "old");
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"save.json"});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not flush its folder"));
+    EXPECT_EQ(ReadBytes(file), "new");
+}
+
+// The game killed at each step: the file holds the old or the new contents, never a mix, and what a
+// kill leaves behind is removed at the next start.
+TEST_F(AtomicFileTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFile) {
+    using Step = AtomicFile::Step;
+    const fs::path file = dir / "save.json";
+    for (Step at : {Step::CreateTemp, Step::WriteTemp, Step::FlushTemp, Step::CloseTemp, Step::Rename, Step::FlushFolder}) {
+        SCOPED_TRACE(AtomicFile::StepName(at));
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ASSERT_TRUE(AtomicFile::Write(file, "old"));
+        {
+            StepHook hook(FailStep(at, AtomicFile::kKilled));
+            EXPECT_FALSE(AtomicFile::Write(file, "new"));
+        }
+        EXPECT_EQ(ReadBytes(file), at == Step::FlushFolder ? "new" : "old");
+    }
+}
+
+TEST_F(AtomicFileTest, LeftoversOfAStoppedRunAreRemovedAndOthersKept) {
+    // 99999999 is above any process id Linux hands out; our own id is a write still running.
+    const std::string mine = std::to_string(::getpid());
+    for (const char* name : {"save.json", "save.json.tmp-99999999-0", "prefs.json.tmp-99999999-12", "notes.tmp-1x-2",
+                             "save.json.tmp-", "player.tmp-99999999-3-extra"})
+        WriteBytes(dir / name, "x");
+    WriteBytes(dir / ("save.json.tmp-" + mine + "-4"), "x");
+    fs::create_directory(dir / "folder.tmp-99999999-1");
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.path()), 2);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"folder.tmp-99999999-1", "notes.tmp-1x-2",
+                                                              "player.tmp-99999999-3-extra", "save.json",
+                                                              "save.json.tmp-", "save.json.tmp-" + mine + "-4"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "save.json.tmp-99999999-0"));
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir / "missing"), 0);
+}
+
+// Reads take regular files of a bounded size only, and never wait on what they are given.
+TEST_F(AtomicFileTest, ReadRefusesWhatIsNotASmallRegularFile) {
+    using Status = AtomicFile::ReadStatus;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    fs::create_directory(dir / "folder.json");
+    WriteBytes(dir / "big.json", std::string(101, 'x'));
+    WriteBytes(dir / "fits.json", std::string(100, 'x'));
+    fs::create_symlink(dir / "fits.json", dir / "link.json");
+    const struct {
+        const char* name;
+        Status status;
+    } cases[] = {
+        {"pipe", Status::NotAFile},     {"zero.json", Status::NotAFile}, {"folder.json", Status::NotAFile},
+        {"big.json", Status::TooLarge}, {"fits.json", Status::Ok},       {"link.json", Status::Ok},
+        {"none.json", Status::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        AtomicFile::ReadResult r = AtomicFile::ReadFile(dir / c.name, 100);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.ok() ? r.text.size() : 0u, c.status == Status::Ok ? 100u : 0u);
+        EXPECT_EQ(log.Contains(LogLevel::Error, (dir / c.name).string()), c.status != Status::Ok && c.status != Status::Missing);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / c.name)) || c.status == Status::Missing) << "left where it is";
+    }
 }
 
 TEST_F(AtomicFileTest, CrashBeforeRenameLeavesThePreviousFileWhole) {

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -89,11 +91,61 @@ private:
 // Makes every AtomicFile::Write stop just before its rename while it lives.
 class CrashBeforeRename {
 public:
-    CrashBeforeRename() { engine::AtomicFile::failBeforeRename = [] { return true; }; }
-    ~CrashBeforeRename() { engine::AtomicFile::failBeforeRename = nullptr; }
+    CrashBeforeRename() {
+        engine::AtomicFile::SetStepHook([](engine::AtomicFile::Step step, const fs::path&) {
+            return step == engine::AtomicFile::Step::Rename ? engine::AtomicFile::kKilled : engine::AtomicFile::kProceed;
+        });
+    }
+    ~CrashBeforeRename() { engine::AtomicFile::SetStepHook(nullptr); }
     CrashBeforeRename(const CrashBeforeRename&) = delete;
     CrashBeforeRename& operator=(const CrashBeforeRename&) = delete;
 };
+
+// Sees every step of the file layer while it lives: records them, and answers each with `answer`
+// (kProceed by default), so a test can fail or stop any single step without folder permissions.
+class StepHook {
+public:
+    using Step = engine::AtomicFile::Step;
+    struct Seen {
+        Step step;
+        fs::path file;
+    };
+    explicit StepHook(std::function<int(Step, const fs::path&)> answer = {}) : answer_(std::move(answer)) {
+        engine::AtomicFile::SetStepHook([this](Step step, const fs::path& file) {
+            std::lock_guard lock(mutex_);
+            seen_.push_back({step, file});
+            return answer_ ? answer_(step, file) : engine::AtomicFile::kProceed;
+        });
+    }
+    ~StepHook() { engine::AtomicFile::SetStepHook(nullptr); }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
+
+    std::vector<Seen> Steps() const {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    // "create-temp write-temp ..." of what was seen.
+    std::string Names() const {
+        std::string out;
+        for (const Seen& s : Steps()) out += std::string(out.empty() ? "" : " ") + engine::AtomicFile::StepName(s.step);
+        return out;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        seen_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Seen> seen_;
+    std::function<int(Step, const fs::path&)> answer_;
+};
+
+// Answers `err` to every step of kind `step`.
+inline std::function<int(engine::AtomicFile::Step, const fs::path&)> FailStep(engine::AtomicFile::Step step, int err) {
+    return [step, err](engine::AtomicFile::Step s, const fs::path&) { return s == step ? err : engine::AtomicFile::kProceed; };
+}
 
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -113,8 +165,5 @@ inline std::vector<std::string> Listing(const fs::path& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Root ignores folder permissions, so permission-based failures can only be shown as another user.
-inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
 } // namespace iotest

@@ -6,6 +6,8 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include <bit>
@@ -275,27 +277,29 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWholeAndTheStoreStartsEmpty) 
     }
 }
 
-TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideToo) {
-    // A folder where the file should be cannot be read even by root.
+TEST_F(PreferenceStoreTest, AFolderWhereTheFileShouldBeIsLeftAloneAndNotSavedOver) {
     fs::create_directories(file);
     WriteBytes(file / "inside", "player data");
     PreferenceStore store(file);
     EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
-    auto copies = CorruptCopies(dir.path());
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadBytes(copies[0] / "inside"), "player data");
+    EXPECT_TRUE(CorruptCopies(dir.path()).empty());
     store.SetString("name", "after");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadBytes(file / "inside"), "player data");
+    fs::remove_all(file);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(PreferenceStore(file).GetString("name"), "after");
 }
 
 TEST_F(PreferenceStoreTest, DamagedFileThatCannotBeMovedIsNeverSavedOver) {
-    if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
     WriteBytes(file, "not json");
-    fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    PreferenceStore store(file);
-    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
+    std::optional<PreferenceStore> opened;
+    {
+        // The rename aside is refused as a read-only folder would refuse it.
+        StepHook hook(FailStep(engine::AtomicFile::Step::MoveAside, EACCES));
+        opened.emplace(file);
+    }
+    PreferenceStore& store = *opened;
     EXPECT_TRUE(CorruptCopies(dir.path()).empty());
     store.SetInt("coins", 1);
     log.Clear();
@@ -347,15 +351,14 @@ TEST_F(PreferenceStoreTest, SaveIntoAFolderThatCannotBeWrittenFailsAndLogs) {
 }
 
 TEST_F(PreferenceStoreTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
     PreferenceStore store(file);
     store.SetInt("coins", 1);
     ASSERT_TRUE(store.Save());
-    fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
     store.SetInt("coins", 2);
-    EXPECT_FALSE(store.Save());
-    fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
+    {
+        StepHook hook(FailStep(engine::AtomicFile::Step::CreateTemp, EROFS));
+        EXPECT_FALSE(store.Save());
+    }
     EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
     EXPECT_TRUE(store.dirty());
     EXPECT_EQ(PreferenceStore(file).GetInt("coins"), 1);
