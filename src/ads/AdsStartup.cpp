@@ -1,9 +1,9 @@
 #include "ads/AdsStartup.h"
 
-#include "ads/AdsLaunchStandIn.h"
 #include "ads/AndroidPlatform.h"
 #include "ads/KeloAds.h"
 #include "ads/KeloAdsManager.h"
+#include "engine/app/Reachability.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +20,7 @@ void CreateAdsObjects() {
         engine::DontDestroyOnLoad(go);
         go->AddComponent<KeloAdsManager>();
     }
+    engine::Reachability::SetServer(KeloAdsManager::Config().adsServer);
     KeloAds::PlatformFactory = [](BasePlatforms::CallbackFn callback) -> std::unique_ptr<IPlatforms> {
         return std::make_unique<AndroidPlatform>(std::move(callback));
     };
@@ -29,17 +30,25 @@ void CreateAdsObjects() {
     }
 }
 
-bool StartAdsLibrary(bool atLaunch) {
+bool StartAdsLibrary() {
     KeloAds* ads = KeloAds::GetInstance();
     if (!ads) {
         engine::Log::Error("Kelo-Ads no ads facade to start");
         return false;
     }
-    if (atLaunch) AdsLaunchStandIn::StartFor(*ads);
-    else ads->Initialize();
+    ads->Initialize();
     return true;
 }
 
-void SetAdsServerUrl(const std::string& url) { KeloAdsManager::SetAdsServerUrl(url); }
+void SetAdsServerUrl(const std::string& url) {
+    KeloAdsManager::SetAdsServerUrl(url);
+    // A server on this machine (or named in the hosts file) is a way out even without a network.
+    engine::Reachability::SetServer(KeloAdsManager::Config().adsServer);
+}
 
 void ForgetAdsPlatform() { KeloAds::PlatformFactory = nullptr; }
+
+bool AdsAwaitingAdNetwork() {
+    const KeloAdsManager* m = KeloAdsManager::GetInstance();
+    return m && m->AwaitingAdNetwork();
+}

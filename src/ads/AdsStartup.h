@@ -9,14 +9,12 @@
 // library through the facade (Initialize, then the consent step).
 void CreateAdsObjects();
 
-// Starts the ads library. `atLaunch`: the run opens where the game opens, so the launch scene's part
-// runs (AdsLaunchStandIn on the facade's object: remote configuration, settings start-up, consent and
-// the ad network's start, the launch interstitial). Otherwise the run opens in a scene of its choosing
-// and skips the launch scene, as it will once that scene exists: only the settings start-up runs (the
-// ads server's settings still take effect; no ad network, so no banner or card over the scene).
-// Call once after CreateAdsObjects and CreateConsentAndRemoteConfigObjects. False (logged) when there
-// is no facade.
-bool StartAdsLibrary(bool atLaunch = true);
+// Starts the ads library's settings start-up alone, for a run that opens in a scene of its choosing
+// and so skips the first scene (whose GameLauncher runs the whole launch: remote configuration,
+// consent, the ad network's start, the launch ad): the ads server's settings still take effect; no
+// ad network, so no banner or card over the scene. Call once after CreateAdsObjects and
+// CreateConsentAndRemoteConfigObjects. False (logged) when there is no facade.
+bool StartAdsLibrary();
 
 // `--ads-server URL`: the ads server's scheme and host for this run, over data/ads.json's (empty: back
 // to the file's).
@@ -24,3 +22,6 @@ void SetAdsServerUrl(const std::string& url);
 
 // Undoes the platform choice of CreateAdsObjects for facades created later (tests).
 void ForgetAdsPlatform();
+
+// The launch waits for the ad network's start, which answers on the network's own thread in real time.
+bool AdsAwaitingAdNetwork();

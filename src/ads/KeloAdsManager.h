@@ -72,6 +72,8 @@ public:
     const CrossPromotionManager& crossPromotion() const { return exchange_.crossPromotion(); }
     // The settings start-up is over: answered, or failed with the cached settings in place.
     bool settingsSettled() const { return settingsSettled_; }
+    // The launch decision waits for the ad network's start (which answers on its own thread).
+    bool AwaitingAdNetwork() const { return pacing_.loadedRoutine && !pacing_.isFinishLoadAds; }
     void getKelovalues(const std::string& key, const std::string& s);
     void SetAdMobCodeIndex(int value);
 

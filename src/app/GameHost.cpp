@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/RealTimePacer.h"
 #include "app/RunReport.h"
 #include "content/icon/GameIcon.h"
 #include "engine/app/Application.h"
@@ -156,6 +157,13 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
             engine.LoadSceneNow(scene);
 
             RunReport report;
+            // A fixed frame time: the run's clock keeps to real time while a web request is on its way.
+            const bool fixedDt = cl.headless || cl.dtGiven;
+            RealTimePacer pacer([&hooks] {
+                engine::WebRequestSystem* web = engine::WebRequestSystem::Current();
+                if (web && web->requests().Pending() > web->requests().Ready()) return true;
+                return hooks.waitingOnOutside && hooks.waitingOnOutside();
+            });
             auto wallStart = Clock::now();
             auto last = wallStart;
             long frames = 0;
@@ -165,6 +173,7 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 auto now = Clock::now();
                 if (!cl.headless && !cl.dtGiven) dt = std::chrono::duration<float>(now - last).count();
                 last = now;
+                if (fixedDt) pacer.BeforeFrame(dt);
                 double cpu0 = RunReport::ThreadCpuMs();
                 const auto wall0 = Clock::now();
                 const double at = engine::Time::unscaledTime();

@@ -5,8 +5,10 @@
 #include "crosspromo/CrossPromoReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
+#include "content/scenes/LaunchScenes.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
+#include "engine/app/Application.h"
 #include "engine/app/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,8 @@
 #include "race/RaceOptions.h"
 #include "race/RaceReport.h"
 #include "startup/ConsentStartup.h"
+#include "startup/LaunchRunLog.h"
+#include "services/NotificationsAdapter.h"
 
 #include <cstdio>
 #include <optional>
@@ -66,7 +70,7 @@ void SetGarageLevel(const CommandLine& cl) {
 
 GameHooks MakeHooks() {
     GameHooks hooks;
-    hooks.defaultScenes = {"SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
+    hooks.defaultScenes = {kFirstSceneName, "SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
     hooks.options = {
         {"mode", true, "race mode of the next race: oneway, twoway or race",
          GameOption::OneOf({"oneway", "twoway", "race"})},
@@ -81,19 +85,27 @@ GameHooks MakeHooks() {
         {"garage-level", true, "development: own the selected car, its upgrades at this level (0-3)",
          GameOption::WholeNumber(0, 3)},
         {"debug-overlay", false, "development: show the debug overlay (log, frame rate, menu)"},
+        {"offline", false, "development: the internet counts as not reachable"},
+        {"notification", true, "the game is opened from the notification of this name"},
     };
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
         TrackLoadedScenes(engine);
+        const bool atLaunch = cl.scene.empty();
+        LaunchRunLog::Track(engine, atLaunch ? kFirstSceneName : "");
+        if (cl.Has("offline"))
+            engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable);
+        if (cl.Has("notification")) OpenedFromNotification(cl.Get("notification"));
         RegisterGameContent(engine);
+        // The first scene holds these; made here too so the options below and --scene runs have them.
         CreateLongLivedObjects();
         if (cl.Has("give-coins")) GiveCoins(cl);
         CreateConsentAndRemoteConfigObjects();
         if (cl.Has("remote-config")) UseRemoteConfigUrl(cl.Get("remote-config"));
         CreateAdsObjects();
         if (cl.Has("ads-server")) SetAdsServerUrl(cl.Get("ads-server"));
-        // Until the launch scene exists, the ads library starts here as that scene would start it; a run
-        // opened in a scene of its choosing skips the launch's part (consent, ad network, launch ad).
-        StartAdsLibrary(/*atLaunch=*/cl.scene.empty());
+        // The first scene's launcher starts the ads library; a run opened in a scene of its choosing
+        // skips it and gets the settings start-up only (no consent step, ad network or launch ad).
+        if (!atLaunch) StartAdsLibrary();
         int car = -1;
         if (cl.Has("car")) car = static_cast<int>(WholeOption(cl, "car"));
         ApplyRaceOptions(cl.Get("mode"), car);
@@ -102,9 +114,12 @@ GameHooks MakeHooks() {
         if (cl.Has("autopilot-skill")) Autopilot::ParseSkill(cl.Get("autopilot-skill"), Autopilot::skill);
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
+    hooks.waitingOnOutside = [] { return AdsAwaitingAdNetwork(); };
     hooks.reportSections = {
         {"race", [] { return RaceReport(); }},
         {"ads", [] { return AdsReport(); }},
+        {"launch", [] { return LaunchRunLog::Report(); }},
+        {"notifications", [] { return NotificationsReport(); }},
         {"crosspromo", [] { return CrossPromoReport(); }},
         {"scenes_loaded", [] { return nlohmann::ordered_json(LoadedScenes()); }},
         {"store", [] { return StoreReport(); }},

@@ -4,6 +4,7 @@
 #include "content/crosspromo/SplashPanelTemplate.h"
 #include "content/audio/GameSounds.h"
 #include "content/menus/MenuScenes.h"
+#include "content/scenes/LaunchScenes.h"
 #include "content/scenes/SceneInGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -21,6 +22,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterMenuScenes(engine);
     RegisterCrossPromotionSplash(engine);
     RegisterBubbleField(engine);
+    RegisterLaunchScenes(engine);
 #ifdef TARNWAY_HAS_ENGINE_DEMO
     RegisterSceneEngineDemo(engine);
 #endif

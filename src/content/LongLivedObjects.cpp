@@ -7,6 +7,7 @@
 #include "market/Store.h"
 #include "race/LeaderBoard.h"
 #include "services/GameServicesManager.h"
+#include "services/NotificationsAdapter.h"
 #include "startup/Logger.h"
 
 namespace {
@@ -28,4 +29,5 @@ void CreateLongLivedObjects() {
     Keep<GameServicesManager>("GameServicesManager");
     Keep<LeaderBoard>("LeaderBoard");
     Keep<KeloLib::KeloAds::CrossPromotion::CrossPromotionManager>("CrossPromotionManager");
+    Keep<NotificationsAdapter>("NotificationsAdapter");
 }

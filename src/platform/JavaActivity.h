@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/JavaIntent.h"
 #include "platform/JavaFile.h"
 
 #include <atomic>
@@ -15,6 +16,14 @@ public:
 
     // The app's internal files folder; empty when the Java side cannot provide it.
     std::optional<JavaFile> getFilesDir() const;
+
+    // The intent the app was started with (see JavaIntent); the same object for the whole run.
+    const JavaIntent& getIntent() const { return LaunchIntent(); }
+    // Where the desktop start-up (and tests) put what the command line says.
+    static JavaIntent& LaunchIntent() {
+        static JavaIntent intent;
+        return intent;
+    }
 
     // Test hooks: take the whole bridge down, or only the files folder. Both start available.
     static void SetBridgeAvailable(bool available) { bridgeAvailable_ = available; }

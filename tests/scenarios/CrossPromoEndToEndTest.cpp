@@ -73,7 +73,8 @@ TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
                << "at 3.0 touch-down 1 86 634\nat 3.05 touch-up 1\n"
                << "at 3.9 touch-down 1 955 205\nat 3.95 touch-up 1\n";
     }
-    const int code = RunGame({"--headless", "--ads-server", server.Url(), "--seconds", "6", "--dt", "0.016667",
+    // Straight into the main menu: the launch's loading screen would wait for its Continue button.
+    const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", "6", "--dt", "0.016667",
                               "--data-dir", (dir / "data").string(), "--report", (dir / "report.json").string(),
                               "--input-script", (dir / "input.txt").string()},
                              dir / "game.log");

@@ -25,7 +25,8 @@ TEST(GameReport, ListsLoadedScenesAndTheCoinBalanceAtExit) {
                        "--data-dir", data}),
               0);
     auto a = nlohmann::json::parse(ReadAll(dir / "a.json"));
-    EXPECT_EQ(a["scenes_loaded"], nlohmann::json::array({"SceneMainMenu"}));
+    // 30 frames of a launch are spent in its first scene.
+    EXPECT_EQ(a["scenes_loaded"], nlohmann::json::array({"SceneLaunch"}));
     const long long first = a["coins"].get<long long>();
     EXPECT_GE(first, 1234);
 

@@ -20,6 +20,7 @@
 #include "menus/GuiMainMenu.h"
 #include "menus/GuiModeSelection.h"
 #include "menus/GuiTimeSelection.h"
+#include "startup/ConnectNow.h"
 
 #include <algorithm>
 
@@ -92,6 +93,9 @@ GameObject* BuildNewCarsPopup() {
 
 void BuildMainMenu() {
     engine::BuildScope scope;
+    // After an offline start, the first main menu entered with the connection back catches up on
+    // consent and the ad start-up (once per run).
+    GameObject::Create("ConnectNow")->AddComponent<ConnectNow>();
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
     gui::Layout l;

@@ -66,16 +66,31 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
     return plan;
 }
 
+using PlanPair = std::array<std::shared_ptr<const SegmentPlan>, 2>; // day, night
+
+// Every design's plans, by template name, for the whole process: the loading screen makes them
+// ahead of the first race (MakeRoadPlans), and every list of templates made later shares them.
+struct Planned {
+    std::shared_ptr<PlanPair> plans;
+    std::shared_ptr<const Design> design;
+};
+std::map<std::string, Planned>& AllPlans() {
+    static std::map<std::string, Planned> all;
+    return all;
+}
+
+const SegmentPlan& PlanOf(const Planned& p, bool night) {
+    auto& plan = (*p.plans)[night ? 1 : 0];
+    if (!plan) plan = MakePlan(*p.design, night);
+    return *plan;
+}
+
 engine::Template MakeTemplate(Design design) {
-    auto cache = std::make_shared<std::array<std::shared_ptr<const SegmentPlan>, 2>>(); // day, night
-    auto shared = std::make_shared<Design>(std::move(design));
-    std::string name = std::string("Road") + ToString(shared->kind) + "_" + std::to_string(shared->variant);
-    return engine::Template{name, [cache, shared]() {
-                                const bool night = !roads::DayScene();
-                                auto& plan = (*cache)[night ? 1 : 0];
-                                if (!plan) plan = MakePlan(*shared, night);
-                                return roads::BuildSegment(*plan);
-                            }};
+    std::string name = std::string("Road") + ToString(design.kind) + "_" + std::to_string(design.variant);
+    auto [it, added] = AllPlans().try_emplace(name);
+    if (added) it->second = {std::make_shared<PlanPair>(), std::make_shared<const Design>(std::move(design))};
+    Planned planned = it->second;
+    return engine::Template{name, [planned]() { return roads::BuildSegment(PlanOf(planned, !roads::DayScene())); }};
 }
 
 float L() { return WorldTuning::Get().segmentLength; }
@@ -159,4 +174,14 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
     Add(prefabs, check(R::AckerCheckPoint, roads::PaintAcker, "Acker"));
     Add(prefabs, check(R::CanyonCheckPoint, canyon(0), "Canyon"));
     Add(prefabs, check(R::CityCheckPoint, roads::PaintCity, "City"));
+}
+
+int MakeRoadPlans(bool night) {
+    int made = 0;
+    for (auto& [name, planned] : AllPlans()) {
+        if ((*planned.plans)[night ? 1 : 0]) continue;
+        PlanOf(planned, night);
+        ++made;
+    }
+    return made;
 }

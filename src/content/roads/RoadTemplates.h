@@ -8,3 +8,7 @@ class PrefabsList;
 // (RoadSpawner), its removal point (RoadDestroyer, "FrontLimit" at the far end), a ground box, guard
 // rails and the scenery of its theme merged into a few meshes. Tuning comes from data/world.json.
 void RegisterRoadTemplates(PrefabsList& prefabs);
+
+// Makes the plans (meshes and materials) of every road segment template registered so far, for day
+// or night scenes; segments built later only copy them. Returns how many were made now.
+int MakeRoadPlans(bool night);

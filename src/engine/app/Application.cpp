@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/BuildInfo.h"
+#include "engine/app/Reachability.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataPaths.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <cctype>
 #include <cstdlib>
 
@@ -119,7 +122,19 @@ std::string Application::systemLanguageCode() { return LanguageCodeFromLocale(Sy
 
 NetworkReachability Application::internetReachability() {
     int o = reachabilityOverride.load();
-    return o == kNoOverride ? NetworkReachability::ReachableViaLocalAreaNetwork : static_cast<NetworkReachability>(o);
+    if (o != kNoOverride) return static_cast<NetworkReachability>(o);
+    // Asked every frame by some callers: the system is looked at again at most once a second.
+    static std::mutex mutex;
+    static std::chrono::steady_clock::time_point checkedAt;
+    static bool checked = false, reachable = false;
+    std::lock_guard lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!checked || now - checkedAt >= std::chrono::seconds(1)) {
+        reachable = Reachability::Probe();
+        checked = true;
+        checkedAt = now;
+    }
+    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void Application::SetInternetReachabilityOverride(NetworkReachability reachability) {

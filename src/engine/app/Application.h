@@ -28,8 +28,9 @@ public:
     static std::string LanguageFromLocale(std::string_view locale);
     static std::string LanguageCodeFromLocale(std::string_view locale);
 
-    // How the device reaches the internet. On desktop this is ReachableViaLocalAreaNetwork unless a test
-    // or a stand-in service says otherwise.
+    // How the device reaches the internet. On desktop: ReachableViaLocalAreaNetwork when Reachability
+    // finds a way out (looked at again at most once a second), else NotReachable; an override (tests,
+    // the --offline switch) answers instead while it is set.
     static NetworkReachability internetReachability();
     static void SetInternetReachabilityOverride(NetworkReachability reachability);
     static void ClearInternetReachabilityOverride();

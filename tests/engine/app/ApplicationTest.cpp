@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "engine/app/Reachability.h"
 #include "engine/core/Engine.h"
 #include "engine/io/DataPaths.h"
 #include "support/LogCapture.h"
@@ -105,7 +106,9 @@ TEST(ApplicationLanguage, LcAllThenLcMessagesThenLang) {
 }
 
 TEST(ApplicationReachability, DesktopDefaultAndTestOverride) {
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    const NetworkReachability machine =
+        Reachability::Probe() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    EXPECT_EQ(Application::internetReachability(), machine);
     for (NetworkReachability r : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
                                   NetworkReachability::ReachableViaLocalAreaNetwork}) {
         Application::SetInternetReachabilityOverride(r);
@@ -113,7 +116,7 @@ TEST(ApplicationReachability, DesktopDefaultAndTestOverride) {
     }
     Application::SetInternetReachabilityOverride(NetworkReachability::NotReachable);
     Application::ClearInternetReachabilityOverride();
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(Application::internetReachability(), machine);
     EXPECT_STREQ(Application::ReachabilityName(NetworkReachability::NotReachable), "NotReachable");
 }
 
