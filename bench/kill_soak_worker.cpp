@@ -14,7 +14,7 @@
 #include "engine/io/DataPaths.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
-#include "hud/Autopilot.h"
+#include "devtools/Autopilot.h"
 #include "market/Store.h"
 #include "race/Configuration.h"
 #include "race/Game.h"
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         engine::Engine engine(o);
         AddHeadlessSubsystems(engine);
         AddGameContent(engine);
-        Autopilot::enabled = true;
+        Autopilot::Enable(true);
         Configuration::Instance()->setGameMode(seed % 2 ? eGameMode::TwoWay : eGameMode::OneWay);
         std::mt19937 rng(seed);
         engine.LoadSceneNow("SceneInGame");

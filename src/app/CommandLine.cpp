@@ -20,7 +20,22 @@ struct EngineOption {
     const char* alias = nullptr;
 };
 
-std::string Quoted(const std::string& v) { return "'" + v + "'"; }
+// An argument as it may appear in the one error line: control characters (a newline could forge a
+// second log line) are shown as \xNN.
+std::string Quoted(const std::string& v) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "'";
+    for (unsigned char c : v) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
 
 std::string NeedsText(const char* option, const std::string& v) {
     return v.empty() ? std::string("--") + option + " needs a non-empty value" : std::string();
@@ -177,7 +192,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::vector<Ga
         for (const GameOption& g : gameOptions)
             if (arg == "--" + g.name) gameOption = &g;
         if (!gameOption) {
-            error = "unknown option '" + arg + "' (see --help)";
+            error = "unknown option " + Quoted(arg) + " (see --help)";
             return false;
         }
         if (gameOption->takesValue && !takeValue(v)) return false;

@@ -6,6 +6,7 @@
 #include "crosspromo/PromoSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 #include <charconv>
 
@@ -54,7 +55,13 @@ void CrossPromotionManager::OnDestroy() {
 }
 
 void CrossPromotionManager::Update() {
-    if (!listTaken_) TakeListFromAdsLibrary();
+    if (listTaken_) return;
+    // Without an ads manager (a run opened in a chosen scene) the lookup searches every object: ask a
+    // few times a second, not every frame.
+    const double now = engine::Time::unscaledTime();
+    if (now < nextListLook_) return;
+    nextListLook_ = now + 0.25;
+    TakeListFromAdsLibrary();
 }
 
 void CrossPromotionManager::TakeListFromAdsLibrary() {

@@ -76,6 +76,7 @@ private:
     bool deactivateBubbleCP = true;
     GetNextAdDelegate _getNextAdCallback;
     bool listTaken_ = false;
+    double nextListLook_ = 0; // unscaled time of the next look for the ads library's list
     bool bubbleSwitchSet_ = false;
     bool duplicate_ = false;
     // Lets a download finishing after this catalogue went away see that it did.

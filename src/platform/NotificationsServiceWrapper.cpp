@@ -102,7 +102,9 @@ void Save() {
     j["shown"] = Json::object();
     for (const auto& [name, at] : s.shownAt) j["shown"][name] = at;
     const std::filesystem::path path = File();
-    if (engine::AtomicFile::EnsureDir(path.parent_path())) engine::AtomicFile::Write(path, j.dump(2) + "\n");
+    // A failed write leaves the last schedule on disk; the next change tries again.
+    if (!engine::AtomicFile::EnsureDir(path.parent_path()) || !engine::AtomicFile::Write(path, j.dump(2) + "\n"))
+        engine::Log::Warning("Notifications: the schedule could not be saved to " + path.string());
 }
 
 std::string Utc(std::int64_t seconds) {

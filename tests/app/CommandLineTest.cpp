@@ -42,6 +42,8 @@ TEST(CommandLineTest, RefusesBadCommandLines) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        // The error stays one line whatever the argument holds.
+        {{"--bo\ngus\r"}, "unknown option '--bo\\x0agus\\x0d'"},
         {{"--headless"}, "--headless needs --frames"},
         {{"--frames"}, "needs a value"},
         {{"--frames", "ten"}, "--frames needs a whole number"},

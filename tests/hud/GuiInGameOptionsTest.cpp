@@ -383,7 +383,7 @@ TEST_F(OptionsPanelTest, ConsentButtonOnlyWhenConsentWasGiven) {
         GuiInGameOptions* panel = Open(c.status);
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->inGame());
-        for (const char* name : {"btn_back", "btn_cruz", "btn_privacy_policy", "btn_sound", "btn_inputmode1"})
+        for (const char* name : {"btn_back", "btn_cruz", "btn_privacy_policy", "btn_sound", "btn_inputmode2"})
             EXPECT_TRUE(Shown(driver.Find(name))) << name;
         for (const char* name : {"btn_mainmenu", "btn_resume", "btn_restart", "panel_gdpr", "head_pause"})
             EXPECT_FALSE(Shown(driver.Find(name))) << name;

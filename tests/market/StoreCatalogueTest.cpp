@@ -91,7 +91,7 @@ TEST(StoreCatalogueTest, BrokenCataloguesFallBackWithAClearError) {
         {"short prices", without("\"prices\": [600, 1200, 2100]", "\"prices\": [600, 1200]"), "at least 3 prices"},
         {"bad type", without("\"type\": \"Brake\"", "\"type\": \"Nitro\""), "\"Nitro\""},
         {"no coin", without("\"id\": \"coin\"", "\"id\": \"gem\""), "\"coin\""},
-        {"negative price", without("\"price\": 20000", "\"price\": -5"), "\"price\""},
+        {"negative price", without("\"price\": 45000", "\"price\": -5"), "\"price\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

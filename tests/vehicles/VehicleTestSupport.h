@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "market/TicketCar.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "market/Store.h"
@@ -50,6 +51,11 @@ protected:
         store = engine::GameObject::Create("Store")->AddComponent<Market::Store>();
     }
 
+    // A race starts only with a car the player owns.
+    void Own(ePlayerCarType car) {
+        if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1) (void)store->Give(ticket, 1);
+    }
+
     void SetLevels(ePlayerCarType car, int engineLevel, int brakeLevel, int handlingLevel) {
         store->FindUpgradeTicket(car, eUpgradeType::Engine)->setUpgradeLevel(engineLevel);
         store->FindUpgradeTicket(car, eUpgradeType::Brake)->setUpgradeLevel(brakeLevel);
@@ -59,6 +65,7 @@ protected:
     // The race scene's objects; the controller's start places the player's car (x = 8.5, z = 50,
     // 10 m/s forward in the traffic modes). Left in `play` unless told otherwise.
     Game* StartRace(ePlayerCarType type, eGameMode mode = eGameMode::OneWay, bool play = true) {
+        Own(type);
         Configuration::Instance()->setPlayerCarType(type);
         Configuration::Instance()->setGameMode(mode);
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
@@ -78,6 +85,7 @@ protected:
     }
     // A new car of the current settings, as a restart does.
     void Restart(ePlayerCarType type) {
+        Own(type);
         Configuration::Instance()->setPlayerCarType(type);
         game->init();
         game->setSimpleGameState(eGameState::play);
