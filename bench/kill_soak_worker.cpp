@@ -69,7 +69,8 @@ std::string CheckLastRun(const fs::path& data, const fs::path& journal) {
         if (!it->is_regular_file()) continue;
         const std::string name = it->path().filename().string();
         if (name.find(".tmp-") != std::string::npos) continue; // an interrupted write, removed at start
-        if (name.find(".corrupt-") != std::string::npos) bad += " set-aside:" + name;
+        if (name.find(".corrupt-") != std::string::npos)
+            bad += " set-aside:" + name;
         else if (it->path().extension() == ".json" || it->path().extension() == ".sav")
             if (!nlohmann::json::accept(engine::AtomicFile::Read(it->path()).value_or("")))
                 bad += " unparsable:" + name;
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
             play = 0;
             switch (rng() % 4) {
             case 0: game->_healt = 0; break; // wrecked: revive offer, paid with coins, or the end
-            case 1: { // a purchase of the next level of some track
+            case 1: {                        // a purchase of the next level of some track
                 auto& ups = store->Upgrades();
                 auto& u = const_cast<Market::TicketCarUpgrade&>(ups[rng() % ups.size()]);
                 if (u.HasNextLevel() && store->Coins() >= u.actualPrice()) store->buyCarUpgrade(&u);

@@ -45,7 +45,8 @@ double Median(std::vector<double> v) {
 }
 
 // A copy of a shape: boxes, spheres and compounds of them as they are, anything else as its bounding box.
-std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape& s, std::vector<std::unique_ptr<btCollisionShape>>& keep) {
+std::unique_ptr<btCollisionShape> CloneShape(const btCollisionShape& s,
+                                             std::vector<std::unique_ptr<btCollisionShape>>& keep) {
     std::unique_ptr<btCollisionShape> out;
     switch (s.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
@@ -101,8 +102,8 @@ public:
     static constexpr int kMeasuredFrames = 6;
 
     using Poses = std::unordered_map<const btCollisionObject*, btTransform>;
-    BareWorld(btDiscreteDynamicsWorld& race, const Poses& before, double rayQueriesPerFrame,
-              double rayMetres, int wheelRaysPerStep)
+    BareWorld(btDiscreteDynamicsWorld& race, const Poses& before, double rayQueriesPerFrame, double rayMetres,
+              int wheelRaysPerStep)
         : dispatcher_(&config_), rays_(rayQueriesPerFrame), rayLength_(static_cast<float>(rayMetres)),
           wheelRays_(wheelRaysPerStep) {
         broadphase_.m_deferedcollide = true; // as the game's world
@@ -189,7 +190,8 @@ public:
             }
             if (player_)
                 for (int w = 0; w < wheelRays_; ++w) {
-                    const btVector3 top = player_->getWorldTransform() * btVector3(w % 2 ? 0.8f : -0.8f, 0, w < 2 ? 1.3f : -1.3f);
+                    const btVector3 top =
+                        player_->getWorldTransform() * btVector3(w % 2 ? 0.8f : -0.8f, 0, w < 2 ? 1.3f : -1.3f);
                     btCollisionWorld::ClosestRayResultCallback hit(top, top - btVector3(0, 0.9f, 0));
                     world_->rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
                 }
@@ -197,7 +199,8 @@ public:
         }
         // The race's other rays: forward from the player car, as many per frame on average.
         rayCredit_ += rays_;
-        const btVector3 from = player_ ? player_->getWorldTransform().getOrigin() + btVector3(0, 0.5f, 0) : btVector3(0, 0.5f, 0);
+        const btVector3 from =
+            player_ ? player_->getWorldTransform().getOrigin() + btVector3(0, 0.5f, 0) : btVector3(0, 0.5f, 0);
         for (int r = 0; rayCredit_ >= 1; ++r, rayCredit_ -= 1) {
             const btVector3 to = from + btVector3(static_cast<btScalar>((r % 5) - 2) * 1.8f, 0, rayLength_);
             btCollisionWorld::AllHitsRayResultCallback hits(from, to);
@@ -248,9 +251,12 @@ int main(int argc, char** argv) {
     int frames = 600, rounds = 5;
     bool withQueries = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--with-queries")) withQueries = true;
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(60, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--with-queries"))
+            withQueries = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(60, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr, "usage: physics_ratio [--frames N] [--rounds R] [--with-queries]\n");
             return 2;
@@ -271,9 +277,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 600; ++i) race.Frame();
     const auto counts1 = physics.rayCounts();
     const double queriesPerFrame = static_cast<double>(counts1.queries - counts0.queries) / 600;
-    const double metres = counts1.queries > counts0.queries
-                              ? (counts1.queryMetres - counts0.queryMetres) / static_cast<double>(counts1.queries - counts0.queries)
-                              : 30;
+    const double metres = counts1.queries > counts0.queries ? (counts1.queryMetres - counts0.queryMetres) /
+                                                                  static_cast<double>(counts1.queries - counts0.queries)
+                                                            : 30;
     // Wheel rays per step: 50 steps a second, 10 s.
     const int wheelRaysPerStep = static_cast<int>((counts1.wheelRays - counts0.wheelRays + 250) / 500);
 

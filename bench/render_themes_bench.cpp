@@ -102,9 +102,7 @@ public:
         renderer->autoRender = true;
         engine.Frame(kFrame); // the first drawn frame builds the meshes' buffers
     }
-    ~RenderedRace() {
-        Autopilot::Enable(false);
-    }
+    ~RenderedRace() { Autopilot::Enable(false); }
     // The segment under the car: each segment lays the next one as the car enters it, so it is the
     // one before the last laid.
     bool OnTheme() const {
@@ -177,7 +175,8 @@ void BM_RenderTheme(benchmark::State& state) {
     state.counters["in_play"] = race.game->getGameState() == eGameState::play ? 1 : 0;
     // TARNWAY_BENCH_SHOT=folder keeps the last measured frame of each run, to see what was measured.
     if (const char* dir = std::getenv("TARNWAY_BENCH_SHOT"); dir && *dir)
-        race.renderer->Screenshot(std::string(dir) + "/bench_" + theme.name + (state.range(1) ? "_night" : "_day") + ".png");
+        race.renderer->Screenshot(std::string(dir) + "/bench_" + theme.name + (state.range(1) ? "_night" : "_day") +
+                                  ".png");
 }
 BENCHMARK(BM_RenderTheme)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})

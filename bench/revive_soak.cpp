@@ -15,8 +15,10 @@
 int main(int argc, char** argv) {
     double seconds = 1800, wreckEvery = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--wreck-every")) wreckEvery = std::atof(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--seconds"))
+            seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--wreck-every"))
+            wreckEvery = std::atof(argv[i + 1]);
         else {
             std::fprintf(stderr, "usage: revive_soak [--seconds S] [--wreck-every S]\n");
             return 2;

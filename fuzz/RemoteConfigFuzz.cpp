@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::map<std::string, std::string> values;
     if (platform::LocalRemoteConfig::ReadAnswer(text, values))
-        for (const auto& [key, value] : values) ReadEveryWay(platform::ConfigValue(value, platform::ValueSource::RemoteValue));
+        for (const auto& [key, value] : values)
+            ReadEveryWay(platform::ConfigValue(value, platform::ValueSource::RemoteValue));
 
     // The same bytes as the state file of an earlier run; whatever it holds, the provider starts.
     std::error_code ec;

@@ -16,22 +16,28 @@ namespace {
 
 void Text(const Json& o, const char* key, std::string& out) {
     if (auto it = o.find(key); it != o.end()) {
-        if (it->is_string()) out = it->get<std::string>();
-        else engine::Log::Error(std::string("ads.json: \"") + key + "\" is not a text; the default is kept");
+        if (it->is_string())
+            out = it->get<std::string>();
+        else
+            engine::Log::Error(std::string("ads.json: \"") + key + "\" is not a text; the default is kept");
     }
 }
 
 void Number(const Json& o, const char* key, double& out) {
     if (auto it = o.find(key); it != o.end()) {
-        if (it->is_number()) out = it->get<double>();
-        else engine::Log::Error(std::string("ads.json: \"") + key + "\" is not a number; the default is kept");
+        if (it->is_number())
+            out = it->get<double>();
+        else
+            engine::Log::Error(std::string("ads.json: \"") + key + "\" is not a number; the default is kept");
     }
 }
 
 void Flag(const Json& o, const char* key, bool& out) {
     if (auto it = o.find(key); it != o.end()) {
-        if (it->is_boolean()) out = it->get<bool>();
-        else engine::Log::Error(std::string("ads.json: \"") + key + "\" is not true or false; the default is kept");
+        if (it->is_boolean())
+            out = it->get<bool>();
+        else
+            engine::Log::Error(std::string("ads.json: \"") + key + "\" is not true or false; the default is kept");
     }
 }
 

@@ -19,7 +19,8 @@ nlohmann::ordered_json AdsReport() {
             shown[Marlo::KeloAds::EventTypeName(static_cast<EventType>(i))] = s.interstitialsShown[i];
     r["interstitials_shown"] = std::move(shown);
     nlohmann::ordered_json closed = nlohmann::ordered_json::array();
-    for (const AdsRunLog::Closed& c : s.closed) closed.push_back({{"placement", ToString(c.placement)}, {"result", c.result}});
+    for (const AdsRunLog::Closed& c : s.closed)
+        closed.push_back({{"placement", ToString(c.placement)}, {"result", c.result}});
     r["closed"] = std::move(closed);
     r["closed_count"] = s.closedCount;
     if (KeloAdsManager* m = KeloAdsManager::GetInstance()) {

@@ -35,9 +35,7 @@ BasePlatforms::CallbackFn Announce(BasePlatforms::CallbackFn cb) {
 
 } // namespace
 
-AndroidPlatform::AndroidPlatform(CallbackFn cb) : BasePlatforms(Announce(std::move(cb))) {
-    Trace("Constructor End");
-}
+AndroidPlatform::AndroidPlatform(CallbackFn cb) : BasePlatforms(Announce(std::move(cb))) { Trace("Constructor End"); }
 
 AndroidPlatform::~AndroidPlatform() {
     *self_ = nullptr;
@@ -91,7 +89,9 @@ bool AndroidPlatform::IsConsentAccepted() {
     return m && m->isConsentAccepted();
 }
 
-void AndroidPlatform::InitializeServices(const std::string&, bool, const std::string&) { Trace("InitializeServices()"); }
+void AndroidPlatform::InitializeServices(const std::string&, bool, const std::string&) {
+    Trace("InitializeServices()");
+}
 
 void AndroidPlatform::UpdateConsentInformation() {
     if (KeloAdsManager* m = Manager("UpdateConsentInformation")) m->updateConsentInformation();
@@ -132,34 +132,44 @@ void AndroidPlatform::ShowBanner() {
 }
 
 void AndroidPlatform::ShowRewarded() {
-    if (KeloAdsManager* m = Manager("ShowRewarded")) m->ShowRewardedAd("");
-    else Callback("onAdRewardedClosedResult", "false");
+    if (KeloAdsManager* m = Manager("ShowRewarded"))
+        m->ShowRewardedAd("");
+    else
+        Callback("onAdRewardedClosedResult", "false");
 }
 
 void AndroidPlatform::OnLoaded() {
     Trace("OnLoaded");
-    if (KeloAdsManager* m = Manager("OnLoaded")) m->OnLoaded();
-    else Callback("onAdLoadClosedResult", "false");
+    if (KeloAdsManager* m = Manager("OnLoaded"))
+        m->OnLoaded();
+    else
+        Callback("onAdLoadClosedResult", "false");
 }
 
 void AndroidPlatform::OnLose() {
     Trace("OnLose");
-    if (KeloAdsManager* m = Manager("OnLose")) m->OnDie(1, 1);
-    else Callback("onAdLoseClosedResult", "false");
+    if (KeloAdsManager* m = Manager("OnLose"))
+        m->OnDie(1, 1);
+    else
+        Callback("onAdLoseClosedResult", "false");
 }
 
 void AndroidPlatform::OnWin() {
     Trace("OnWin");
-    if (KeloAdsManager* m = Manager("OnWin")) m->OnWin(1, 1);
-    else Callback("onAdWinClosedResult", "false");
+    if (KeloAdsManager* m = Manager("OnWin"))
+        m->OnWin(1, 1);
+    else
+        Callback("onAdWinClosedResult", "false");
 }
 
 // Leaving the app waits for the Exit report (the main menu quits on it), so the moment is forwarded
 // rather than dropped, and reported at once when there is no manager.
 void AndroidPlatform::OnExitGame() {
     Trace("OnExitGame");
-    if (KeloAdsManager* m = Manager("OnExitGame")) m->OnApplicationExit();
-    else Callback("onAdExitClosedResult", "false");
+    if (KeloAdsManager* m = Manager("OnExitGame"))
+        m->OnApplicationExit();
+    else
+        Callback("onAdExitClosedResult", "false");
 }
 
 bool AndroidPlatform::RateAvailable() {

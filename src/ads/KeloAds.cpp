@@ -275,8 +275,10 @@ void KeloAds::CallbackListener(const std::string& method, const std::string& arg
     };
     for (const Entry& e : table) {
         if (e.name != method) continue;
-        if (e.withBool) (this->*e.withBool)(args == "true");
-        else (this->*e.withoutArg)();
+        if (e.withBool)
+            (this->*e.withBool)(args == "true");
+        else
+            (this->*e.withoutArg)();
         return;
     }
 }

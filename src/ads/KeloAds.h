@@ -112,5 +112,4 @@ private:
     void Notify(Placements placement, bool data);
     engine::Routine ConnectionWatchdog(bool delayed);
     static bool InternetReachable();
-
 };

@@ -34,7 +34,8 @@ void KeloAdsManager::Log(std::string_view message) { engine::Log::Info("Kelo-Ads
 void KeloAdsManager::Awake() {
     self_ = this;
     // Without an engine's dispatcher the poster drops what the services post: there is no frame to run it.
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) poster_ = platform::MainThreadDispatcher::Ensure(*e).poster();
+    if (engine::Engine* e = engine::Engine::CurrentOrNull())
+        poster_ = platform::MainThreadDispatcher::Ensure(*e).poster();
     const AdsConfig& c = Config();
     if (!c.bannerId.empty()) settings_.bannerId = c.bannerId;
     if (!c.interstitialId.empty()) settings_.interstitialId = c.interstitialId;
@@ -104,7 +105,8 @@ void KeloAdsManager::Initialize(bool IsConsentCanceled, Action callbackFinish) {
     exchange_.LoadCacheSettings(sharedPrefs);
     pacing_.launchCount = exchange_.RegisterLauncher(sharedPrefs);
     if (!gameObject().activeInHierarchy()) {
-        engine::Log::Error("Kelo-Ads the manager's object is inactive; no ads server request, the cached settings serve");
+        engine::Log::Error(
+            "Kelo-Ads the manager's object is inactive; no ads server request, the cached settings serve");
         exchange_.SettleWithoutAnswer();
         settingsSettled_ = true;
         if (callbackFinish) callbackFinish();
@@ -127,10 +129,10 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
 
 std::string KeloAdsManager::LanguageCode(std::string_view languageName) {
     static const std::pair<std::string_view, const char*> table[] = {
-        {"Arabic", "ar"},     {"Chinese", "zh"},    {"Dutch", "nl"},   {"French", "fr"},  {"German", "de"},
-        {"Hindi", "hi"},      {"Indonesian", "id"}, {"Italian", "it"}, {"Japanese", "ja"}, {"Korean", "ko"},
-        {"Polish", "pl"},     {"Portuguese", "pt"}, {"Russian", "ru"}, {"Spanish", "es"}, {"Thai", "th"},
-        {"Turkish", "tr"},
+        {"Arabic", "ar"},   {"Chinese", "zh"}, {"Dutch", "nl"},      {"French", "fr"},
+        {"German", "de"},   {"Hindi", "hi"},   {"Indonesian", "id"}, {"Italian", "it"},
+        {"Japanese", "ja"}, {"Korean", "ko"},  {"Polish", "pl"},     {"Portuguese", "pt"},
+        {"Russian", "ru"},  {"Spanish", "es"}, {"Thai", "th"},       {"Turkish", "tr"},
     };
     for (const auto& [name, code] : table)
         if (name == languageName) return code;
@@ -147,7 +149,9 @@ void KeloAdsManager::getKelovalues(const std::string& key, const std::string& s)
     engine::Log::Error("Kelo-Ads getKelovalues is not implemented");
 }
 
-void KeloAdsManager::SetAdMobCodeIndex(int value) { engine::Log::Error("Kelo-Ads SetAdMobCodeIndex is not implemented"); }
+void KeloAdsManager::SetAdMobCodeIndex(int value) {
+    engine::Log::Error("Kelo-Ads SetAdMobCodeIndex is not implemented");
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Consent and the ad network's start
@@ -249,7 +253,8 @@ void KeloAdsManager::SetupBanner() {
         });
     });
     bannerInstance->SetOnBannerAdLoadFailed([post = poster_, self = self_](const platform::AdError& e) {
-        PostTo(post, self, [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });
+        PostTo(post, self,
+               [message = e.message](KeloAdsManager&) { engine::Log::Warning("Cannot load banner: " + message); });
     });
     // The view shows itself once loaded: where no banner may show, it starts hidden.
     settings_.showingBanner = BannerAllowed() ? 1 : 0;
@@ -277,9 +282,12 @@ void KeloAdsManager::SetupInterstitialRewardAd() {
 }
 
 void KeloAdsManager::Setup(AdFormat format) {
-    if (format == AdFormat::Interstitial) SetupInterstitial();
-    else if (format == AdFormat::Rewarded) SetupRewardAd();
-    else if (format == AdFormat::RewardedInterstitial) SetupInterstitialRewardAd();
+    if (format == AdFormat::Interstitial)
+        SetupInterstitial();
+    else if (format == AdFormat::Rewarded)
+        SetupRewardAd();
+    else if (format == AdFormat::RewardedInterstitial)
+        SetupInterstitialRewardAd();
 }
 
 void KeloAdsManager::LoadFullScreen(AdFormat format, const std::string& adUnitId) {
@@ -324,8 +332,9 @@ void KeloAdsManager::OnFullScreenLoaded(AdFormat format, std::shared_ptr<platfor
         ++Retries(format);
         Reload(format);
         const std::string message = error ? error->message : "no ad";
-        engine::Log::Error((format == AdFormat::Interstitial ? "Cannot load interstitial: " : "Cannot load video reaward: ") +
-                           message);
+        engine::Log::Error(
+            (format == AdFormat::Interstitial ? "Cannot load interstitial: " : "Cannot load video reaward: ") +
+            message);
         return;
     }
     Retries(format) = 0;
@@ -387,9 +396,7 @@ std::shared_ptr<platform::IFullScreenAd> KeloAdsManager::ShowableAd(AdFormat for
 
 bool KeloAdsManager::CanShowInterstitial() const { return ShowableAd(AdFormat::Interstitial) != nullptr; }
 bool KeloAdsManager::CanShowVideoReward() const { return ShowableAd(AdFormat::Rewarded) != nullptr; }
-bool KeloAdsManager::CanShowInterstitialReward() const {
-    return ShowableAd(AdFormat::RewardedInterstitial) != nullptr;
-}
+bool KeloAdsManager::CanShowInterstitialReward() const { return ShowableAd(AdFormat::RewardedInterstitial) != nullptr; }
 
 // ---------------------------------------------------------------------------------------------------
 // Moments
@@ -412,7 +419,8 @@ engine::Routine KeloAdsManager::WaitToInitializeAds() {
     while (!pacing_.isFinishLoadAds && engine::Time::unscaledTime() - startupWait < Config().launchStartupWaitSeconds)
         co_await engine::NextFrame();
     const bool started = pacing_.isFinishLoadAds;
-    if (!started) engine::Log::Warning("Kelo-Ads the ad network has not started; the launch decision is made without it");
+    if (!started)
+        engine::Log::Warning("Kelo-Ads the ad network has not started; the launch decision is made without it");
     if (pacing_.adsOnLaunchShowed) {
         NotifyEvent(EventType::ON_LOADED);
         pacing_.loadedRoutine = false;
@@ -428,8 +436,9 @@ engine::Routine KeloAdsManager::WaitToInitializeAds() {
 }
 
 void KeloAdsManager::ShowAdsOnLaunch() {
-    engine::Log::Info("ShowAdsOnLaunch - _showInterstitialOnFirstLaunch: " + std::to_string(settings_.showInterstitialOnFirstLaunch) +
-                      " _launchCount: " + std::to_string(pacing_.launchCount));
+    engine::Log::Info(
+        "ShowAdsOnLaunch - _showInterstitialOnFirstLaunch: " + std::to_string(settings_.showInterstitialOnFirstLaunch) +
+        " _launchCount: " + std::to_string(pacing_.launchCount));
     if (settings_.showInterstitialOnFirstLaunch != 1 && pacing_.launchCount <= 1) {
         // No ad greets a first start; the next start may have one.
         settings_.showInterstitialOnFirstLaunch = 1;
@@ -445,8 +454,9 @@ void KeloAdsManager::ShowAdsOnLaunch() {
 }
 
 void KeloAdsManager::LogRepeatSettings() {
-    Log("adRepeatPlay: " + std::to_string(settings_.adRepeatPlay) + " adRepeatWin: " + std::to_string(settings_.adRepeatWin) +
-        " adRepeatDie: " + std::to_string(settings_.adRepeatDie) + " adRepeatByTime: " + std::to_string(settings_.adRepeatByTime));
+    Log("adRepeatPlay: " + std::to_string(settings_.adRepeatPlay) + " adRepeatWin: " +
+        std::to_string(settings_.adRepeatWin) + " adRepeatDie: " + std::to_string(settings_.adRepeatDie) +
+        " adRepeatByTime: " + std::to_string(settings_.adRepeatByTime));
 }
 
 void KeloAdsManager::OnWin(int world, int level) {
@@ -454,8 +464,10 @@ void KeloAdsManager::OnWin(int world, int level) {
     LogRepeatSettings();
     if (settings_.adsEnabled == 1) {
         ++pacing_.countOnWin;
-        if (settings_.adRepeatPlay != 0 && (pacing_.countOnDie + pacing_.countOnWin) % settings_.adRepeatPlay == 0) return ShowInterstitial(EventType::ON_WIN);
-        if (settings_.adRepeatWin != 0 && pacing_.countOnWin % settings_.adRepeatWin == 0) return ShowInterstitial(EventType::ON_WIN);
+        if (settings_.adRepeatPlay != 0 && (pacing_.countOnDie + pacing_.countOnWin) % settings_.adRepeatPlay == 0)
+            return ShowInterstitial(EventType::ON_WIN);
+        if (settings_.adRepeatWin != 0 && pacing_.countOnWin % settings_.adRepeatWin == 0)
+            return ShowInterstitial(EventType::ON_WIN);
     }
     NotifyEvent(EventType::ON_WIN);
 }
@@ -465,16 +477,20 @@ void KeloAdsManager::OnDie(int world, int level) {
     LogRepeatSettings();
     if (settings_.adsEnabled == 1) {
         ++pacing_.countOnDie;
-        if (settings_.adRepeatPlay != 0 && (pacing_.countOnWin + pacing_.countOnDie) % settings_.adRepeatPlay == 0) return ShowInterstitial(EventType::ON_DIE);
-        if (settings_.adRepeatDie != 0 && pacing_.countOnDie % settings_.adRepeatDie == 0) return ShowInterstitial(EventType::ON_DIE);
+        if (settings_.adRepeatPlay != 0 && (pacing_.countOnWin + pacing_.countOnDie) % settings_.adRepeatPlay == 0)
+            return ShowInterstitial(EventType::ON_DIE);
+        if (settings_.adRepeatDie != 0 && pacing_.countOnDie % settings_.adRepeatDie == 0)
+            return ShowInterstitial(EventType::ON_DIE);
     }
     NotifyEvent(EventType::ON_DIE);
 }
 
 void KeloAdsManager::OnApplicationExit() {
     pacing_.adShowingOnExit = 1;
-    if (settings_.adOnExit == 1) ShowInterstitial(EventType::ON_EXIT);
-    else NotifyEvent(EventType::ON_EXIT);
+    if (settings_.adOnExit == 1)
+        ShowInterstitial(EventType::ON_EXIT);
+    else
+        NotifyEvent(EventType::ON_EXIT);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -578,8 +594,10 @@ void KeloAdsManager::ExitInGame() {
 // The switch is set first, so switching ads on brings the banner back.
 void KeloAdsManager::SetAdsEnabled(bool value) {
     settings_.adsEnabled = value ? 1 : -1;
-    if (value) ShowBanner();
-    else HideBanner();
+    if (value)
+        ShowBanner();
+    else
+        HideBanner();
 }
 
 void KeloAdsManager::NotifyEvent(EventType eventType) {

@@ -238,8 +238,9 @@ private:
     // ---- Threads ----
     // `fn` on the main thread at the start of a later frame, while this manager lives. Safe to call
     // from any thread: only the poster and a weak reference are touched here.
-    template <class Fn> static void PostTo(const platform::MainThreadDispatcher::Poster& post,
-                                           const engine::Ref<KeloAdsManager>& self, Fn fn) {
+    template <class Fn>
+    static void PostTo(const platform::MainThreadDispatcher::Poster& post, const engine::Ref<KeloAdsManager>& self,
+                       Fn fn) {
         post([self, fn = std::move(fn)]() mutable {
             if (KeloAdsManager* live = self.get()) fn(*live);
         });

@@ -33,15 +33,17 @@ int KeloRating::IsRateAvailable() {
     KeloAdsManager::Log("IsRateAvailable() - _rateSessionRepeats: " + std::to_string(s_.rateSessionRepeats) + " ");
     KeloAdsManager::Log("IsRateAvailable() - _rateCounter: " + std::to_string(s_.rateCounter) + " ");
     KeloAdsManager::Log("IsRateAvailable() - _rateSessionFrequency: " + std::to_string(s_.rateSessionFrequency) + " ");
-    KeloAdsManager::Log("IsRateAvailable() - _ratedThisSessionCounter: " + std::to_string(ratedThisSessionCounter_) + " ");
+    KeloAdsManager::Log("IsRateAvailable() - _ratedThisSessionCounter: " + std::to_string(ratedThisSessionCounter_) +
+                        " ");
     KeloAdsManager::Log("IsRateAvailable() - _firstRate: " + std::to_string(s_.firstRate) + " ");
     if (s_.rateCounter == s_.firstRate) {
         ++ratedThisSessionCounter_;
         return s_.rateEnabled;
     }
     const std::int64_t sinceFirst = static_cast<std::int64_t>(s_.rateCounter) - s_.firstRate;
-    if (s_.rateCounter > s_.firstRate && (s_.alreadyRated != 1 || s_.shouldRepeatRate != 0) && s_.rateSessionFrequency != 0 &&
-        sinceFirst % s_.rateSessionFrequency == 0 && ratedThisSessionCounter_ < s_.rateSessionRepeats) {
+    if (s_.rateCounter > s_.firstRate && (s_.alreadyRated != 1 || s_.shouldRepeatRate != 0) &&
+        s_.rateSessionFrequency != 0 && sinceFirst % s_.rateSessionFrequency == 0 &&
+        ratedThisSessionCounter_ < s_.rateSessionRepeats) {
         KeloAdsManager::Log("IsRateAvailable() - TRUE");
         ++ratedThisSessionCounter_;
         return s_.rateEnabled;
@@ -53,7 +55,8 @@ int KeloRating::IsRateAvailable() {
 void KeloRating::Share(platform::IShareSheet& sheet, const std::string& subject, const std::string& message,
                        const std::string& url) {
     sheet.Share(subject, message, url, [](platform::IShareSheet::ShareResult result, const std::string& app) {
-        KeloAdsManager::Log(std::string("Share result: ") + platform::IShareSheet::ResultName(result) + ", selected app: " + app);
+        KeloAdsManager::Log(std::string("Share result: ") + platform::IShareSheet::ResultName(result) +
+                            ", selected app: " + app);
     });
 }
 

@@ -26,7 +26,8 @@ std::string ToLower(std::string_view s) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -91,13 +92,14 @@ int IntToken(const std::vector<std::string>& lines, std::int64_t i, std::string_
     const std::string& t = Token(lines, i, keyword);
     int v = 0;
     if (!ParseInt(t, v))
-        throw ParseFault{"\"" + std::string(keyword) + "\" expects a decimal integer, not \"" + t.substr(0, 40) + "\"", i};
+        throw ParseFault{"\"" + std::string(keyword) + "\" expects a decimal integer, not \"" + t.substr(0, 40) + "\"",
+                         i};
     return v;
 }
 
 void LogFault(const char* pass, const ParseFault& f) {
-    engine::Log::Warning(std::string("Kelo-Ads answer of the ads server: ") + f.why + " (token " + std::to_string(f.at) +
-                         "); the rest of the " + pass + " pass is left out");
+    engine::Log::Warning(std::string("Kelo-Ads answer of the ads server: ") + f.why + " (token " +
+                         std::to_string(f.at) + "); the rest of the " + pass + " pass is left out");
 }
 
 // Long answers are logged in part: the log is for people.
@@ -110,7 +112,7 @@ std::string ForLog(const std::string& body) {
 } // namespace
 
 std::shared_ptr<KeloServerExchange::Pending> KeloServerExchange::SendServerRequest(const SharedPrefs& sharedPrefs,
-                                                                           engine::WebRequests& requests) {
+                                                                                   engine::WebRequests& requests) {
     engine::Log::Info("Connecting to Ads Server");
     const AdsConfig& config = AdsConfig::Current();
     if (config.adsServer.empty()) {
@@ -140,9 +142,9 @@ void KeloServerExchange::ReadServerAnswer(const SharedPrefs& sharedPrefs, const 
     const engine::WebResponse& r = exchange->response;
     if (!r.ok) {
         // Offline or a server fault is ordinary; the launch goes on with what the cache holds.
-        engine::Log::Warning("Connecting to Ads Server failed: " +
-                             (r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
-                             "; the cached settings serve");
+        engine::Log::Warning(
+            "Connecting to Ads Server failed: " + (r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
+            "; the cached settings serve");
         return;
     }
     engine::Log::Info("Connecting to Ads Server: " + ForLog(r.text));
@@ -164,10 +166,13 @@ void KeloServerExchange::CancelRequest() {
 std::string KeloServerExchange::RequestUrl(const SharedPrefs& sharedPrefs) const {
     std::string endpoint = AdsConfig::Current().adsServer;
     while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
-    std::string url = endpoint + "/web_services/RequestInfo.aspx?package=" + engine::UrlEncode(engine::Application::identifier());
+    std::string url =
+        endpoint + "/web_services/RequestInfo.aspx?package=" + engine::UrlEncode(engine::Application::identifier());
     const std::string country = Utility::GetSharedValue(sharedPrefs, "country_code", std::string("not_setted"));
-    if (EqualsIgnoreCase(country, "not_setted")) url += "&getcountry=Y";
-    else url += "&countrycode=" + engine::UrlEncode(country);
+    if (EqualsIgnoreCase(country, "not_setted"))
+        url += "&getcountry=Y";
+    else
+        url += "&countrycode=" + engine::UrlEncode(country);
     return url;
 }
 
@@ -278,7 +283,8 @@ void KeloServerExchange::LoadRemoteConfig(const SharedPrefs& sharedPrefs, const 
         Utility::SetSharedValue(editor, "diplay_interstitial_priority_wifi", s_.fullScreenAdsDisplayPriorityWiFi);
         dipWifiReceived_ = true;
     }
-    adsPriority = Names(s_.isConnectedToWiFi == 1 ? s_.fullScreenAdsDisplayPriorityWiFi : s_.fullScreenAdsDisplayPriority);
+    adsPriority =
+        Names(s_.isConnectedToWiFi == 1 ? s_.fullScreenAdsDisplayPriorityWiFi : s_.fullScreenAdsDisplayPriority);
     adsPriorityMoreGames = Names(s_.fullScreenAdsDisplayPriorityOnMoreGames);
     SetCrossPromotion();
     adsServerRequestCompleted_ = 1;
@@ -288,14 +294,13 @@ void KeloServerExchange::LoadRemoteConfig(const SharedPrefs& sharedPrefs, const 
 }
 
 int KeloServerExchange::LoadPValue(const Utility::EditObject& editor, const std::string& key, int currentValue,
-                               int newValue, const Action& callback) {
+                                   int newValue, const Action& callback) {
     if (currentValue != -1) return currentValue; // drawn at an earlier start; it lives in the cache
-    int ms = DrawClockMilliseconds
-                 ? DrawClockMilliseconds()
-                 : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count() %
-                                    1000);
+    int ms = DrawClockMilliseconds ? DrawClockMilliseconds()
+                                   : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::system_clock::now().time_since_epoch())
+                                                          .count() %
+                                                      1000);
     const int r = ((ms % 100) + 100) % 100;
     if (newValue >= r) {
         Utility::SetSharedValue(editor, key, 0);
@@ -344,8 +349,8 @@ std::string KeloServerExchange::GetCrossPromotionAds() const {
 
 void KeloServerExchange::LoadCacheSettings(const SharedPrefs& sharedPrefs) {
     for (const KeloSettings::IntCacheKey& k : KeloSettings::IntCacheKeys()) {
-        const bool draw = k.field == &KeloSettings::useP1 || k.field == &KeloSettings::useP2 ||
-                          k.field == &KeloSettings::useP3;
+        const bool draw =
+            k.field == &KeloSettings::useP1 || k.field == &KeloSettings::useP2 || k.field == &KeloSettings::useP3;
         int byDefault = draw ? -1 : s_.*k.field;
         if (k.earlierKey) byDefault = Utility::GetSharedValue(sharedPrefs, k.earlierKey, byDefault);
         s_.*k.field = Utility::GetSharedValue(sharedPrefs, k.key, byDefault);
@@ -388,7 +393,8 @@ std::string KeloServerExchange::GetStringProperty(const std::string& key, const 
 }
 
 std::string KeloServerExchange::GetCountry(const std::string& byDefault) const {
-    std::string code = Utility::GetSharedValue(Utility::GetSharedPreferences(), "country_code", std::string("not_setted"));
+    std::string code =
+        Utility::GetSharedValue(Utility::GetSharedPreferences(), "country_code", std::string("not_setted"));
     return code == "not_setted" ? byDefault : code;
 }
 

@@ -52,9 +52,15 @@ std::string WritableFile(const char* option, const std::string& v) {
 const std::vector<EngineOption>& EngineOptions() {
     static const std::vector<EngineOption> options = {
         {"headless", nullptr, "no window, GPU or sound; needs --frames or --seconds",
-         [](const std::string&, CommandLine& c) { c.headless = true; return std::string(); }},
+         [](const std::string&, CommandLine& c) {
+             c.headless = true;
+             return std::string();
+         }},
         {"scene", "NAME", "start in this scene",
-         [](const std::string& v, CommandLine& c) { c.scene = v; return NeedsText("scene", v); }},
+         [](const std::string& v, CommandLine& c) {
+             c.scene = v;
+             return NeedsText("scene", v);
+         }},
         {"frames", "N", "stop after N frames",
          [](const std::string& v, CommandLine& c) {
              long long n = 0;
@@ -93,34 +99,52 @@ const std::vector<EngineOption>& EngineOptions() {
              c.dataDir = v;
              if (std::string e = NeedsText("data-dir", v); !e.empty()) return e;
              std::error_code ec;
-             if (fs::exists(v, ec) && !fs::is_directory(v, ec)) return "--data-dir needs a folder; " + Quoted(v) + " is not one";
+             if (fs::exists(v, ec) && !fs::is_directory(v, ec))
+                 return "--data-dir needs a folder; " + Quoted(v) + " is not one";
              return std::string();
          }},
         {"screenshot", "FILE", "write a PNG of the last frame",
-         [](const std::string& v, CommandLine& c) { c.screenshot = v; return WritableFile("screenshot", v); }},
+         [](const std::string& v, CommandLine& c) {
+             c.screenshot = v;
+             return WritableFile("screenshot", v);
+         }},
         {"input-script", "FILE", "replay scripted touches and keys",
          [](const std::string& v, CommandLine& c) {
              c.inputScript = v;
              if (std::string e = NeedsText("input-script", v); !e.empty()) return e;
              // A folder or a pipe would stop the game before its first frame.
              std::error_code ec;
-             if (!fs::is_regular_file(v, ec)) return "--input-script needs a readable file; " + Quoted(v) + " is not one";
+             if (!fs::is_regular_file(v, ec))
+                 return "--input-script needs a readable file; " + Quoted(v) + " is not one";
              return std::string();
          }},
         {"report", "FILE", "write a JSON summary at exit",
-         [](const std::string& v, CommandLine& c) { c.report = v; return WritableFile("report", v); }},
+         [](const std::string& v, CommandLine& c) {
+             c.report = v;
+             return WritableFile("report", v);
+         }},
         {"autopilot", nullptr, "let the test driver play",
-         [](const std::string&, CommandLine& c) { c.autopilot = true; return std::string(); }},
+         [](const std::string&, CommandLine& c) {
+             c.autopilot = true;
+             return std::string();
+         }},
         {"log-level", "L", "debug, info, warning, error or off",
          [](const std::string& v, CommandLine& c) {
              if (!engine::Log::ParseLevel(v, c.logLevel))
                  return "--log-level must be debug, info, warning, error or off, not " + Quoted(v);
              return std::string();
          }},
-        {"help", nullptr, "this text", [](const std::string&, CommandLine& c) { c.help = true; return std::string(); },
+        {"help", nullptr, "this text",
+         [](const std::string&, CommandLine& c) {
+             c.help = true;
+             return std::string();
+         },
          "-h"},
         {"version", nullptr, "the game's version",
-         [](const std::string&, CommandLine& c) { c.version = true; return std::string(); }},
+         [](const std::string&, CommandLine& c) {
+             c.version = true;
+             return std::string();
+         }},
     };
     return options;
 }

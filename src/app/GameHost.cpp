@@ -57,8 +57,8 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
         switch (e.type) {
         case SDL_QUIT: engine.Quit(); break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                 window.ToggleFullscreen();
                 continue; // not a game key
             }

@@ -8,8 +8,10 @@ double RealTimePacer::BeforeFrame(float dt) {
     if (started_ && inFlight_ && inFlight_()) {
         const auto due = lastStart_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
         if (due > now) {
-            if (sleepUntil) sleepUntil(due);
-            else std::this_thread::sleep_until(due);
+            if (sleepUntil)
+                sleepUntil(due);
+            else
+                std::this_thread::sleep_until(due);
             slept = std::chrono::duration<double>(due - now).count();
             now = due;
         }

@@ -59,8 +59,7 @@ void SetGarageLevel(const CommandLine& cl) {
         return;
     }
     const ePlayerCarType car = Configuration::Instance()->getPlayerCarType();
-    if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1)
-        store->Give(ticket, 1);
+    if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1) store->Give(ticket, 1);
     for (eUpgradeType type : {eUpgradeType::Engine, eUpgradeType::Handling, eUpgradeType::Brake})
         if (Market::TicketCarUpgrade* upgrade = store->FindUpgradeTicket(car, type)) upgrade->setUpgradeLevel(level);
     store->Save();

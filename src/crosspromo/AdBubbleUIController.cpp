@@ -42,7 +42,8 @@ std::map<int, Claim>& Claimed() {
 
 void AdBubbleUIController::Init() {
     cpc = engine::Ref<CrossPromotionController>(GetComponent<CrossPromotionController>());
-    if (!cpc) cpc = engine::Ref<CrossPromotionController>(gameObject().GetComponentInParent<CrossPromotionController>());
+    if (!cpc)
+        cpc = engine::Ref<CrossPromotionController>(gameObject().GetComponentInParent<CrossPromotionController>());
     if (!cpc) return;
     _is3D = cpc->Is3D();
     guiCamera = engine::Ref<engine::Camera>(cpc->guiCamera());
@@ -105,7 +106,8 @@ void AdBubbleUIController::OnPointerDown(Vector2 screenPoint) {
         moved = false;
         if (auto* handler = body->GetComponent<AdBubbleEventHandler>()) {
             if (_blockingCollider) {
-                _blockingCollider->transform().setPosition({hit.point.x, hit.point.y, _blockingCollider->transform().position().z});
+                _blockingCollider->transform().setPosition(
+                    {hit.point.x, hit.point.y, _blockingCollider->transform().position().z});
                 _blockingCollider->SetActive(true);
             }
             handler->OnPointerDown();
@@ -129,7 +131,8 @@ void AdBubbleUIController::OnPointerHold(Vector2 screenPoint, Vector2 delta) {
 bool AdBubbleUIController::TouchOn(const engine::GameObject& go, Vector2 screenPoint) const {
     if (_is3D) {
         engine::RaycastHit hit;
-        return RayHits(go.GetComponent<engine::Collider>(), guiCamera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), hit);
+        return RayHits(go.GetComponent<engine::Collider>(),
+                       guiCamera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), hit);
     }
     const Vector3 w = guiCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
     const Collider2D* own = go.GetComponent<Collider2D>();

@@ -109,7 +109,8 @@ engine::Routine BubbleController::Drift() {
             const float len = glm::length(body->velocity);
             const Vector3 d = len > 0.00001f ? body->velocity / len : Vector3(0);
             const float a = glm::radians(15 * engine::Time::unscaledDeltaTime());
-            _rotationVelocity = Vector3(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a), d.z) * m;
+            _rotationVelocity =
+                Vector3(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a), d.z) * m;
         }
         co_await engine::NextFrame();
     }

@@ -18,8 +18,8 @@ public:
         int bubblesCreated = 0;
         int bubblesLaunched = 0;
         int bubblesPopped = 0;
-        int clicksReported = 0;  // click requests sent
-        int clicksAnswered = 0;  // of those, answered with success
+        int clicksReported = 0; // click requests sent
+        int clicksAnswered = 0; // of those, answered with success
     };
 
     static void SplashMode(Modes mode);

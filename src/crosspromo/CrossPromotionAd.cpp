@@ -21,13 +21,14 @@ void CrossPromotionAd::DownloadImage(ImageDownloadDelegate callback) {
     options.connectTimeoutSeconds = 3;
     options.maxBytes = kMaxPictureBytes;
     std::weak_ptr<CrossPromotionAd> self = weak_from_this();
-    web->requests().GetImage(_imageUrl, options,
-                             [self, callback = std::move(callback)](const engine::WebResponse& r, const engine::Image& image) {
-                                 auto ad = self.lock();
-                                 if (!ad) return; // the catalogue is gone
-                                 if (r.ok) ad->TakePicture(image);
-                                 if (callback) callback();
-                             });
+    web->requests().GetImage(
+        _imageUrl, options,
+        [self, callback = std::move(callback)](const engine::WebResponse& r, const engine::Image& image) {
+            auto ad = self.lock();
+            if (!ad) return; // the catalogue is gone
+            if (r.ok) ad->TakePicture(image);
+            if (callback) callback();
+        });
 }
 
 bool CrossPromotionAd::TakePicture(const engine::Image& image) {

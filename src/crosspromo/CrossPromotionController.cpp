@@ -223,7 +223,8 @@ void CrossPromotionController::AdjustCameraBounds() {
     const float o = _guiCamera->orthographicSize, a = _guiCamera->aspect();
     const Vector3 cam = _guiCamera->transform().position();
     cameraBounds = {{cam.x, cam.y - boundOffset, transform().position().z}, {o * a, o - std::abs(boundOffset), 0.5f}};
-    if (UnscaledPhysicsController* physics = UnscaledPhysicsController::instance()) physics->cameraBounds = cameraBounds;
+    if (UnscaledPhysicsController* physics = UnscaledPhysicsController::instance())
+        physics->cameraBounds = cameraBounds;
     if (background) background->transform().setLocalScale({2 * o * a, o / transform().lossyScale().y, 1});
 }
 
@@ -275,7 +276,8 @@ void CrossPromotionController::Update() {
     // The docked bubble follows its dock into the new play area; left on the old dock point it would
     // sit off a narrower screen.
     if (BubbleController* last = _lastBubble.get(); last && last->docked() && !_isDocking)
-        last->transform().setLocalPosition(transform().InverseTransformPoint(GetDockPosition() - 0.35f * GetDockOffset()));
+        last->transform().setLocalPosition(
+            transform().InverseTransformPoint(GetDockPosition() - 0.35f * GetDockOffset()));
 }
 
 void CrossPromotionController::OnBackgroundTouch() {

@@ -15,8 +15,8 @@ namespace KeloLib::KeloAds::CrossPromotion {
 // its callback; the callback runs on the first frame whose (scaled) clock has reached the fade's time.
 class FadeEffect : public engine::Component {
 public:
-    void FadeIn(std::function<void()> callback);   // opacity 0 -> 1 over _totalTimeIn
-    void FadeOut(std::function<void()> callback);  // opacity 1 -> 0 over _totalTimeOut
+    void FadeIn(std::function<void()> callback);  // opacity 0 -> 1 over _totalTimeIn
+    void FadeOut(std::function<void()> callback); // opacity 1 -> 0 over _totalTimeOut
     bool fading() const { return _fadeRoutine != 0; }
 
     void Awake() override;

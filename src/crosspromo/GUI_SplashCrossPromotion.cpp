@@ -27,7 +27,8 @@ void GUI_SplashCrossPromotion::Start() {
             if (entry._id != code) continue;
             SpriteObjects& slot = _adsButton[static_cast<std::size_t>(filled)];
             if (slot._adImage) slot._adImage->sprite = entry._spriteImage;
-            if (slot._buttonClick) slot._buttonClick->InitializeButton(true, entry._url, entry._id, entry._spriteButton);
+            if (slot._buttonClick)
+                slot._buttonClick->InitializeButton(true, entry._url, entry._id, entry._spriteButton);
             ++filled;
             break;
         }
@@ -36,9 +37,10 @@ void GUI_SplashCrossPromotion::Start() {
 
 void GUI_SplashCrossPromotion::Initialize(std::function<void()> callbackOpen) {
     for (SpriteObjects& slot : _adsButton)
-        if (slot._buttonClick) slot._buttonClick->OpenAd = [callbackOpen] {
-            if (callbackOpen) callbackOpen();
-        };
+        if (slot._buttonClick)
+            slot._buttonClick->OpenAd = [callbackOpen] {
+                if (callbackOpen) callbackOpen();
+            };
     _initialized = true;
 }
 

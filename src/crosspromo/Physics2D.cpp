@@ -22,7 +22,8 @@ void Physics2D::RaycastAll(engine::Vector2 origin, engine::Vector2 direction, fl
         hit.point = origin + d * hit.distance;
         hits.push_back(hit);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
 }
 
 Collider2D* Physics2D::OverlapPoint(engine::Vector2 point, std::vector<Collider2D*>* out) {

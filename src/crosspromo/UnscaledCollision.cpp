@@ -21,7 +21,7 @@ float UnscaledCollision::collisionTime() const {
 }
 
 std::size_t UnscaledCollision::Hash() const {
-    return std::hash<const void*>{}(other_) * 37 + std::hash<const void*>{}(this_) * 31;
+    return std::hash<const void*>{}(other_)*37 + std::hash<const void*>{}(this_)*31;
 }
 
 } // namespace KeloLib::KeloAds::CrossPromotion

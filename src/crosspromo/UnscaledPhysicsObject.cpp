@@ -141,7 +141,8 @@ void UnscaledPhysicsObject::CheckCollision3D(const std::vector<UnscaledPhysicsOb
             const Vector3 c = theirs.Closest(centre);
             const Vector3 dir = UnitOrZero(c - centre);
             if (glm::dot(dir, dir) < 1e-10f)
-                out.push_back(std::make_shared<UnscaledCollision>(c, c - other->transform().position(), otherBody, this));
+                out.push_back(
+                    std::make_shared<UnscaledCollision>(c, c - other->transform().position(), otherBody, this));
             else
                 cast(dir);
         }
@@ -176,7 +177,8 @@ void UnscaledPhysicsObject::CheckCollision2D(const std::vector<UnscaledPhysicsOb
             Physics2D::RaycastAll(origin, dir, probe, mask, hits);
             for (const RaycastHit2D& h : hits)
                 if (h.collider == other) {
-                    out.push_back(std::make_shared<UnscaledCollision>(Vector3(h.point, 0), Vector3(h.normal, 0), otherBody, this));
+                    out.push_back(std::make_shared<UnscaledCollision>(Vector3(h.point, 0), Vector3(h.normal, 0),
+                                                                      otherBody, this));
                     return true;
                 }
             return false;

@@ -23,9 +23,12 @@ public:
     // Takes the body out of the world (true: docked, kinematic) or puts it back in.
     void SetCollisionDisabled(bool value);
     // Contacts of this body with `all` in this step (none when kinematic or without a sphere / circle).
-    void CheckCollision(const std::vector<UnscaledPhysicsObject*>& all, std::vector<std::shared_ptr<UnscaledCollision>>& out);
-    void CheckCollision3D(const std::vector<UnscaledPhysicsObject*>& all, std::vector<std::shared_ptr<UnscaledCollision>>& out);
-    void CheckCollision2D(const std::vector<UnscaledPhysicsObject*>& all, std::vector<std::shared_ptr<UnscaledCollision>>& out);
+    void CheckCollision(const std::vector<UnscaledPhysicsObject*>& all,
+                        std::vector<std::shared_ptr<UnscaledCollision>>& out);
+    void CheckCollision3D(const std::vector<UnscaledPhysicsObject*>& all,
+                          std::vector<std::shared_ptr<UnscaledCollision>>& out);
+    void CheckCollision2D(const std::vector<UnscaledPhysicsObject*>& all,
+                          std::vector<std::shared_ptr<UnscaledCollision>>& out);
 
     // Deliver a record to every contact listener on this body's object.
     void SendUnscaledCollisionEnter(const std::shared_ptr<UnscaledCollision>& record);

@@ -27,13 +27,13 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-constexpr float kFree = 8.f;          // seconds; more than this counts as an open lane
-constexpr float kRayHeight = 0.6f;    // above the road, below the roofs of the traffic
-constexpr int kRays = 12;             // across the road: closer than a car's width, so none slips through
-constexpr float kSideMargin = 0.3f;   // metres added to every car's width when asking which lanes it covers
-constexpr float kEndGap = 3.f;        // metres kept free in front of and behind us when moving in
-constexpr float kMaxDrift = 2.f;      // traffic drifts across at 1.5 m/s; a faster reading is a pool reuse
-constexpr int kTapFinger = 7;         // a finger of its own, so it never lifts a real one
+constexpr float kFree = 8.f;        // seconds; more than this counts as an open lane
+constexpr float kRayHeight = 0.6f;  // above the road, below the roofs of the traffic
+constexpr int kRays = 12;           // across the road: closer than a car's width, so none slips through
+constexpr float kSideMargin = 0.3f; // metres added to every car's width when asking which lanes it covers
+constexpr float kEndGap = 3.f;      // metres kept free in front of and behind us when moving in
+constexpr float kMaxDrift = 2.f;    // traffic drifts across at 1.5 m/s; a faster reading is a pool reuse
+constexpr int kTapFinger = 7;       // a finger of its own, so it never lifts a real one
 constexpr int kMaxLanes = 8;
 // Traffic brakes hard (losing half its speed in a third of a second) while anything is within this
 // reach ahead of its tail, plus its own length; oncoming cars look twice as far.
@@ -63,9 +63,12 @@ void Autopilot::Enable(bool on) { HudDriver::attach = on ? &AttachAutopilot : nu
 bool Autopilot::Enabled() { return HudDriver::attach == &AttachAutopilot; }
 
 bool Autopilot::ParseSkill(std::string_view name, Skill& out) {
-    if (name == "careful") out = Skill::careful;
-    else if (name == "hard") out = Skill::hard;
-    else return false;
+    if (name == "careful")
+        out = Skill::careful;
+    else if (name == "hard")
+        out = Skill::hard;
+    else
+        return false;
     return true;
 }
 
@@ -274,8 +277,8 @@ void Autopilot::Drive(HUD& hud) {
             }
             float score = std::min(v.timeFree, kFree) + 0.002f * std::min(v.gap, 300.f);
             if (lane == currentLane) score += laneLoyalty; // changing lanes must be worth it
-            if (lane == targetLane) score += 0.4f;  // and once chosen, stick to it
-            if (oncoming(lane)) score -= 1.5f;      // worth it only when it is far better
+            if (lane == targetLane) score += 0.4f;         // and once chosen, stick to it
+            if (oncoming(lane)) score -= 1.5f;             // worth it only when it is far better
             // A faster car closing on our tail: get out of its way.
             if (v.rearTime < 2.f) score -= 2.f - v.rearTime;
             // What lies one lane further on counts a little: a lane that leads to an open one.

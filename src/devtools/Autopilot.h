@@ -89,15 +89,15 @@ private:
         const engine::Collider* collider = nullptr;
         float x = 0, z = 0, halfLength = 0, halfWidth = 0;
         float vz = 0, vx = 0;
-        bool traffic = false; // a traffic car (not crashed), as opposed to a loose body
+        bool traffic = false;    // a traffic car (not crashed), as opposed to a loose body
         bool threatened = false; // something is inside its braking reach: it is about to brake hard
     };
     // What a lane holds as seen from the player car.
     struct LaneView {
-        float gap = 1e9f;     // metres from our nose to the nearest car ahead
-        float closing = 0;    // how fast we close on it
+        float gap = 1e9f;      // metres from our nose to the nearest car ahead
+        float closing = 0;     // how fast we close on it
         float timeFree = 1e9f; // seconds before braking for it
-        bool blocked = false; // something alongside, or too close to move in now
+        bool blocked = false;  // something alongside, or too close to move in now
         float rearTime = 1e9f; // seconds before a faster car behind reaches our tail
         bool alongside = false;
     };
@@ -105,8 +105,7 @@ private:
     void Look(const engine::Vector3& carPos, float width, int rays);
     // Marks the traffic cars that have something within their own braking reach.
     void MarkThreatened();
-    LaneView View(int lane, float laneWidth, const engine::Vector3& pos, float vz, float halfLength,
-                  float decel) const;
+    LaneView View(int lane, float laneWidth, const engine::Vector3& pos, float vz, float halfLength, float decel) const;
     void AnswerRevive();
     void LogCrash(const engine::Vector3& pos, const engine::Vector3& velocity, float laneWidth) const;
 

@@ -47,8 +47,7 @@ void GUIController::changeGui(eGameState state) {
         if (sound) engine::AudioListener::setVolume(cDimmedVolume);
         Invoke("llamarRevive", cRevivePanelDelay);
         break;
-    case eGameState::play:
-        break;
+    case eGameState::play: break;
     }
 }
 

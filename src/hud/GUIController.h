@@ -14,8 +14,8 @@ class GameObject;
 // Delays run on the scaled clock, which is at 1 in `end` and `revive`.
 class GUIController : public engine::Component {
 public:
-    static constexpr float cEndPanelDelay = 4.f;   // end: the end panel appears
-    static constexpr float cExitGameDelay = 4.3f;  // end: KeloAds ExitGame
+    static constexpr float cEndPanelDelay = 4.f;    // end: the end panel appears
+    static constexpr float cExitGameDelay = 4.3f;   // end: KeloAds ExitGame
     static constexpr float cRevivePanelDelay = 3.f; // revive: the offer appears
     static constexpr float cDimmedVolume = 0.3f;    // end and revive, when sound is on
 

@@ -166,8 +166,10 @@ void GuiInGameOptions::OnTouchEnded(GameObject* hit, engine::Vector2) {
         if (ads) ads->EnterGame();
         Resume();
     } else if (name == "btn_cruz") {
-        if (_inGame) Resume();
-        else goMenuNoIngame();
+        if (_inGame)
+            Resume();
+        else
+            goMenuNoIngame();
     } else if (name == "btn_back") {
         goMenuNoIngame();
     } else if (name == "btn_restart" || name == "btn_mainmenu") {
@@ -271,7 +273,8 @@ void GuiInGameOptions::ShowPrivacyPolicy() {
     const bool opened = privacy->OnPrivacyButtonClick();
     // Without a browser the player still learns where to read it.
     if (_labelPolicyNote)
-        _labelPolicyNote->setText(opened ? std::string() : "No browser could be opened. The policy is at " + privacy->PrivacyPolicyUrl());
+        _labelPolicyNote->setText(
+            opened ? std::string() : "No browser could be opened. The policy is at " + privacy->PrivacyPolicyUrl());
     if (!opened) engine::Log::Warning("GuiInGameOptions: the privacy policy could not be opened");
 }
 

@@ -13,7 +13,6 @@
 #include "vehicles/CarController.h"
 #include "world/CameraController.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -104,12 +103,15 @@ bool HUD::leerTouch() {
     const bool keysDrove = DesktopControls::Read(*this);
     // Keys or a pad drive: the on-screen pedals and arrows step aside, and come back with a finger.
     if (GameObject* layout = _shownLayout.get()) {
-        if (fingerDown && !layout->activeSelf()) layout->SetActive(true);
-        else if (keysDrove && !fingerDown && layout->activeSelf()) layout->SetActive(false);
+        if (fingerDown && !layout->activeSelf())
+            layout->SetActive(true);
+        else if (keysDrove && !fingerDown && layout->activeSelf())
+            layout->SetActive(false);
     }
     if (HudDriver* driver = GetComponent<HudDriver>(); driver && driver->isActiveAndEnabled()) driver->Drive(*this);
 
-    if (Configuration::Instance()->getDrivingInputMode().accelerateMode == eInputMode::accelerateAutomatic && !TouchBrake)
+    if (Configuration::Instance()->getDrivingInputMode().accelerateMode == eInputMode::accelerateAutomatic &&
+        !TouchBrake)
         TouchAccelerate = true;
     return TouchAccelerate || TouchBrake || TouchTurnLeft || TouchTurnRight;
 }

@@ -64,8 +64,7 @@ public:
 
     float ejeX = 0;
     float ejeY = 0;
-    bool TouchAccelerate = false, TouchTurnLeft = false, TouchTurnRight = false, TouchBrake = false,
-         TouchHorn = false;
+    bool TouchAccelerate = false, TouchTurnLeft = false, TouchTurnRight = false, TouchBrake = false, TouchHorn = false;
     engine::Ref<engine::Camera> _guiCamera;
     engine::Ref<Game> _game;
     engine::Ref<CarController> car;

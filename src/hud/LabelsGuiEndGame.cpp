@@ -44,8 +44,8 @@ void LabelsGuiEndGame::Fill(Game& game) {
         Set(LabelGameOver, "Game Over");
         if (engine::TextMesh* t = LabelGameOver.get()) t->color = titleGameOverColor;
         Set(InfoLabelCheckpoints, gui::NumberText::N0(game._checkPointCount));
-        Set(MoneyLabelCheckpoints,
-            gui::NumberText::N0(c * static_cast<float>(game._checkPointCount) * static_cast<float>(game.ScoreCheckpoint)));
+        Set(MoneyLabelCheckpoints, gui::NumberText::N0(c * static_cast<float>(game._checkPointCount) *
+                                                       static_cast<float>(game.ScoreCheckpoint)));
     }
 
     Set(LabelScore, "score " + gui::NumberText::N0(game._score));

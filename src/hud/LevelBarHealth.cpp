@@ -26,7 +26,7 @@ void LevelBarHealth::LateUpdate() {
         fill->setLocalScale(s);
     }
     // Our renderer knows no "_Width", so the bar's colour and length are derived from it here.
-    const engine::Color c = w > 0.5f ? engine::Color::Lerp(kHalf, kFull, (w - 0.5f) * 2.f)
-                                     : engine::Color::Lerp(kLow, kHalf, w * 2.f);
+    const engine::Color c =
+        w > 0.5f ? engine::Color::Lerp(kHalf, kFull, (w - 0.5f) * 2.f) : engine::Color::Lerp(kLow, kHalf, w * 2.f);
     if (!(_healthBar->color() == c)) _healthBar->setColor(c);
 }

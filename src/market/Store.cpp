@@ -151,7 +151,9 @@ bool Store::Take(Currency* currency, double quantity) {
     return true;
 }
 
-bool Store::Enough(const Currency* currency, double quantity) const { return currency && quantity <= currency->Stock(); }
+bool Store::Enough(const Currency* currency, double quantity) const {
+    return currency && quantity <= currency->Stock();
+}
 
 bool Store::Equip(Ticket* ticket) {
     if (!ticket || ticket->Quantity() <= 0) return false;
@@ -190,8 +192,10 @@ bool Store::Buy(ITransaction* transaction) {
 }
 
 void Store::TransactionCompleted(ITransaction&) {
-    if (m_purchasing > 0) m_saveAfterPurchase = true;
-    else Save();
+    if (m_purchasing > 0)
+        m_saveAfterPurchase = true;
+    else
+        Save();
 }
 
 void Store::TransactionRejected(ITransaction&) {}
@@ -281,14 +285,18 @@ void CheckSaveFile(const JsonNode& root, const std::vector<Currency>& currencies
         if (!node->is_object()) return file.Problem(std::string("\"") + section + "\" is not an object; read as empty");
         for (auto it = node->begin(); it != node->end(); ++it) {
             const std::string where = std::string(section) + " \"" + it.key() + "\"";
-            if (!known(it.key())) file.Problem(where + " is not in the catalogue and is dropped");
-            else if (!it->is_object()) file.Problem(where + " is not an object; read as empty");
-            else checkOne(where, *it, it.key());
+            if (!known(it.key()))
+                file.Problem(where + " is not in the catalogue and is dropped");
+            else if (!it->is_object())
+                file.Problem(where + " is not an object; read as empty");
+            else
+                checkOne(where, *it, it.key());
         }
     };
     auto number = [&](const std::string& where, const JsonNode& item, const char* member, bool whole) {
         const JsonNode* leaf = SaveText::Member(&item, member);
-        if (!leaf) file.Problem(where + " has no \"" + member + "\"; read as 0");
+        if (!leaf)
+            file.Problem(where + " has no \"" + member + "\"; read as 0");
         else if (!(whole ? WholeNumber(leaf) : SaveText::IsNumber(leaf)))
             file.Problem(where + " \"" + member + "\" is not a " + (whole ? "whole number" : "number") + "; read as 0");
     };
@@ -299,7 +307,9 @@ void CheckSaveFile(const JsonNode& root, const std::vector<Currency>& currencies
                 if (c.Id() == id) return true;
             return false;
         },
-        [&](const std::string& where, const JsonNode& item, const std::string&) { number(where, item, "Stock", false); });
+        [&](const std::string& where, const JsonNode& item, const std::string&) {
+            number(where, item, "Stock", false);
+        });
     checkMembers(
         "Tickets",
         [&](const std::string& id) {

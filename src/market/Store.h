@@ -69,14 +69,14 @@ public:
     bool Initialized() const { return m_initialized; }
 
     // Primitives of the transactions; each returns whether it acted and changes nothing otherwise.
-    bool Give(Currency* currency, double quantity);     // fails only without a currency (0 succeeds)
-    bool Give(Ticket* ticket, double quantity);         // fails without a ticket or for 0
-    bool Give(std::string_view id, double quantity);    // a ticket of that id first, else a currency
-    bool Take(Ticket* ticket, double quantity);         // fails without a ticket, for 0 or above quantity
-    bool Take(Currency* currency, double quantity);     // fails without a currency or above the stock
+    bool Give(Currency* currency, double quantity);  // fails only without a currency (0 succeeds)
+    bool Give(Ticket* ticket, double quantity);      // fails without a ticket or for 0
+    bool Give(std::string_view id, double quantity); // a ticket of that id first, else a currency
+    bool Take(Ticket* ticket, double quantity);      // fails without a ticket, for 0 or above quantity
+    bool Take(Currency* currency, double quantity);  // fails without a currency or above the stock
     bool Enough(const Currency* currency, double quantity) const;
-    bool Equip(Ticket* ticket);                        // fails without a ticket or when not owned
-    bool Unequip(Ticket* ticket);                      // fails without a ticket or when not equipped
+    bool Equip(Ticket* ticket);   // fails without a ticket or when not owned
+    bool Unequip(Ticket* ticket); // fails without a ticket or when not equipped
     bool IsEquipped(const Ticket* ticket) const;
 
     // Runs the transaction with the store listening (saves on Success). False only without a

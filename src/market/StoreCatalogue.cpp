@@ -20,7 +20,9 @@ struct CatalogueError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fault(const std::string& where, const std::string& what) { throw CatalogueError(where + ": " + what); }
+[[noreturn]] void Fault(const std::string& where, const std::string& what) {
+    throw CatalogueError(where + ": " + what);
+}
 
 const Json& Required(const Json& object, const char* key, const std::string& where) {
     auto it = object.find(key);
@@ -111,8 +113,7 @@ StoreCatalogue Build(const Json& root) {
         const Json& e = Entry(currencies, i, "currencies", where);
         std::string id = Text(e, "id", where, true);
         claim(id, where);
-        c.currencies.emplace_back(id, Text(e, "name", where, false),
-                                  static_cast<double>(Number(e, "stock", where, 0)));
+        c.currencies.emplace_back(id, Text(e, "name", where, false), static_cast<double>(Number(e, "stock", where, 0)));
     }
     if (c.currencies.empty() || c.currencies.front().Id() != "coin")
         Fault("currencies", "the first currency must be \"coin\"");
@@ -231,8 +232,9 @@ StoreCatalogue StoreCatalogue::Fallback() {
     c.currencies.emplace_back("coin", "Coins", 0.f);
     for (int n = 0; n < static_cast<int>(ePlayerCarType::MaxCars); ++n) {
         auto car = static_cast<ePlayerCarType>(n);
-        for (auto [type, name] : {std::pair{eUpgradeType::Engine, "Engine"}, std::pair{eUpgradeType::Handling, "Handling"},
-                                  std::pair{eUpgradeType::Brake, "Brakes"}}) {
+        for (auto [type, name] :
+             {std::pair{eUpgradeType::Engine, "Engine"}, std::pair{eUpgradeType::Handling, "Handling"},
+              std::pair{eUpgradeType::Brake, "Brakes"}}) {
             TicketCarUpgrade upgrade(car, type, 0, {unreachable, unreachable, unreachable}, name);
             upgrade.SetQuantity(0);
             c.upgrades.push_back(std::move(upgrade));

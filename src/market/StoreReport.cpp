@@ -7,8 +7,10 @@ nlohmann::ordered_json StoreReport() {
     if (!store) return nullptr;
     int owned = 0, forSale = 0;
     for (const Market::TicketCar& car : store->Cars()) {
-        if (car.Quantity() > 0) ++owned;
-        else if (car.getPrice() > 0) ++forSale;
+        if (car.Quantity() > 0)
+            ++owned;
+        else if (car.getPrice() > 0)
+            ++forSale;
     }
     nlohmann::ordered_json r;
     r["catalogue"] = store->OnFallbackCatalogue() ? "built-in" : "data";

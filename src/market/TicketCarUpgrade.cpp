@@ -6,13 +6,10 @@
 
 namespace Market {
 
-TicketCarUpgrade::TicketCarUpgrade(ePlayerCarType carType, eUpgradeType upgradeType, int level,
-                                   std::vector<int> prices, std::string name, std::string description)
-    : Ticket(IdFor(carType, upgradeType), std::move(name), std::move(description), 1),
-      m_carType(carType),
-      m_upgradeType(upgradeType),
-      m_upgradeLevel(level),
-      m_price(std::move(prices)) {}
+TicketCarUpgrade::TicketCarUpgrade(ePlayerCarType carType, eUpgradeType upgradeType, int level, std::vector<int> prices,
+                                   std::string name, std::string description)
+    : Ticket(IdFor(carType, upgradeType), std::move(name), std::move(description), 1), m_carType(carType),
+      m_upgradeType(upgradeType), m_upgradeLevel(level), m_price(std::move(prices)) {}
 
 std::string TicketCarUpgrade::IdFor(ePlayerCarType carType, eUpgradeType upgradeType) {
     const char* letter = "0";

@@ -21,7 +21,8 @@ TransactionUpgrade::TransactionUpgrade(TicketCarUpgrade* upgrade, Currency* curr
 bool TransactionUpgrade::Excecute() {
     bool done = TransactionVirtual::Excecute();
     if (done)
-        if (auto* upgrade = dynamic_cast<TicketCarUpgrade*>(m_ticket)) upgrade->setUpgradeLevel(upgrade->upgradeLevel() + 1);
+        if (auto* upgrade = dynamic_cast<TicketCarUpgrade*>(m_ticket))
+            upgrade->setUpgradeLevel(upgrade->upgradeLevel() + 1);
     return done;
 }
 

@@ -16,7 +16,7 @@ void TransactionVirtualPack::SetQuantity(double quantity) {
     if (std::isnan(quantity)) quantity = 0;
     double whole = std::trunc(quantity);
     constexpr double top = static_cast<double>(std::numeric_limits<int>::max());
-    m_quantity = whole >= top ? std::numeric_limits<int>::max()
+    m_quantity = whole >= top    ? std::numeric_limits<int>::max()
                  : whole <= -top ? std::numeric_limits<int>::min()
                                  : static_cast<int>(whole);
 }

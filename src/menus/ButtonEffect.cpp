@@ -46,8 +46,7 @@ void ButtonEffect::Update() {
     _scaleTo = pressed ? _originalScale * (1.f + _scaleFactor) : _originalScale;
 
     float t = 1.f;
-    if (engine::Time::timeScale() != 0.f)
-        t = engine::Time::deltaTime() * 100.f * (pressed ? 1.f : 0.05f);
+    if (engine::Time::timeScale() != 0.f) t = engine::Time::deltaTime() * 100.f * (pressed ? 1.f : 0.05f);
     t = std::clamp(t, 0.f, 1.f);
 
     const engine::Vector3 scale = transform().localScale();

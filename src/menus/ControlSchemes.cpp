@@ -14,7 +14,9 @@ void controlschemes::Mark(BtnController* const (&buttons)[3]) {
             buttons[i]->changeSprite(true);
 }
 
-bool controlschemes::Offered(int i) { return kTurn[i] != eInputMode::turnAccelerometer || engine::Input::accelerometerPresent(); }
+bool controlschemes::Offered(int i) {
+    return kTurn[i] != eInputMode::turnAccelerometer || engine::Input::accelerometerPresent();
+}
 
 void controlschemes::ShowOffered(BtnController* const (&buttons)[3]) {
     // The row stays centred on where the three stood: the offered ones move in by what is missing.
@@ -30,7 +32,8 @@ void controlschemes::ShowOffered(BtnController* const (&buttons)[3]) {
             ++shown;
         }
     }
-    const float shift = shown > 0 && shown < total ? all / static_cast<float>(total) - offered / static_cast<float>(shown) : 0.f;
+    const float shift =
+        shown > 0 && shown < total ? all / static_cast<float>(total) - offered / static_cast<float>(shown) : 0.f;
     for (int i = 0; i < 3; ++i) {
         if (!buttons[i]) continue;
         buttons[i]->gameObject().SetActive(Offered(i));

@@ -12,7 +12,8 @@ namespace controlschemes {
 inline constexpr const char* kButtonNames[3] = {"btn_inputmode1", "btn_inputmode2", "btn_inputmode3"};
 // What the buttons call each scheme.
 inline constexpr const char* kLabels[3] = {"TILT", "BUTTONS", "TOUCH"};
-inline constexpr const char* kCaptions[3] = {"Tilt to steer, touch to go", "Arrows and pedals", "Touch sides, auto gas"};
+inline constexpr const char* kCaptions[3] = {"Tilt to steer, touch to go", "Arrows and pedals",
+                                             "Touch sides, auto gas"};
 inline constexpr eInputMode kTurn[3] = {eInputMode::turnAccelerometer, eInputMode::turnTouchButton,
                                         eInputMode::turnTouchArea};
 inline constexpr eInputMode kAccelerate[3] = {eInputMode::accelerateTouchArea, eInputMode::accelerateTouchButton,

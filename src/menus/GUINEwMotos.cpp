@@ -42,7 +42,8 @@ void GUINEwMotos::Update() {
         return;
     }
     // Keys and pads: Enter / A sees the new car.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetButtonDown(engine::ControllerButton::A)) {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Return) ||
+        engine::Input::GetButtonDown(engine::ControllerButton::A)) {
         OnButton("btn_continue");
         return;
     }

@@ -87,7 +87,8 @@ void GuiCarSelection::instantiatePlayerCar() {
     _selectedCar.reset();
     PrefabsList* lists = PrefabsList::Instance();
     if (!lists) return;
-    _selectedCar = engine::Instantiate(lists->getPlayerCar(_selectedCarType), {0, 2, 0}, engine::math::Euler(5, 220, 5));
+    _selectedCar =
+        engine::Instantiate(lists->getPlayerCar(_selectedCarType), {0, 2, 0}, engine::math::Euler(5, 220, 5));
     if (engine::GameObject* base = engine::GameObject::Find("Base")) base->transform().setEulerAngles({0, 220, 0});
     if (!_selectedCar) return;
     if (auto* body = _selectedCar->GetComponent<engine::Rigidbody>()) body->setVelocity({0, -20, 0});
@@ -230,8 +231,10 @@ void GuiCarSelection::leerTouch() {
         return;
     }
     if (!_guiConfirm) {
-        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) OnTouchEnded(engine::GameObject::Find("btn_left"), {});
-        if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) OnTouchEnded(engine::GameObject::Find("btn_right"), {});
+        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow))
+            OnTouchEnded(engine::GameObject::Find("btn_left"), {});
+        if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow))
+            OnTouchEnded(engine::GameObject::Find("btn_right"), {});
     }
     ReadKeys();
 }

@@ -10,10 +10,13 @@ void GuiInputSelection::Start() {
     controlschemes::ShowOffered({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()});
     MarkScheme();
     const BtnController* buttons[3] = {_btn_input1.get(), _btn_input2.get(), _btn_input3.get()};
-    if (const int chosen = controlschemes::Chosen(); chosen >= 0 && buttons[chosen]) FocusOn(&buttons[chosen]->gameObject());
+    if (const int chosen = controlschemes::Chosen(); chosen >= 0 && buttons[chosen])
+        FocusOn(&buttons[chosen]->gameObject());
 }
 
-void GuiInputSelection::MarkScheme() { controlschemes::Mark({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()}); }
+void GuiInputSelection::MarkScheme() {
+    controlschemes::Mark({_btn_input1.get(), _btn_input2.get(), _btn_input3.get()});
+}
 
 void GuiInputSelection::Back() { LoadScene("SceneTimeSelection"); }
 

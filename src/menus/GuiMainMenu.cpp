@@ -39,7 +39,8 @@ void GuiMainMenu::OnDestroy() {
 
 void GuiMainMenu::Back() {
     // The bubbles first: the back key leaves bubble mode before it leaves anything else.
-    if (CrossPromotionManager* catalogue = CrossPromotionManager::GetInstance(); catalogue && catalogue->isInBubbleMode) {
+    if (CrossPromotionManager* catalogue = CrossPromotionManager::GetInstance();
+        catalogue && catalogue->isInBubbleMode) {
         catalogue->ExitBubbleMode();
         return;
     }

@@ -47,9 +47,10 @@ void AdBannerStrip::Build() {
     // Wide enough for any window shape; the camera's viewport crops it.
     GameObject* content = GameObject::Create("content", &transform());
     gui::Quad(content->transform(), "quad", {0, 0, 2}, {80, 1}, kStrip);
-    gui::Quad(content->transform(), "quad", {0, position_ == AdPosition::Top ? -0.47f : 0.47f, 1.9f}, {80, 0.06f}, kEdge);
-    TextMesh* line =
-        gui::Label(content->transform(), "text", "TARNWAY  -  new cars waiting in the garage", {0.5f, 0, 1.7f}, 0.3f, kText);
+    gui::Quad(content->transform(), "quad", {0, position_ == AdPosition::Top ? -0.47f : 0.47f, 1.9f}, {80, 0.06f},
+              kEdge);
+    TextMesh* line = gui::Label(content->transform(), "text", "TARNWAY  -  new cars waiting in the garage",
+                                {0.5f, 0, 1.7f}, 0.3f, kText);
     // The badge just left of the line, whatever its length in this font.
     const float badgeX = 0.5f - line->LocalSize().x / 2 - 0.6f;
     gui::Quad(content->transform(), "quad", {badgeX, 0, 1.8f}, {0.6f, 0.42f}, kBadge);

@@ -74,7 +74,8 @@ void AdOverlay::Build() {
     gui::Quad(transform(), "cardEdge", {0, 0, 2}, {cardW + 0.16f, cardH + 0.16f}, kCardEdge);
     gui::Quad(transform(), "card", {0, 0, 1.9f}, {cardW, cardH}, kCard);
     gui::Quad(transform(), "road", {0, -1.3f, 1.8f}, {cardW, 1.6f}, kRoad);
-    for (int i = -3; i <= 3; ++i) gui::Quad(transform(), "stripe", {i * cardW / 7, -1.3f, 1.7f}, {0.7f, 0.12f}, kStripe);
+    for (int i = -3; i <= 3; ++i)
+        gui::Quad(transform(), "stripe", {i * cardW / 7, -1.3f, 1.7f}, {0.7f, 0.12f}, kStripe);
     gui::Quad(transform(), "badge", {-cardW / 2 + 0.55f, cardH / 2 - 0.4f, 1.8f}, {0.8f, 0.42f}, kBadge);
     AddText("AD", {-cardW / 2 + 0.55f, cardH / 2 - 0.4f, 1.7f}, 0.26f, kBadgeText, true);
 
@@ -115,8 +116,10 @@ void AdOverlay::Refresh() {
     shownSeconds_ = seconds;
     shownCompleted_ = completed_;
     std::string text;
-    if (Rewarded(options_.format)) text = completed_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s";
-    else text = completed_ ? "" : "Close in " + std::to_string(seconds);
+    if (Rewarded(options_.format))
+        text = completed_ ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s";
+    else
+        text = completed_ ? "" : "Close in " + std::to_string(seconds);
     if (countdown_ && countdown_->text() != text) countdown_->setText(text);
     if (GameObject* button = closeButton_.get(); button && button->activeSelf() != canClose())
         button->SetActive(canClose());

@@ -29,8 +29,8 @@ public:
         // Close by itself as soon as closing is allowed and the countdown is over (headless runs,
         // where nobody can press the button).
         bool autoClose = false;
-        std::function<void()> onCompleted;             // the countdown ran to its end
-        std::function<void(bool completed)> onClosed;  // the card went away
+        std::function<void()> onCompleted;            // the countdown ran to its end
+        std::function<void(bool completed)> onClosed; // the card went away
     };
 
     // Opens the card (main thread). One at a time: an open one is closed first (not completed).

@@ -59,8 +59,10 @@ void ConsentFormOverlay::AddButton(Button button, const std::string& label, cons
                                    const Color& fill, const Color& textColor, bool bold) {
     static const char* names[] = {"btn_consent_accept", "btn_consent_decline", "btn_consent_privacy"};
     const char* name = names[static_cast<int>(button)];
-    if (fill.a > 0) gui::Quad(transform(), name, {center.x, center.y, 0.5f}, size, fill);
-    else GameObject::Create(name, &transform())->transform().setLocalPosition({center.x, center.y, 0.5f});
+    if (fill.a > 0)
+        gui::Quad(transform(), name, {center.x, center.y, 0.5f}, size, fill);
+    else
+        GameObject::Create(name, &transform())->transform().setLocalPosition({center.x, center.y, 0.5f});
     gui::Label(transform(), "text", label, {center.x, center.y, 0}, bold ? 0.4f : 0.3f, textColor,
                TextAnchor::MiddleCenter, bold);
     hits_.push_back({button, Rect{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}});
@@ -81,7 +83,8 @@ void ConsentFormOverlay::Build(const Texts& texts) {
     gui::Label(transform(), "text", texts.title, {0, 3.3f, 0}, 0.55f, kTitle);
 
     constexpr float bodySize = 0.3f;
-    TextMesh* bodyText = gui::Label(transform(), "text", "", {0, 0, 0}, bodySize, kBody, TextAnchor::MiddleCenter, false);
+    TextMesh* bodyText =
+        gui::Label(transform(), "text", "", {0, 0, 0}, bodySize, kBody, TextAnchor::MiddleCenter, false);
     lines_ = gui::WrapWords(texts.message, cardWidth - 1.2f, bodySize, *bodyText);
     std::string joined;
     for (size_t i = 0; i < lines_.size(); ++i) joined += (i ? "\n" : "") + lines_[i];
@@ -110,7 +113,8 @@ void ConsentFormOverlay::Focus(Button button) {
             const bool link = button == Button::Privacy;
             focusRing_->transform().setLocalPosition(
                 {h.local.center().x, link ? h.local.y : h.local.center().y, link ? 0.5f : 0.8f});
-            focusRing_->transform().setLocalScale(link ? Vector3(h.local.width / ringSize_.x, 0.06f / ringSize_.y, 1) : Vector3(1));
+            focusRing_->transform().setLocalScale(link ? Vector3(h.local.width / ringSize_.x, 0.06f / ringSize_.y, 1)
+                                                       : Vector3(1));
         }
 }
 
@@ -159,7 +163,8 @@ void ConsentFormOverlay::ReadPointer() {
     };
     const auto touches = Input::touches();
     for (const Touch& t : touches) {
-        if (t.phase == TouchPhase::Began) down(t.fingerId, t.position);
+        if (t.phase == TouchPhase::Began)
+            down(t.fingerId, t.position);
         else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
             up(t.fingerId, t.position, t.phase == TouchPhase::Canceled);
         if (!IsOpen() || openForm.get() != this) return;

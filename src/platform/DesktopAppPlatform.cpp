@@ -33,7 +33,8 @@ std::string DesktopAppPlatform::DeviceLanguageCode() const { return engine::Appl
 
 bool DesktopAppPlatform::OpenUrl(const std::string& url) {
     if (!engine::IsHttpUrl(url) && !engine::IsGamePageUrl(url)) {
-        engine::Log::Error("App: not opening \"" + url + "\": only http and https addresses and the game's own pages are opened");
+        engine::Log::Error("App: not opening \"" + url +
+                           "\": only http and https addresses and the game's own pages are opened");
         return false;
     }
     return engine::OpenUrl(url);

@@ -115,8 +115,7 @@ public:
     virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                           AdPosition position) = 0;
     // `format` is one of the full-screen kinds.
-    virtual void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
-                      LoadCallback done) = 0;
+    virtual void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done) = 0;
 };
 
 } // namespace platform

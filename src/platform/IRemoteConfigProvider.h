@@ -36,7 +36,7 @@ const char* TaskOutcomeName(TaskOutcome outcome);
 // What is known about the last fetch.
 struct ConfigInfo {
     using Clock = std::chrono::system_clock;
-    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending; // Pending also before any fetch
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;              // Pending also before any fetch
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid; // set with Failure
     Clock::time_point throttledEndTime{}; // when a throttled fetch may be tried again
     Clock::time_point fetchTime{};        // the last successful fetch; epoch when none

@@ -150,7 +150,8 @@ public:
         o.adUnitId = adUnitId_;
         {
             std::lock_guard lock(core->mutex);
-            o.countdownSeconds = RewardedKind(format_) ? core->settings.rewardedSeconds : core->settings.interstitialSeconds;
+            o.countdownSeconds =
+                RewardedKind(format_) ? core->settings.rewardedSeconds : core->settings.interstitialSeconds;
             o.autoClose = core->settings.autoClose;
         }
         std::weak_ptr<LocalFullScreenAd> self = weak_from_this();
@@ -280,7 +281,7 @@ void LocalAdNetwork::Initialize(InitializationCallback done) {
 }
 
 std::shared_ptr<IBannerView> LocalAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                             AdPosition position) {
+                                                              AdPosition position) {
     auto view = std::make_shared<LocalBannerView>(core_, adUnitId);
     view->self_ = view;
     AdBannerStrip::Create(std::weak_ptr<const IBannerView>(view), size, position);

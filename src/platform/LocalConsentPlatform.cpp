@@ -36,7 +36,8 @@ const char* ChoiceName(LocalConsentPlatform::Choice choice) {
 }
 
 ConsentStatus StatusFromName(const std::string& name) {
-    for (auto s : {ConsentStatus::Unknown, ConsentStatus::Required, ConsentStatus::NotRequired, ConsentStatus::Obtained})
+    for (auto s :
+         {ConsentStatus::Unknown, ConsentStatus::Required, ConsentStatus::NotRequired, ConsentStatus::Obtained})
         if (name == ConsentStatusName(s)) return s;
     return ConsentStatus::Unknown;
 }
@@ -58,9 +59,12 @@ fs::path LocalConsentPlatform::DefaultSettingsPath() { return engine::DataPaths:
 bool LocalConsentPlatform::ParseGeography(std::string_view text, Geography& out) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "eea") out = Geography::EEA;
-    else if (lower == "noteea") out = Geography::NotEEA;
-    else return false;
+    if (lower == "eea")
+        out = Geography::EEA;
+    else if (lower == "noteea")
+        out = Geography::NotEEA;
+    else
+        return false;
     return true;
 }
 
@@ -72,7 +76,8 @@ void LocalConsentPlatform::LoadSettings(const fs::path& file) {
     std::optional<std::string> text = engine::AtomicFile::Read(file);
     Json root = text ? Json::parse(*text, nullptr, false) : Json();
     if (!root.is_object()) {
-        engine::Log::Error("Consent: settings " + file.string() + " are missing or not a JSON object; using built-in ones");
+        engine::Log::Error("Consent: settings " + file.string() +
+                           " are missing or not a JSON object; using built-in ones");
     } else {
         const std::string geo = TextOf(root, "geography", "");
         if (!geo.empty() && !ParseGeography(geo, settings_.geography))
@@ -107,7 +112,8 @@ void LocalConsentPlatform::LoadState() {
             state_->Problem(std::string("\"") + key + "\" is not a text");
     const std::string choice = TextOf(*root, "choice", "none");
     choice_ = choice == "accepted" ? Choice::Accepted : choice == "declined" ? Choice::Declined : Choice::None;
-    if (choice_ == Choice::None && choice != "none") state_->Problem("\"choice\" is not accepted, declined or none; read as none");
+    if (choice_ == Choice::None && choice != "none")
+        state_->Problem("\"choice\" is not accepted, declined or none; read as none");
     const std::string status = TextOf(*root, "status", "Unknown");
     status_ = StatusFromName(status);
     if (status_ == ConsentStatus::Unknown && status != ConsentStatusName(ConsentStatus::Unknown))
@@ -137,10 +143,14 @@ void LocalConsentPlatform::Update(const ConsentRequestParameters& request, Done 
         return;
     }
     Geography geography = settings_.geography;
-    if (request.debugSettings.geography == DebugGeography::EEA) geography = Geography::EEA;
-    else if (request.debugSettings.geography == DebugGeography::NotEEA) geography = Geography::NotEEA;
-    if (geography == Geography::NotEEA) status_ = ConsentStatus::NotRequired;
-    else status_ = choice_ == Choice::None ? ConsentStatus::Required : ConsentStatus::Obtained;
+    if (request.debugSettings.geography == DebugGeography::EEA)
+        geography = Geography::EEA;
+    else if (request.debugSettings.geography == DebugGeography::NotEEA)
+        geography = Geography::NotEEA;
+    if (geography == Geography::NotEEA)
+        status_ = ConsentStatus::NotRequired;
+    else
+        status_ = choice_ == Choice::None ? ConsentStatus::Required : ConsentStatus::Obtained;
     SaveState();
     Post([done = std::move(done)] {
         if (done) done(std::nullopt);
@@ -196,8 +206,7 @@ void LocalConsentPlatform::OnAnswer(bool accepted) {
     choice_ = accepted ? Choice::Accepted : Choice::Declined;
     status_ = ConsentStatus::Obtained;
     SaveState();
-    engine::Log::Info(std::string("Consent: the player ") + (accepted ? "accepted" : "declined") +
-                      " personalised ads");
+    engine::Log::Info(std::string("Consent: the player ") + (accepted ? "accepted" : "declined") + " personalised ads");
     Dismiss(std::nullopt);
 }
 

@@ -35,9 +35,7 @@ LocalGameServices::LocalGameServices(fs::path catalogue) {
 
 LocalGameServices::~LocalGameServices() = default;
 
-fs::path LocalGameServices::DefaultCataloguePath() {
-    return engine::DataPaths::GameFile("game_services.json");
-}
+fs::path LocalGameServices::DefaultCataloguePath() { return engine::DataPaths::GameFile("game_services.json"); }
 
 void LocalGameServices::LoadCatalogue(const fs::path& file) {
     std::string stateName = DefaultStateFile;
@@ -47,7 +45,8 @@ void LocalGameServices::LoadCatalogue(const fs::path& file) {
         engine::Log::Error("GameServices: identifiers " + file.string() +
                            " are missing or not a JSON object; no achievement or leaderboard can be reported");
     } else {
-        if (std::string name = TextOf(root, "stateFile"); engine::StateFile::SafeName(name)) stateName = name;
+        if (std::string name = TextOf(root, "stateFile"); engine::StateFile::SafeName(name))
+            stateName = name;
         else if (!name.empty())
             engine::Log::Error("GameServices: the state file name \"" + name + "\" in " + file.string() +
                                " is not a plain file name; using " + stateName);
@@ -59,8 +58,8 @@ void LocalGameServices::LoadCatalogue(const fs::path& file) {
             }
             for (const Json& e : *it) {
                 if (!e.is_object() || TextOf(e, "id").empty()) {
-                    engine::Log::Error("GameServices: an entry of \"" + std::string(list) + "\" in " +
-                                       file.string() + " has no \"id\"; skipped");
+                    engine::Log::Error("GameServices: an entry of \"" + std::string(list) + "\" in " + file.string() +
+                                       " has no \"id\"; skipped");
                     continue;
                 }
                 add(e);
@@ -88,9 +87,12 @@ void LocalGameServices::LoadState() {
         if (!it->is_object()) return state.Problem(std::string("\"") + name + "\" is not an object; left out");
         for (auto e = it->begin(); e != it->end(); ++e) {
             const std::string where = std::string(name) + " \"" + e.key() + "\"";
-            if (!known(e.key())) state.Problem(where + " is not in the identifiers; dropped");
-            else if (!e->is_object()) state.Problem(where + " is not an object; left out");
-            else read(where, e.key(), *e);
+            if (!known(e.key()))
+                state.Problem(where + " is not in the identifiers; dropped");
+            else if (!e->is_object())
+                state.Problem(where + " is not an object; left out");
+            else
+                read(where, e.key(), *e);
         }
     };
     section(
@@ -98,12 +100,16 @@ void LocalGameServices::LoadState() {
         [&](const std::string& where, const std::string& id, const Json& e) {
             Achievement& a = *MutableAchievement(id);
             if (auto p = e.find("progress"); p != e.end()) {
-                if (p->is_number()) a.progress = std::clamp(p->get<double>(), 0.0, 100.0);
-                else state.Problem(where + " \"progress\" is not a number; read as 0");
+                if (p->is_number())
+                    a.progress = std::clamp(p->get<double>(), 0.0, 100.0);
+                else
+                    state.Problem(where + " \"progress\" is not a number; read as 0");
             }
             if (auto u = e.find("unlocked"); u != e.end()) {
-                if (u->is_boolean()) a.unlocked = u->get<bool>();
-                else state.Problem(where + " \"unlocked\" is not true or false; read as false");
+                if (u->is_boolean())
+                    a.unlocked = u->get<bool>();
+                else
+                    state.Problem(where + " \"unlocked\" is not true or false; read as false");
             }
         });
     section(
@@ -131,8 +137,7 @@ void LocalGameServices::LoadState() {
 bool LocalGameServices::SaveState() {
     Json root = Json::object();
     Json achievements = Json::object();
-    for (const auto& a : achievements_)
-        achievements[a.id] = Json{{"progress", a.progress}, {"unlocked", a.unlocked}};
+    for (const auto& a : achievements_) achievements[a.id] = Json{{"progress", a.progress}, {"unlocked", a.unlocked}};
     Json leaderboards = Json::object();
     for (const auto& l : leaderboards_)
         if (l.hasScore) leaderboards[l.id] = Json{{"best", l.best}, {"reports", l.reports}};

@@ -28,8 +28,8 @@ namespace platform {
 class LocalGameServices : public IGameServicesProvider {
 public:
     struct Achievement {
-        std::string key;  // the settings name of its identifier ("IDAchievement_drive_safe")
-        std::string id;   // the identifier the game reports
+        std::string key; // the settings name of its identifier ("IDAchievement_drive_safe")
+        std::string id;  // the identifier the game reports
         std::string name;
         std::string description;
         double progress = 0; // 0..100, never goes down

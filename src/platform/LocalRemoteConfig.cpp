@@ -83,9 +83,12 @@ std::map<std::string, std::string> JsonMap(const Json& root, const char* key) {
 template <class T> T Read(const Json& root, const char* key, T fallback) {
     auto it = root.find(key);
     if (it == root.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<std::string>() : fallback;
-    else if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<bool>() : fallback;
-    else if constexpr (std::is_floating_point_v<T>) return it->is_number() ? it->template get<T>() : fallback;
+    if constexpr (std::is_same_v<T, std::string>)
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    else if constexpr (std::is_same_v<T, bool>)
+        return it->is_boolean() ? it->template get<bool>() : fallback;
+    else if constexpr (std::is_floating_point_v<T>)
+        return it->is_number() ? it->template get<T>() : fallback;
     else {
         // Whole numbers only, and only those the type holds: a float or an out-of-range number in a
         // damaged file would otherwise convert with undefined results.
@@ -95,16 +98,20 @@ template <class T> T Read(const Json& root, const char* key, T fallback) {
         }
         if (it->is_number_integer()) {
             const auto v = it->template get<std::int64_t>();
-            return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max() ? static_cast<T>(v) : fallback;
+            return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max() ? static_cast<T>(v)
+                                                                                            : fallback;
         }
         return fallback;
     }
 }
 
 template <class T> T Other(const T& v) {
-    if constexpr (std::is_same_v<T, bool>) return !v;
-    else if constexpr (std::is_same_v<T, std::string>) return v + "?";
-    else return v + 1;
+    if constexpr (std::is_same_v<T, bool>)
+        return !v;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return v + "?";
+    else
+        return v + 1;
 }
 
 // Read, for the state file: a member of the wrong kind is named (the file is then kept aside).
@@ -121,7 +128,8 @@ std::map<std::string, std::string> CheckedMap(engine::StateFile& state, const Js
     if (it != root.end() && !it->is_object()) state.Problem(std::string("\"") + key + "\" is not an object; left out");
     if (it != root.end() && it->is_object())
         for (auto e = it->begin(); e != it->end(); ++e)
-            if (!e->is_string()) state.Problem(std::string("\"") + key + "\" value \"" + e.key() + "\" is not a text; left out");
+            if (!e->is_string())
+                state.Problem(std::string("\"") + key + "\" value \"" + e.key() + "\" is not a text; left out");
     return JsonMap(root, key);
 }
 
@@ -153,9 +161,7 @@ LocalRemoteConfig::~LocalRemoteConfig() {
         if (auto* web = engine::WebRequestSystem::Current()) web->requests().Cancel(requestId_);
 }
 
-fs::path LocalRemoteConfig::DefaultSettingsPath() {
-    return engine::DataPaths::GameFile("remote_config.json");
-}
+fs::path LocalRemoteConfig::DefaultSettingsPath() { return engine::DataPaths::GameFile("remote_config.json"); }
 
 void LocalRemoteConfig::SetUrlOverride(std::string url) { UrlOverrideSlot() = std::move(url); }
 const std::string& LocalRemoteConfig::UrlOverride() { return UrlOverrideSlot(); }
@@ -201,7 +207,8 @@ void LocalRemoteConfig::LoadState() {
     info_.lastFetchStatus = StatusFromName(Checked<std::string>(state, root, "last_fetch_status", "Pending"));
     info_.lastFetchFailureReason = ReasonFromName(Checked<std::string>(state, root, "last_failure_reason", "Invalid"));
     // A fetch that was running when the app stopped never finished.
-    if (info_.lastFetchStatus == LastFetchStatus::Pending && hasFetch_) info_.lastFetchStatus = LastFetchStatus::Success;
+    if (info_.lastFetchStatus == LastFetchStatus::Pending && hasFetch_)
+        info_.lastFetchStatus = LastFetchStatus::Success;
     state.EndRead();
 }
 
@@ -283,18 +290,19 @@ void LocalRemoteConfig::Fetch(std::chrono::seconds cacheExpiration, std::functio
     options.timeoutSeconds = settings_.timeoutSeconds;
     options.connectTimeoutSeconds = settings_.connectTimeoutSeconds;
     options.maxBytes = 1u << 20;
-    requestId_ = web->requests().Get(url, options, [this, alive = std::weak_ptr<int>(alive_)](const engine::WebResponse& r) {
-        if (alive.expired()) return;
-        requestId_ = 0;
-        OnResponse(r.status, r.ok, r.text, r.error);
-    });
+    requestId_ =
+        web->requests().Get(url, options, [this, alive = std::weak_ptr<int>(alive_)](const engine::WebResponse& r) {
+            if (alive.expired()) return;
+            requestId_ = 0;
+            OnResponse(r.status, r.ok, r.text, r.error);
+        });
 }
 
 void LocalRemoteConfig::OnResponse(long status, bool ok, const std::string& body, const std::string& error) {
     const std::string& url = settings_.fetchUrl;
     if (status == 429) {
-        info_.throttledEndTime =
-            Now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings_.throttleSeconds));
+        info_.throttledEndTime = Now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(settings_.throttleSeconds));
         Fail(FetchFailureReason::Throttled, "the server asked to slow down (HTTP 429)");
         return;
     }

@@ -32,10 +32,10 @@ public:
     using Clock = std::chrono::system_clock;
 
     struct Settings {
-        std::string fetchUrl;              // empty: no server
-        double timeoutSeconds = 4;         // the whole request
+        std::string fetchUrl;      // empty: no server
+        double timeoutSeconds = 4; // the whole request
         double connectTimeoutSeconds = 2;
-        double throttleSeconds = 60;       // how long a "429 Too Many Requests" holds fetches off
+        double throttleSeconds = 60; // how long a "429 Too Many Requests" holds fetches off
         std::string stateFile = "remote_config_state.json";
     };
 
@@ -107,8 +107,8 @@ private:
     std::map<std::string, std::string> active_;
     std::map<std::string, std::string> fetched_;
     bool fetchedPending_ = false;
-    bool hasFetch_ = false;      // fetched_ holds the answer of a successful fetch
-    std::string fetchedFrom_;    // the URL fetched_ came from
+    bool hasFetch_ = false;   // fetched_ holds the answer of a successful fetch
+    std::string fetchedFrom_; // the URL fetched_ came from
     ConfigInfo info_;
     std::string lastError_;
     int networkFetches_ = 0;

@@ -124,10 +124,13 @@ void Put(const std::string& nameID, const std::string& title, const std::string&
     }
     Load();
     State& s = S();
-    NotificationsServiceWrapper::Scheduled e{nameID, title, message, timeToShow, repeats, std::max<std::int64_t>(repeatTime, 0), 0};
+    NotificationsServiceWrapper::Scheduled e{
+        nameID, title, message, timeToShow, repeats, std::max<std::int64_t>(repeatTime, 0), 0};
     auto it = std::find_if(s.list.begin(), s.list.end(), [&](const auto& n) { return n.name == nameID; });
-    if (it != s.list.end()) *it = std::move(e);
-    else if (s.list.size() < kMaxNotifications) s.list.push_back(std::move(e));
+    if (it != s.list.end())
+        *it = std::move(e);
+    else if (s.list.size() < kMaxNotifications)
+        s.list.push_back(std::move(e));
     else {
         engine::Log::Warning("notifications: the schedule is full; '" + nameID + "' is not added");
         return;
@@ -181,9 +184,12 @@ void NotificationsServiceWrapper::addNotificationDependency(const std::string& n
                                                             int minWait) {
     Load();
     auto& deps = S().dependencies;
-    auto it = std::find_if(deps.begin(), deps.end(), [&](const Dependency& d) { return d.name == name && d.dependsOn == dependsOn; });
-    if (it != deps.end()) it->minWait = minWait;
-    else deps.push_back({name, dependsOn, std::max(minWait, 0)});
+    auto it = std::find_if(deps.begin(), deps.end(),
+                           [&](const Dependency& d) { return d.name == name && d.dependsOn == dependsOn; });
+    if (it != deps.end())
+        it->minWait = minWait;
+    else
+        deps.push_back({name, dependsOn, std::max(minWait, 0)});
     Save();
 }
 
@@ -232,7 +238,8 @@ std::string NotificationsServiceWrapper::getScheduledNotifications() {
     std::string out;
     for (const auto& n : S().list) {
         out += (out.empty() ? "" : "\n") + n.name + " at " + Utc(n.timeToShow);
-        if (n.repeats != 0) out += " (repeats " + std::to_string(n.repeats) + " every " + std::to_string(n.repeatTime) + " s)";
+        if (n.repeats != 0)
+            out += " (repeats " + std::to_string(n.repeats) + " every " + std::to_string(n.repeatTime) + " s)";
     }
     return out;
 }
@@ -248,7 +255,8 @@ int NotificationsServiceWrapper::ShowDue(std::int64_t now) {
             ++it;
             continue;
         }
-        const bool onScreen = show ? show(it->title, it->message, it->name) : DesktopNotifier::Show(it->title, it->message, it->name);
+        const bool onScreen =
+            show ? show(it->title, it->message, it->name) : DesktopNotifier::Show(it->title, it->message, it->name);
         if (!onScreen) engine::Log::Info("notification '" + it->name + "': " + it->title + " - " + it->message);
         ++shown;
         changed = true;

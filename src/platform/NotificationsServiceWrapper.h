@@ -24,7 +24,8 @@ public:
     static void addNotification(const std::string& nameID, const std::string& title, const std::string& message,
                                 const std::string& tickerText, bool exactTime, std::int64_t timeToShow, int priority,
                                 int repeats, std::int64_t repeatTime, const std::string& iconName,
-                                const std::string& soundName, const std::vector<std::int64_t>& vibrationPattern, int color);
+                                const std::string& soundName, const std::vector<std::int64_t>& vibrationPattern,
+                                int color);
     // As addNotification; an existing notification of that name is replaced.
     static void updateNotification(const std::string& nameID, const std::string& title, const std::string& message,
                                    const std::string& tickerText, bool exactTime, std::int64_t timeToShow, int priority,
@@ -59,7 +60,8 @@ public:
     // Test hooks: where the schedule lives (empty: the progress folder's file) and how a due
     // notification is shown (empty: DesktopNotifier, else the log). Setting the file reads it anew.
     static void SetStoreFile(std::filesystem::path file);
-    static inline std::function<bool(const std::string& title, const std::string& message, const std::string& name)> show;
+    static inline std::function<bool(const std::string& title, const std::string& message, const std::string& name)>
+        show;
 };
 
 } // namespace platform

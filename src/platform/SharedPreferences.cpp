@@ -60,8 +60,10 @@ void Load(SharedPreferencesStore& store) {
 bool Write(SharedPreferencesStore& store) {
     Json root = Json::object();
     for (const auto& [key, value] : store.values) {
-        if (const int* i = std::get_if<int>(&value)) root[key] = *i;
-        else root[key] = std::get<std::string>(value);
+        if (const int* i = std::get_if<int>(&value))
+            root[key] = *i;
+        else
+            root[key] = std::get<std::string>(value);
     }
     // Texts from outside (the ads server) need not be UTF-8, which JSON requires: bad bytes are
     // written as U+FFFD. The value read this run stays as it came.
@@ -136,8 +138,10 @@ bool SharedPreferences::Editor::apply() {
             continue;
         }
         std::variant<int, std::string> value;
-        if (const int* i = std::get_if<int>(&change)) value = *i;
-        else value = std::get<std::string>(change);
+        if (const int* i = std::get_if<int>(&change))
+            value = *i;
+        else
+            value = std::get<std::string>(change);
         auto it = store_->values.find(key);
         if (it != store_->values.end() && it->second == value) continue;
         store_->values.insert_or_assign(key, std::move(value));

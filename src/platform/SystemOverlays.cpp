@@ -15,4 +15,6 @@ bool platform::SystemOverlayHasInput() {
     return AdOverlay::IsOpen() || ConsentFormOverlay::IsOpen() || GameServicesOverlay::IsOpen() || closing.get();
 }
 
-void platform::NoteSystemOverlayClosed(engine::Component& overlay) { closing = engine::Ref<engine::Component>(&overlay); }
+void platform::NoteSystemOverlayClosed(engine::Component& overlay) {
+    closing = engine::Ref<engine::Component>(&overlay);
+}

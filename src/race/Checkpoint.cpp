@@ -55,8 +55,10 @@ void Checkpoint::OnTriggerExit(engine::Collider& other) {
     // Economy runs read how much of the clock each gate left.
     engine::Log::Info("Checkpoint " + std::to_string(game->getCheckPointCount()) + " passed with " +
                       std::to_string(static_cast<int>(game->getTimer())) + " s left");
-    if (game->GetModoDebug()) Debug::Log(game->getTimer());
-    else game->addTime();
+    if (game->GetModoDebug())
+        Debug::Log(game->getTimer());
+    else
+        game->addTime();
     engine::Vector3 p = transform().position();
     transform().setPosition(engine::Vector3(p.x, 0.f, p.z + 2000.f));
 }

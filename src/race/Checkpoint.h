@@ -32,6 +32,6 @@ public:
 
 private:
     LabelsHud* Labels();
-    bool passed_ = false; // a car with several colliders leaves the gate once
+    bool passed_ = false;     // a car with several colliders leaves the gate once
     engine::Vector3 home_{0}; // local position before the jump ahead
 };

@@ -16,9 +16,7 @@ namespace {
 
 using engine::PlayerPrefs;
 
-std::string ColorKey(ePlayerCarType carType) {
-    return "PlayerCarColor_" + std::to_string(static_cast<int>(carType));
-}
+std::string ColorKey(ePlayerCarType carType) { return "PlayerCarColor_" + std::to_string(static_cast<int>(carType)); }
 
 } // namespace
 
@@ -49,7 +47,8 @@ void Configuration::ReadStore() {
 }
 
 sInputMode Configuration::getDrivingInputMode() const {
-    if (_inputMode.turnMode != eInputMode::turnAccelerometer || engine::Input::accelerometerPresent()) return _inputMode;
+    if (_inputMode.turnMode != eInputMode::turnAccelerometer || engine::Input::accelerometerPresent())
+        return _inputMode;
     sInputMode buttons = _inputMode;
     buttons.turnMode = eInputMode::turnTouchButton;
     buttons.accelerateMode = eInputMode::accelerateTouchButton;
@@ -71,9 +70,7 @@ void Configuration::setPlayerCarType(ePlayerCarType carType) {
     PlayerPrefs::SetInt("PlayerCar", static_cast<int>(carType));
 }
 
-int Configuration::getPlayerCarColor(ePlayerCarType carType) const {
-    return PlayerPrefs::GetInt(ColorKey(carType), 0);
-}
+int Configuration::getPlayerCarColor(ePlayerCarType carType) const { return PlayerPrefs::GetInt(ColorKey(carType), 0); }
 
 void Configuration::setPlayerCarColor(ePlayerCarType carType, int IdColor) {
     PlayerPrefs::SetInt(ColorKey(carType), IdColor);

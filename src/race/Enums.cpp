@@ -22,12 +22,11 @@ const char* ToString(eGameMode mode) {
 
 const char* ToString(eRoadType kind) {
     static const char* const names[kRoadTypeCount] = {
-        "TokyoCity",     "TokyoSuburbs",   "TokyoBridgeStart", "TokyoBridgeEnd",   "Forest",
-        "ForestToCity",  "ForestToAcker",  "AckerToFores",     "AckerToCity",      "Acker",
-        "CanyonBridge",  "CanyonA",        "CanyonB",          "CanyonC",          "Tunnel",
-        "Tunnel2",       "Tunnel3",        "CanyonTunnelIn",   "CanyonTunnelIn2",  "CanyonTunnelIn3",
-        "CityToForest",  "CityToAcker",    "City",             "TokyoChekPoint",   "CanyonCheckPoint",
-        "ForestCheckPoint", "AckerCheckPoint", "CityCheckPoint"};
+        "TokyoCity",        "TokyoSuburbs",     "TokyoBridgeStart", "TokyoBridgeEnd", "Forest",       "ForestToCity",
+        "ForestToAcker",    "AckerToFores",     "AckerToCity",      "Acker",          "CanyonBridge", "CanyonA",
+        "CanyonB",          "CanyonC",          "Tunnel",           "Tunnel2",        "Tunnel3",      "CanyonTunnelIn",
+        "CanyonTunnelIn2",  "CanyonTunnelIn3",  "CityToForest",     "CityToAcker",    "City",         "TokyoChekPoint",
+        "CanyonCheckPoint", "ForestCheckPoint", "AckerCheckPoint",  "CityCheckPoint"};
     int i = static_cast<int>(kind);
     return i >= 0 && i < kRoadTypeCount ? names[i] : "?";
 }

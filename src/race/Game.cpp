@@ -295,8 +295,10 @@ void Game::setGameState(eGameState pState) {
         KeloAds* ads = KeloAds::GetInstance();
         Market::Store* store = Market::Store::Instance();
         Market::Currency* coin = store ? store->FindCoin() : nullptr;
-        if (ads && ads->IsRewardedAvailable()) entered = eGameState::revive;
-        else if (coin && coin->Stock() >= static_cast<float>(Common::revive_coins)) entered = eGameState::revive;
+        if (ads && ads->IsRewardedAvailable())
+            entered = eGameState::revive;
+        else if (coin && coin->Stock() >= static_cast<float>(Common::revive_coins))
+            entered = eGameState::revive;
         gameState->setGameState(entered, true);
         return;
     }
@@ -366,7 +368,8 @@ void Game::SavePlayerGameInfo() {
     if (GameMode != eGameMode::Race) {
         int checkpoints = config->getPlayerCheckpoints() + _checkPointCount;
         config->setPlayerCheckpoints(checkpoints);
-        if (checkpoints >= Common::IDAchievement_checkpoint_master_limit) Unlock(Common::IDAchievement_checkpoint_master);
+        if (checkpoints >= Common::IDAchievement_checkpoint_master_limit)
+            Unlock(Common::IDAchievement_checkpoint_master);
     } else if (_playerWinRace) {
         if (_healt == 100.f) Unlock(Common::IDAchievement_drive_safe);
         int wins = config->getPlayerWonRaces() + 1;
@@ -424,8 +427,10 @@ void Game::setMusic(bool pInGame) {
     GameObject* source = GameObject::Find("MusicSource");
     MusicController* music = source ? source->GetComponent<MusicController>() : nullptr;
     if (!music) return;
-    if (pInGame) music->setInGameMusic();
-    else music->setMenuMusic();
+    if (pInGame)
+        music->setInGameMusic();
+    else
+        music->setMenuMusic();
 }
 
 void Game::PublishStats() {

@@ -23,8 +23,7 @@ void LeaderBoard::Report(float pScore, const char* id) {
     std::string value = FormatScore(pScore);
     services->Report(
         [value](bool success) {
-            Logger::Write("LeaderBoard",
-                          "Report Score: " + value + " with result: " + (success ? "True" : "False"));
+            Logger::Write("LeaderBoard", "Report Score: " + value + " with result: " + (success ? "True" : "False"));
         },
         pScore, id);
 }

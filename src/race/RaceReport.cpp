@@ -12,7 +12,8 @@ nlohmann::ordered_json RaceReport() {
     nlohmann::ordered_json kinds = nlohmann::ordered_json::array();
     for (eRoadType kind : s.roadKinds) kinds.push_back(ToString(kind));
     int alive = 0;
-    if (engine::Engine::CurrentOrNull()) alive = static_cast<int>(engine::GameObject::FindGameObjectsWithTag("Road").size());
+    if (engine::Engine::CurrentOrNull())
+        alive = static_cast<int>(engine::GameObject::FindGameObjectsWithTag("Road").size());
 
     nlohmann::ordered_json r;
     r["state"] = ToString(s.state);

@@ -47,8 +47,10 @@ void UIPlaces::Update() {
     // A name asked to go first finishes fading in, stays for holdSeconds, then fades out.
     bool readable = shownFor_ > 0;
     bool fadeOut = fade_ && (alpha_ >= 1.f ? shownFor_ >= holdSeconds : readable || alpha_ <= 0.f);
-    if (fadeOut) alpha_ = std::max(0.f, alpha_ - step);
-    else if (alpha_ < 1.f) alpha_ = std::min(1.f, alpha_ + step);
+    if (fadeOut)
+        alpha_ = std::max(0.f, alpha_ - step);
+    else if (alpha_ < 1.f)
+        alpha_ = std::min(1.f, alpha_ + step);
     ApplyAlpha();
 }
 

@@ -30,8 +30,8 @@ public:
 
     engine::Ref<engine::TextMesh> place;  // the label's text; taken from the same object when not set
     engine::Ref<engine::TextMesh> shadow; // optional dark copy behind it, kept in step
-    float fadeSeconds = 0.6f;  // real seconds for a full fade in or out
-    float holdSeconds = 2.0f;  // a name stays fully shown at least this long before it fades out
+    float fadeSeconds = 0.6f;             // real seconds for a full fade in or out
+    float holdSeconds = 2.0f;             // a name stays fully shown at least this long before it fades out
 
 private:
     void ApplyAlpha();

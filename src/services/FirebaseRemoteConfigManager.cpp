@@ -32,8 +32,8 @@ FirebaseRemoteConfigManager::FirebaseRemoteConfigManager() : FirebaseRemoteConfi
 FirebaseRemoteConfigManager::FirebaseRemoteConfigManager(std::shared_ptr<platform::IRemoteConfigProvider> provider)
     : provider_(provider ? std::move(provider) : DefaultProvider()) {
     defaults["url_privacy_policy"] = platform::PrivacyPolicyPageUrl();
-    defaults["ad_providers_settings"] =
-        std::string(R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
+    defaults["ad_providers_settings"] = std::string(
+        R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
     defaults["open_app_interstitial_enabled"] = true;
 }
 
@@ -59,7 +59,8 @@ void FirebaseRemoteConfigManager::Awake() {
 
 void FirebaseRemoteConfigManager::Initialize(Callback callback) {
     Log("Firebase Remote Config", "Initialize");
-    provider_->SetDefaults(defaults, [] { Log("Firebase Remote Config", "Firebase defaul values initialization complete"); });
+    provider_->SetDefaults(defaults,
+                           [] { Log("Firebase Remote Config", "Firebase defaul values initialization complete"); });
     provider_->Fetch(CacheExpiration, [callback = std::move(callback)](platform::TaskOutcome outcome) {
         bool fetched = false;
         switch (outcome) {
@@ -91,7 +92,9 @@ void FirebaseRemoteConfigManager::UpdateRemoteConfigStatusInfo() {
         case platform::FetchFailureReason::Throttled:
             Log("Firebase RemoteConfig", "Fetch throttled until: " + FormatTime(info.throttledEndTime));
             break;
-        case platform::FetchFailureReason::Error: Log("Firebase RemoteConfig", "Fetch failed for unknown reason"); break;
+        case platform::FetchFailureReason::Error:
+            Log("Firebase RemoteConfig", "Fetch failed for unknown reason");
+            break;
         default: break;
         }
         break;

@@ -25,7 +25,8 @@ void DebugLine(const std::string& line) {
 }
 
 std::int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -94,21 +95,23 @@ bool NotificationsAdapter::isNotificationsServiceActive() {
     return Bridge() && NotificationsServiceWrapper::isNotificationsServiceActive();
 }
 
-void NotificationsAdapter::addNotification(const std::string& nameID, const std::string& title, const std::string& message,
-                                           const std::string& tickerText, bool exactTime, std::int64_t timeToShow,
-                                           int priority, int repeats, std::int64_t repeatTime, const std::string& iconName,
-                                           const std::string& soundName, const std::vector<std::int64_t>& vibrationPattern,
-                                           int color) {
+void NotificationsAdapter::addNotification(const std::string& nameID, const std::string& title,
+                                           const std::string& message, const std::string& tickerText, bool exactTime,
+                                           std::int64_t timeToShow, int priority, int repeats, std::int64_t repeatTime,
+                                           const std::string& iconName, const std::string& soundName,
+                                           const std::vector<std::int64_t>& vibrationPattern, int color) {
     DebugLine("Notifcations: addNotification() called");
     if (Bridge())
-        NotificationsServiceWrapper::addNotification(nameID, title, message, tickerText, exactTime, timeToShow, priority,
-                                                     repeats, repeatTime, iconName, soundName, vibrationPattern, color);
+        NotificationsServiceWrapper::addNotification(nameID, title, message, tickerText, exactTime, timeToShow,
+                                                     priority, repeats, repeatTime, iconName, soundName,
+                                                     vibrationPattern, color);
 }
 
 void NotificationsAdapter::updateNotification(const std::string& nameID, const std::string& title,
                                               const std::string& message, const std::string& tickerText, bool exactTime,
-                                              std::int64_t timeToShow, int priority, int repeats, std::int64_t repeatTime,
-                                              const std::string& iconName, const std::string& soundName,
+                                              std::int64_t timeToShow, int priority, int repeats,
+                                              std::int64_t repeatTime, const std::string& iconName,
+                                              const std::string& soundName,
                                               const std::vector<std::int64_t>& vibrationPattern, int color) {
     DebugLine("Notifcations: updateNotification() called");
     if (Bridge())
@@ -118,10 +121,11 @@ void NotificationsAdapter::updateNotification(const std::string& nameID, const s
     Debug::Log("Notifcations: DailyNotification sent");
 }
 
-void NotificationsAdapter::addNotificationDependency(const std::string& notificationNameID, const std::string& dependsOnId,
-                                                     int minWaitTimeBetween) {
+void NotificationsAdapter::addNotificationDependency(const std::string& notificationNameID,
+                                                     const std::string& dependsOnId, int minWaitTimeBetween) {
     DebugLine("Notifcations: addNotificationDependency() called");
-    if (Bridge()) NotificationsServiceWrapper::addNotificationDependency(notificationNameID, dependsOnId, minWaitTimeBetween);
+    if (Bridge())
+        NotificationsServiceWrapper::addNotificationDependency(notificationNameID, dependsOnId, minWaitTimeBetween);
 }
 
 void NotificationsAdapter::removeNotification(const std::string& nameID) {

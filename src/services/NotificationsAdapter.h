@@ -26,9 +26,9 @@ public:
     void setNotificationsServicesActive(bool active);
     bool isNotificationsServiceActive();
     void addNotification(const std::string& nameID, const std::string& title, const std::string& message,
-                         const std::string& tickerText, bool exactTime, std::int64_t timeToShow, int priority, int repeats,
-                         std::int64_t repeatTime, const std::string& iconName, const std::string& soundName,
-                         const std::vector<std::int64_t>& vibrationPattern, int color);
+                         const std::string& tickerText, bool exactTime, std::int64_t timeToShow, int priority,
+                         int repeats, std::int64_t repeatTime, const std::string& iconName,
+                         const std::string& soundName, const std::vector<std::int64_t>& vibrationPattern, int color);
     void updateNotification(const std::string& nameID, const std::string& title, const std::string& message,
                             const std::string& tickerText, bool exactTime, std::int64_t timeToShow, int priority,
                             int repeats, std::int64_t repeatTime, const std::string& iconName,

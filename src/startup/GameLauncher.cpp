@@ -89,7 +89,8 @@ void GameLauncher::OnRemoteConfigReady() {
             live->consentCheckRunning_ = true;
             live->StartCoroutine(live->CheckForConsentResult());
         };
-        if (PrivacyManager* privacy = PrivacyManager::Instance()) privacy->RequestBegin(consented);
+        if (PrivacyManager* privacy = PrivacyManager::Instance())
+            privacy->RequestBegin(consented);
         else {
             engine::Log::Error("GameLauncher: no PrivacyManager in the first scene; consent counts as not asked");
             consented(false);
@@ -180,5 +181,6 @@ void GameLauncher::LoadSceneLoading() {
 
 // Once "SceneLoading" is on its way and no consent check runs, the launcher has nothing left to do.
 void GameLauncher::DoneWhenIdle() {
-    if (sceneLoadingRequested_ && !consentCheckRunning_ && !gameObject().destroyQueued()) engine::Destroy(&gameObject());
+    if (sceneLoadingRequested_ && !consentCheckRunning_ && !gameObject().destroyQueued())
+        engine::Destroy(&gameObject());
 }

@@ -27,11 +27,15 @@ void GuiCCPA::OnPointerDown(const engine::Vector2& position) {
         if (realized) return;
         if (camera->gameObject().name() != "GUI Camera") continue;
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(camera->ScreenPointToRay({position.x, position.y, 0}), hit, RayDistance)) continue;
+        if (!engine::Physics::Raycast(camera->ScreenPointToRay({position.x, position.y, 0}), hit, RayDistance))
+            continue;
         const std::string& name = hit.collider->gameObject().name();
-        if (name == "btn_continue") Accepted();
-        else if (name == "btn_decline") NotAccepted();
-        else if (name == "btn_privacy") ShowPrivacy();
+        if (name == "btn_continue")
+            Accepted();
+        else if (name == "btn_decline")
+            NotAccepted();
+        else if (name == "btn_privacy")
+            ShowPrivacy();
     }
 }
 

@@ -104,9 +104,12 @@ void Main::Update() {
     cp::GUI_SplashCrossPromotion* panel = _guiCrosspromotion.get();
     if (panel && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         engine::GameObject* info = panel->_panelInfo.get();
-        if (info && info->activeSelf()) panel->CloseInfoPanel();
-        else if (SplashShown()) CloseSplashCrossPromotion();
-        else if (!loading) Continue();
+        if (info && info->activeSelf())
+            panel->CloseInfoPanel();
+        else if (SplashShown())
+            CloseSplashCrossPromotion();
+        else if (!loading)
+            Continue();
     }
 }
 
@@ -135,14 +138,14 @@ void Main::loadTemplate(const std::string& name, bool persist) {
         engine::Log::Warning("Main: no template '" + name + "' to load; skipped");
         return;
     }
-    engine::GameObject* made =
-        engine::Instantiate(engine->templates().Get(name), engine::Vector3(0), engine::Quaternion(1, 0, 0, 0),
-                            persist ? &transform() : nullptr);
+    engine::GameObject* made = engine::Instantiate(engine->templates().Get(name), engine::Vector3(0),
+                                                   engine::Quaternion(1, 0, 0, 0), persist ? &transform() : nullptr);
     if (!made) return;
     if (persist) made->setName(name);
     // Gone at the end of the frame: its meshes, sounds and materials were made and the renderer has
     // readied their draws in this frame's picture.
-    else engine::Destroy(made);
+    else
+        engine::Destroy(made);
 }
 
 void Main::loadMusic(const std::string& name) {
@@ -247,7 +250,8 @@ void Main::OnAdClose(Placements placement, bool result) {
             fade->FadeOut([self] {
                 if (Main* again = self.get()) again->LoadMenu();
             });
-        else live->LoadMenu();
+        else
+            live->LoadMenu();
     });
 }
 

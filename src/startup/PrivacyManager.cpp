@@ -34,8 +34,8 @@ const std::string& PrivacyManager::PrivacyPolicySetting() {
         auto text = engine::AtomicFile::Read(file);
         auto root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (root.is_object())
-            if (auto it = root.find("privacy_policy_url"); it != root.end() && it->is_string() &&
-                                                           !it->get<std::string>().empty())
+            if (auto it = root.find("privacy_policy_url");
+                it != root.end() && it->is_string() && !it->get<std::string>().empty())
                 return it->get<std::string>();
         return platform::PrivacyPolicyPageUrl();
     }();
@@ -90,12 +90,8 @@ PrivacyConsentStatus PrivacyManager::GetPrivacyConsentStatus() const {
 }
 
 bool PrivacyManager::IsConsentAccepted() const { return IsGDPRAccepted() || IsCCPAAccepted(); }
-bool PrivacyManager::IsGDPRAccepted() const {
-    return GetPrivacyConsentStatus() == PrivacyConsentStatus::GDPR_accepted;
-}
-bool PrivacyManager::IsCCPAAccepted() const {
-    return GetPrivacyConsentStatus() == PrivacyConsentStatus::CCPA_accepted;
-}
+bool PrivacyManager::IsGDPRAccepted() const { return GetPrivacyConsentStatus() == PrivacyConsentStatus::GDPR_accepted; }
+bool PrivacyManager::IsCCPAAccepted() const { return GetPrivacyConsentStatus() == PrivacyConsentStatus::CCPA_accepted; }
 bool PrivacyManager::IsConsentCanceled() const {
     return GetPrivacyConsentStatus() == PrivacyConsentStatus::CCPA_not_accepted;
 }
@@ -111,7 +107,9 @@ std::string PrivacyManager::PrivacyPolicyUrl() const {
     return platform::PrivacyPolicyPageOr(FirebaseManager::Instance()->GetValueString("url_privacy_policy"));
 }
 
-bool PrivacyManager::OnPrivacyButtonClick() { return platform::DesktopAppPlatform::Shared()->OpenUrl(PrivacyPolicyUrl()); }
+bool PrivacyManager::OnPrivacyButtonClick() {
+    return platform::DesktopAppPlatform::Shared()->OpenUrl(PrivacyPolicyUrl());
+}
 
 void PrivacyManager::OnAcceptGDPRButtonClick() {
     ChangePrivacyConsentStatus(PrivacyConsentStatus::GDPR_accepted);

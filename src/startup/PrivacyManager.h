@@ -37,10 +37,10 @@ public:
     // The stored status; absent or unknown values read as Unknown.
     PrivacyConsentStatus GetPrivacyConsentStatus() const;
 
-    bool IsConsentAccepted() const;  // GDPR_accepted or CCPA_accepted
-    bool IsGDPRAccepted() const;     // GDPR_accepted
-    bool IsCCPAAccepted() const;     // CCPA_accepted
-    bool IsConsentCanceled() const;  // CCPA_not_accepted
+    bool IsConsentAccepted() const; // GDPR_accepted or CCPA_accepted
+    bool IsGDPRAccepted() const;    // GDPR_accepted
+    bool IsCCPAAccepted() const;    // CCPA_accepted
+    bool IsConsentCanceled() const; // CCPA_not_accepted
 
     // Back to Unknown and the ad network's consent reset, which quits the app.
     void RevokeConsent();

@@ -14,7 +14,7 @@
 template <class T> std::string SingletonTypeName() {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
     auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -39,9 +39,8 @@ public:
             instance = created;
             go->setName("(singleton) " + SingletonTypeName<T>());
             engine::DontDestroyOnLoad(go);
-            Debug::Log("[Singleton] An instance of " + SingletonTypeName<T>() +
-                       " is needed in the scene, so '" + go->name() + " (GameObject)" +
-                       "' was created with DontDestroyOnLoad.");
+            Debug::Log("[Singleton] An instance of " + SingletonTypeName<T>() + " is needed in the scene, so '" +
+                       go->name() + " (GameObject)" + "' was created with DontDestroyOnLoad.");
         } else {
             Debug::Log("[Singleton] Using instance already created: " + instance->gameObject().name());
             Debug::Log("[Singleton] Setting DontDestroyOnLoad");

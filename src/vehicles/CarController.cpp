@@ -326,7 +326,8 @@ void CarController::generateFlames() {
         for (int i = 0; i < 2; ++i) {
             if (!exhausts[i]) continue;
             engine::GameObject* flame = flames_[i].get();
-            ParticleDestroyer* replay = flame && !flame->destroyQueued() ? flame->GetComponent<ParticleDestroyer>() : nullptr;
+            ParticleDestroyer* replay =
+                flame && !flame->destroyQueued() ? flame->GetComponent<ParticleDestroyer>() : nullptr;
             if (replay) {
                 // Each exhaust keeps its flame: placed as a new one would be, and played again.
                 flame->transform().SetPositionAndRotation(exhausts[i]->position(), math::Identity());
@@ -393,8 +394,8 @@ void CarController::WheelActions(Wheel& wheel) {
 
     GameObject* mark = wheel._skidmark.get();
     if (!mark) return;
-    const bool skidding = ((inputer.horizontal > 0.5f && wheel.isLeft) || (inputer.horizontal < -0.5f && !wheel.isLeft) ||
-                           inputer.vertical < 0) &&
+    const bool skidding = ((inputer.horizontal > 0.5f && wheel.isLeft) ||
+                           (inputer.horizontal < -0.5f && !wheel.isLeft) || inputer.vertical < 0) &&
                           speedometer.KPH > 75;
     if (skidding) {
         wheel.skidmarkTime += dt;

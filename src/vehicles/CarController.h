@@ -39,14 +39,14 @@ public:
         void setSkidmark(const engine::Template& skidMark);
         engine::GameObject* getSkidmark() const { return _skidmark.get(); }
 
-        engine::Transform* transform = nullptr;      // visible wheel mesh
+        engine::Transform* transform = nullptr; // visible wheel mesh
         engine::WheelCollider* collider = nullptr;
-        float rotationValue = 0;                     // accumulated spin, degrees
+        float rotationValue = 0; // accumulated spin, degrees
         float skidmarkTime = 0;
-        engine::ParticleSystem* psSmoke = nullptr;   // not used
+        engine::ParticleSystem* psSmoke = nullptr; // not used
         bool isFront = false;
         bool isLeft = false;
-        engine::Ref<engine::GameObject> _skidmark;   // player's rear wheels only
+        engine::Ref<engine::GameObject> _skidmark; // player's rear wheels only
     };
 
     // Levels L are 0..3. force/maxRPM grow 5 % per level; the garage bars read the get*Level figures.
@@ -60,7 +60,7 @@ public:
         float getNextLevel() const { return LevelAt(upgradeLevel < 3 ? upgradeLevel + 1 : upgradeLevel); }
         void upgrade(int pLevel) { upgradeLevel = pLevel; }
 
-        std::vector<float> gearRatios;  // first gear first (highest ratio)
+        std::vector<float> gearRatios; // first gear first (highest ratio)
         int currentGear = 0;
         float _force = 0;
         float minRPM = 0;
@@ -110,10 +110,10 @@ public:
         }
         void SetHorn(bool pHorn) { horn = pHorn; }
 
-        bool handbreak = false;  // not used
-        float vertical = 0;      // > 0 accelerate, < 0 brake
-        float horizontal = 0;    // > 0 right, < 0 left
-        bool horn = false;       // a horn press waiting to be handled
+        bool handbreak = false; // not used
+        float vertical = 0;     // > 0 accelerate, < 0 brake
+        float horizontal = 0;   // > 0 right, < 0 left
+        bool horn = false;      // a horn press waiting to be handled
     };
 
     class Speedometer {
@@ -168,7 +168,7 @@ public:
     std::vector<std::shared_ptr<engine::Material>> _pinturas;
     std::shared_ptr<engine::Material> _pinturaIACarRace;
     std::vector<engine::Ref<engine::GameObject>> _bodyParts;
-    engine::Transform* posAuto = nullptr;  // not used
+    engine::Transform* posAuto = nullptr; // not used
     Wheel wheelFL, wheelFR, wheelRL, wheelRR;
     Engine engine;
     BreakSystem breakSystem;
@@ -209,7 +209,7 @@ private:
     void PushAwayFrom(const engine::GameObject& other, float distance);
     void SpawnSpark(const engine::Collision& collision);
 
-    std::vector<engine::RaycastHit> hornHits_;  // reused by every horn ray
+    std::vector<engine::RaycastHit> hornHits_; // reused by every horn ray
     RivalDriver rivalDriver_;
     // The backfire flame of each exhaust, made at the first gear change and played again at the next ones.
     engine::Ref<engine::GameObject> flames_[2];

@@ -55,8 +55,7 @@ void IACarController::SetUp() {
     _nightMode = config->getNightMode();
     const float w = _game ? _game->LaneWidth() : 0.f;
     _desplazamientoCarril = w / 2;
-    if (!_wheels.empty() && _wheels.front())
-        _wheelsRenderer = _wheels.front()->GetComponent<engine::MeshRenderer>();
+    if (!_wheels.empty() && _wheels.front()) _wheelsRenderer = _wheels.front()->GetComponent<engine::MeshRenderer>();
 }
 
 float IACarController::LaneCentre(int lane) const {
@@ -291,8 +290,8 @@ bool IACarController::detectSideCars() {
     if (gap <= 0.1f) return false;
     const float L = Length();
     const float zBack = p.z - 0.6f * L;
-    const int count = engine::Physics::RaycastAll(Vector3(p.x, 0.5f, zBack), Vector3(p.x < c ? 1.f : -1.f, 0, 0),
-                                                  hits_, gap, m_mask, kHitTriggers);
+    const int count = engine::Physics::RaycastAll(Vector3(p.x, 0.5f, zBack), Vector3(p.x < c ? 1.f : -1.f, 0, 0), hits_,
+                                                  gap, m_mask, kHitTriggers);
     for (const engine::RaycastHit& hit : hits_)
         if (!IsSelf(hit)) return true;
     if (count > 0) return false;

@@ -37,7 +37,8 @@ float RivalDriver::detectForwardCars(CarController& car) {
     const float reach = vz > 0 ? 0.5f * vz : 10.f;
     const Vector3 p = car.transform().position();
     Vector3 size(0);
-    if (auto* box = car.GetComponent<engine::BoxCollider>()) size = box->size() * glm::abs(car.transform().lossyScale());
+    if (auto* box = car.GetComponent<engine::BoxCollider>())
+        size = box->size() * glm::abs(car.transform().lossyScale());
     const float W = size.x, L = size.z;
     const float z0 = p.z + 0.4f * L;
     for (float x : {p.x, p.x + W / 2, p.x - W / 2}) {

@@ -33,7 +33,7 @@ void SkidMark::Awake() {
     }
 }
 
-void SkidMark::OnEnable() { hasLast_ = false; }  // a new skid starts a new strip
+void SkidMark::OnEnable() { hasLast_ = false; } // a new skid starts a new strip
 
 void SkidMark::Update() {
     Vector3 p = transform().position();

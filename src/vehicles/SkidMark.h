@@ -21,7 +21,7 @@ public:
     // Ring size and the spacing of strip ends along the trail.
     static constexpr int cPieces = 48;
     static constexpr float cMinStep = 0.35f;
-    static constexpr float cHeight = 0.015f;  // just above the road, below the car's shadow
+    static constexpr float cHeight = 0.015f; // just above the road, below the car's shadow
 
     float width = 0.24f;
     // Shared by every strip; made on first use when not set.

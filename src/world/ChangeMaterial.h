@@ -13,6 +13,6 @@ class ChangeMaterial : public engine::Component {
 public:
     void Start() override;
 
-    std::shared_ptr<engine::Material> dia;   // scene values
+    std::shared_ptr<engine::Material> dia; // scene values
     std::shared_ptr<engine::Material> noche;
 };

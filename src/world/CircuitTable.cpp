@@ -16,20 +16,32 @@ constexpr std::array<CircuitTable::Start, CircuitTable::cCircuits> kStarts{{
     {5, 6800.f, R::Acker, 7},
 }};
 
-constexpr Run kCircuit0[] = {{R::TokyoCity, 7}, {R::TokyoBridgeStart, 1}, {R::TokyoBridgeEnd, 1},
-                             {R::TokyoSuburbs, 6}, {R::TokyoChekPoint, 1}};
-constexpr Run kCircuit1[] = {{R::Acker, 7}, {R::AckerToCity, 1}, {R::City, 6}, {R::CityToAcker, 1},
+constexpr Run kCircuit0[] = {{R::TokyoCity, 7},
+                             {R::TokyoBridgeStart, 1},
+                             {R::TokyoBridgeEnd, 1},
+                             {R::TokyoSuburbs, 6},
+                             {R::TokyoChekPoint, 1}};
+constexpr Run kCircuit1[] = {{R::Acker, 7},
+                             {R::AckerToCity, 1},
+                             {R::City, 6},
+                             {R::CityToAcker, 1},
                              {R::AckerCheckPoint, 1}};
-constexpr Run kCircuit2[] = {{R::City, 7}, {R::CityToForest, 1}, {R::Forest, 6}, {R::ForestToCity, 1},
+constexpr Run kCircuit2[] = {{R::City, 7},
+                             {R::CityToForest, 1},
+                             {R::Forest, 6},
+                             {R::ForestToCity, 1},
                              {R::CityCheckPoint, 1}};
-constexpr Run kCircuit3[] = {{R::Forest, 7}, {R::ForestToAcker, 1}, {R::Acker, 7}, {R::AckerToFores, 1},
+constexpr Run kCircuit3[] = {{R::Forest, 7},
+                             {R::ForestToAcker, 1},
+                             {R::Acker, 7},
+                             {R::AckerToFores, 1},
                              {R::ForestCheckPoint, 1}};
-constexpr Run kCircuit4[] = {{R::CanyonA, 5},        {R::CanyonBridge, 1}, {R::CanyonB, 4},
-                             {R::CanyonTunnelIn, 1}, {R::Tunnel, 1},       {R::CanyonC, 2},
-                             {R::CanyonTunnelIn3, 1}, {R::Tunnel3, 1},     {R::CanyonCheckPoint, 1}};
-constexpr Run kCircuit5[] = {{R::Acker, 7},          {R::AckerToCity, 1},     {R::City, 7},
-                             {R::CityToAcker, 1},    {R::AckerCheckPoint, 1}, {R::AckerToFores, 1},
-                             {R::Forest, 8},         {R::ForestCheckPoint, 1}, {R::ForestToAcker, 1}};
+constexpr Run kCircuit4[] = {{R::CanyonA, 5},         {R::CanyonBridge, 1}, {R::CanyonB, 4},
+                             {R::CanyonTunnelIn, 1},  {R::Tunnel, 1},       {R::CanyonC, 2},
+                             {R::CanyonTunnelIn3, 1}, {R::Tunnel3, 1},      {R::CanyonCheckPoint, 1}};
+constexpr Run kCircuit5[] = {{R::Acker, 7},       {R::AckerToCity, 1},      {R::City, 7},
+                             {R::CityToAcker, 1}, {R::AckerCheckPoint, 1},  {R::AckerToFores, 1},
+                             {R::Forest, 8},      {R::ForestCheckPoint, 1}, {R::ForestToAcker, 1}};
 
 constexpr std::array<std::span<const Run>, CircuitTable::cCircuits> kCycles{
     std::span<const Run>(kCircuit0), std::span<const Run>(kCircuit1), std::span<const Run>(kCircuit2),

@@ -88,24 +88,14 @@ bool FogTable::Night(eRoadType kind, float dt, Color& ambient) {
     case eRoadType::TokyoSuburbs:
     case eRoadType::TokyoBridgeStart:
     case eRoadType::TokyoBridgeEnd:
-    case eRoadType::TokyoChekPoint:
-        ambient = kNightTokyo;
-        break;
+    case eRoadType::TokyoChekPoint: ambient = kNightTokyo; break;
     case eRoadType::City:
-    case eRoadType::CityCheckPoint:
-        ambient = kNightCity;
-        break;
+    case eRoadType::CityCheckPoint: ambient = kNightCity; break;
     case eRoadType::ForestToCity:
-    case eRoadType::AckerToCity:
-        ambient = Blend(kNightWild, kNightCity, dt);
-        break;
+    case eRoadType::AckerToCity: ambient = Blend(kNightWild, kNightCity, dt); break;
     case eRoadType::CityToForest:
-    case eRoadType::CityToAcker:
-        ambient = Blend(kNightCity, kNightWild, dt);
-        break;
-    default:
-        ambient = kNightWild;
-        break;
+    case eRoadType::CityToAcker: ambient = Blend(kNightCity, kNightWild, dt); break;
+    default: ambient = kNightWild; break;
     }
     return true;
 }

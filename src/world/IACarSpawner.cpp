@@ -75,8 +75,7 @@ void IACarSpawner::SpawnIACars() {
         if (placed) engine::Physics::SyncTransforms();
         const float L = traffic->Length();
         const float span = L + 100.f;
-        if (engine::Physics::Raycast(Vector3(x, 0.5f, zi - span / 2), Vector3(0, 0, 1), span, m_mask, false))
-            continue;
+        if (engine::Physics::Raycast(Vector3(x, 0.5f, zi - span / 2), Vector3(0, 0, 1), span, m_mask, false)) continue;
 
         traffic->_isActive = true;
         traffic->init();

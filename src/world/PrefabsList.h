@@ -36,24 +36,24 @@ public:
 
     // Road segment templates, one array per kind (the kind served is in the comment where the name
     // differs).
-    TemplateList TokioCity;        // TokyoCity
+    TemplateList TokioCity; // TokyoCity
     TemplateList TokyoSuburbs;
     TemplateList TokyoBridgeStart;
     TemplateList TokyoBridgeEnd;
-    TemplateList TokioCheck;       // TokyoChekPoint
+    TemplateList TokioCheck; // TokyoChekPoint
     TemplateList Forest;
-    TemplateList ForestCheck;      // ForestCheckPoint
+    TemplateList ForestCheck; // ForestCheckPoint
     TemplateList ForestToCity;
     TemplateList ForestToAcker;
-    TemplateList AckerToForest;    // AckerToFores
+    TemplateList AckerToForest; // AckerToFores
     TemplateList AckerToCity;
     TemplateList Acker;
-    TemplateList AckerCheck;       // AckerCheckPoint
+    TemplateList AckerCheck; // AckerCheckPoint
     TemplateList CanyonBridge;
     TemplateList CanyonA;
     TemplateList CanyonB;
     TemplateList CanyonC;
-    TemplateList CanyonCheck;      // CanyonCheckPoint
+    TemplateList CanyonCheck; // CanyonCheckPoint
     TemplateList Tunnel;
     TemplateList Tunnel2;
     TemplateList Tunnel3;
@@ -63,10 +63,10 @@ public:
     TemplateList CityToForest;
     TemplateList CityToAcker;
     TemplateList City;
-    TemplateList CityCheck;        // CityCheckPoint
+    TemplateList CityCheck; // CityCheckPoint
 
-    TemplateList PlayerCars;       // drivable cars, indexed by ePlayerCarType
-    TemplateList IACars;           // traffic cars
+    TemplateList PlayerCars; // drivable cars, indexed by ePlayerCarType
+    TemplateList IACars;     // traffic cars
     engine::Template SkidMark;
     engine::Template Spark;
     engine::Template CarFlames;

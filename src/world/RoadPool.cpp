@@ -32,7 +32,8 @@ int RoadPool::CopiesNeeded(int circuito, eRoadType startKind, eRoadType kind) {
     // The placement order of one lap; the most of `kind` in any cSegmentsAlive placements in a row
     // (the lap wraps round).
     std::vector<eRoadType> lap;
-    for (const CircuitTable::Run& r : cycle) lap.insert(lap.end(), static_cast<size_t>(std::max(1, r.maxRoadCount)), r.roadType);
+    for (const CircuitTable::Run& r : cycle)
+        lap.insert(lap.end(), static_cast<size_t>(std::max(1, r.maxRoadCount)), r.roadType);
     int most = 0;
     for (size_t first = 0; first < lap.size(); ++first) {
         int n = 0;
@@ -131,9 +132,11 @@ int RoadPool::Fill(const PrefabsList& prefabs, int circuito, eRoadType startKind
 }
 
 int RoadPool::parkedCount() const {
-    return static_cast<int>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return c.parked && c.object; }));
+    return static_cast<int>(
+        std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return c.parked && c.object; }));
 }
 
 int RoadPool::copyCount() const {
-    return static_cast<int>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return static_cast<bool>(c.object); }));
+    return static_cast<int>(
+        std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return static_cast<bool>(c.object); }));
 }

@@ -16,5 +16,5 @@ public:
     void Update() override;
 
     std::vector<engine::Ref<engine::GameObject>> _wheels; // scene value
-    float speed = 50;                                       // degrees per second
+    float speed = 50;                                     // degrees per second
 };

@@ -16,7 +16,7 @@ class SkyDome : public engine::Component {
 public:
     void LateUpdate() override;
 
-    bool followFog = true;                        // scene values
+    bool followFog = true; // scene values
     engine::Color horizon = engine::Color::Rgb(12, 10, 30);
     engine::Color zenith = engine::Color::Rgb(70, 120, 190);
     engine::Ref<engine::MeshRenderer> horizonDome; // coloured with the horizon (optional: the clear colour is)

@@ -176,7 +176,8 @@ TEST_F(AndroidPlatformTest, OfflineMomentsAreReportedByTheFacadeAtOnce) {
 
 TEST_F(AndroidPlatformTest, PropertiesRatingAndTheBannerGoThroughTheManager) {
     Launch();
-    ExchangeOf(*manager).LoadRemoteConfig(CleanInstall::Prefs(), "257#SETPROP#cross_promo_exp#1#SETSTRINGPROP#cross_promo_icon_event_url#u");
+    ExchangeOf(*manager).LoadRemoteConfig(CleanInstall::Prefs(),
+                                          "257#SETPROP#cross_promo_exp#1#SETSTRINGPROP#cross_promo_icon_event_url#u");
     EXPECT_EQ(ads->GetIntProperty("cross_promo_exp", 0), 1);
     EXPECT_EQ(ads->GetStringProperty("cross_promo_icon_event_url", "d"), "u");
     EXPECT_EQ(ads->GetStringProperty("unknown", "d"), "d");

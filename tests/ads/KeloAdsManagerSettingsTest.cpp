@@ -76,8 +76,9 @@ TEST_F(KeloAdsManagerSettingsTest, WithoutSharedPreferencesEverySettingKeepsItsD
 
 TEST_F(KeloAdsManagerSettingsTest, PropertiesOfAnyNameAreReadWithTheReadersDefault) {
     KeloAdsManager* m = world.MakeManager();
-    ExchangeOf(*m).LoadRemoteConfig(Utility::GetSharedPreferences(),
-                        "257#SETPROP#cross_promo_mode#2#SETSTRINGPROP#splash_crosspromotion_ad_order#AB1;CD2");
+    ExchangeOf(*m).LoadRemoteConfig(
+        Utility::GetSharedPreferences(),
+        "257#SETPROP#cross_promo_mode#2#SETSTRINGPROP#splash_crosspromotion_ad_order#AB1;CD2");
     EXPECT_EQ(m->GetIntProperty("cross_promo_mode", 0), 2);
     EXPECT_TRUE(world.log.Contains("Kelo-Ads GetIntProperty cross_promo_mode = 2"));
     EXPECT_EQ(m->GetStringProperty("splash_crosspromotion_ad_order", "TK7;VN4"), "AB1;CD2");
@@ -94,7 +95,8 @@ TEST_F(KeloAdsManagerSettingsTest, CountryServerTimeVersionAndLanguage) {
     KeloAdsManager* m = world.MakeManager();
     EXPECT_EQ(m->GetCountry("xx"), "xx");
     EXPECT_EQ(m->GetUtcServerTime(), "");
-    ExchangeOf(*m).LoadRemoteConfig(Utility::GetSharedPreferences(), "257#IPCOUNTRY#DE#SETSTRINGPROP#server_time#1700000000");
+    ExchangeOf(*m).LoadRemoteConfig(Utility::GetSharedPreferences(),
+                                    "257#IPCOUNTRY#DE#SETSTRINGPROP#server_time#1700000000");
     EXPECT_EQ(m->GetCountry("xx"), "DE");
     EXPECT_EQ(m->GetUtcServerTime(), "1700000000");
     EXPECT_EQ(m->getVersion(), "Version: " + std::string(engine::Application::version()));
@@ -103,11 +105,10 @@ TEST_F(KeloAdsManagerSettingsTest, CountryServerTimeVersionAndLanguage) {
         const char* locale;
         const char* code;
     } languages[] = {
-        {"ar_EG.UTF-8", "ar"}, {"zh", "zh"},    {"nl_NL", "nl"},    {"fr_FR", "fr"},    {"de_DE", "de"},
-        {"hi_IN", "hi"},       {"id_ID", "id"}, {"it_IT", "it"},    {"ja_JP", "ja"},    {"ko_KR", "ko"},
-        {"pl_PL", "pl"},       {"pt_BR", "pt"}, {"ru_RU", "ru"},    {"es_ES", "es"},    {"th_TH", "th"},
-        {"tr_TR", "tr"},       {"zh_CN", "en"}, {"zh_TW", "en"},    {"sv_SE", "en"},    {"en_US", "en"},
-        {"", "en"},
+        {"ar_EG.UTF-8", "ar"}, {"zh", "zh"},    {"nl_NL", "nl"}, {"fr_FR", "fr"}, {"de_DE", "de"}, {"hi_IN", "hi"},
+        {"id_ID", "id"},       {"it_IT", "it"}, {"ja_JP", "ja"}, {"ko_KR", "ko"}, {"pl_PL", "pl"}, {"pt_BR", "pt"},
+        {"ru_RU", "ru"},       {"es_ES", "es"}, {"th_TH", "th"}, {"tr_TR", "tr"}, {"zh_CN", "en"}, {"zh_TW", "en"},
+        {"sv_SE", "en"},       {"en_US", "en"}, {"", "en"},
     };
     for (const auto& l : languages)
         EXPECT_EQ(KeloAdsManager::LanguageCode(engine::Application::LanguageFromLocale(l.locale)), l.code) << l.locale;

@@ -15,9 +15,7 @@ class KeloAdsPacingTest : public ::testing::Test {
 protected:
     KeloAdsManager& m() { return *world.manager; }
     const std::vector<Entry>& events() { return world.events.entries; }
-    std::optional<Entry> Last() {
-        return events().empty() ? std::nullopt : std::optional<Entry>(events().back());
-    }
+    std::optional<Entry> Last() { return events().empty() ? std::nullopt : std::optional<Entry>(events().back()); }
     // The ads started as on a device: consent, network start, the four loads.
     void Started() {
         world.StartAds();
@@ -41,10 +39,11 @@ TEST_F(KeloAdsPacingTest, TheStartThroughConsentLoadsEveryKindOfAd) {
     EXPECT_TRUE(m().IsRewardInterstitialAvailable());
     ASSERT_NE(Hook::Banner(m()), nullptr);
     EXPECT_TRUE(Hook::Banner(m())->IsVisible());
-    for (const char* line : {"Kelo-Ads Start Initialize Admob", "Kelo-Ads Initialize sdk LocalAdNetwork result Ready.",
-                             "Kelo-Ads End Initialize Admob", "Start load banner ca-app-pub-3940256099942544/9214589741",
-                             "Banner Loaded ca-app-pub-3940256099942544/9214589741", "Start load interstitial ",
-                             "Kelo-Ads Start load video reward ", "Kelo-Ads Start load interstitial reward "})
+    for (const char* line :
+         {"Kelo-Ads Start Initialize Admob", "Kelo-Ads Initialize sdk LocalAdNetwork result Ready.",
+          "Kelo-Ads End Initialize Admob", "Start load banner ca-app-pub-3940256099942544/9214589741",
+          "Banner Loaded ca-app-pub-3940256099942544/9214589741", "Start load interstitial ",
+          "Kelo-Ads Start load video reward ", "Kelo-Ads Start load interstitial reward "})
         EXPECT_TRUE(world.log.Contains(line)) << line;
     EXPECT_TRUE(m().isConsentAccepted());
 }
@@ -144,10 +143,18 @@ TEST_F(KeloAdsPacingTest, WinAndLosePacingFollowTheRepeatCounters) {
         int adsEnabled, repeatPlay, repeatWin, repeatDie;
         std::vector<Moment> moments;
     } cases[] = {
-        {"repeat play 3: the third race, won or lost", 1, 3, 0, 0,
+        {"repeat play 3: the third race, won or lost",
+         1,
+         3,
+         0,
+         0,
          {{false, false}, {true, false}, {true, true}, {false, false}, {false, false}, {false, true}}},
         {"repeat play 3, a loss third", 1, 3, 0, 0, {{false, false}, {true, false}, {false, true}}},
-        {"repeat win 2: every second win, never a loss", 1, 0, 2, 0,
+        {"repeat win 2: every second win, never a loss",
+         1,
+         0,
+         2,
+         0,
          {{true, false}, {true, true}, {false, false}, {false, false}, {true, false}, {true, true}}},
         {"repeat die 2", 1, 0, 0, 2, {{false, false}, {false, true}, {true, false}, {false, false}, {false, true}}},
         {"play before win", 1, 2, 3, 0, {{true, false}, {true, true}, {true, true}, {true, true}}},
@@ -169,8 +176,10 @@ TEST_F(KeloAdsPacingTest, WinAndLosePacingFollowTheRepeatCounters) {
         for (size_t i = 0; i < c.moments.size(); ++i) {
             SCOPED_TRACE("moment " + std::to_string(i + 1));
             const Moment& mo = c.moments[i];
-            if (mo.win) fresh->OnWin(1, 1), ++wins;
-            else fresh->OnDie(1, 1), ++losses;
+            if (mo.win)
+                fresh->OnWin(1, 1), ++wins;
+            else
+                fresh->OnDie(1, 1), ++losses;
             world.Steps(6);
             ASSERT_EQ(events().size(), i + 1);
             EXPECT_EQ(events().back(), (Entry{mo.win ? EventType::ON_WIN : EventType::ON_DIE, mo.adShown}));
@@ -392,8 +401,10 @@ TEST_F(KeloAdsPacingTest, ARewardedAdClosedBeforeItsRewardReportsNotEarned) {
         world.events.entries.clear();
         std::vector<bool> told;
         const auto tell = [&](bool earned) { told.push_back(earned); };
-        if (format == AdFormat::Rewarded) m().ShowVideoReward(tell);
-        else m().ShowInterstitialReward(tell);
+        if (format == AdFormat::Rewarded)
+            m().ShowVideoReward(tell);
+        else
+            m().ShowInterstitialReward(tell);
         world.Steps(3);
         platform::AdOverlay* card = platform::AdOverlay::Current();
         ASSERT_NE(card, nullptr);
@@ -402,7 +413,8 @@ TEST_F(KeloAdsPacingTest, ARewardedAdClosedBeforeItsRewardReportsNotEarned) {
         card->PressClose();
         world.Steps(6);
         EXPECT_EQ(told, (std::vector<bool>{false}));
-        const EventType moment = format == AdFormat::Rewarded ? EventType::ON_REWARDED : EventType::ON_REWARDINTERSTITIAL;
+        const EventType moment =
+            format == AdFormat::Rewarded ? EventType::ON_REWARDED : EventType::ON_REWARDINTERSTITIAL;
         EXPECT_EQ(events(), (std::vector<Entry>{{moment, false}}));
         EXPECT_EQ(world.network->LoadRequests(format), 2) << "the next one is loading";
     }
@@ -454,16 +466,23 @@ TEST_F(KeloAdsPacingTest, NotifyEventRunsOnTheNextFrameWithTheFlagOfThatMoment) 
     const struct {
         EventType type;
         bool reported;
-    } table[] = {{EventType::ON_WIN, true},        {EventType::ON_LOADED, true},  {EventType::ON_EXIT, true},
-                 {EventType::ON_REWARDED, true},   {EventType::ON_REWARDINTERSTITIAL, true},
-                 {EventType::ON_MORE_GAME, false}, {EventType::ON_CUSTOMEVENT, false},
-                 {EventType::ON_TIMER, false},     {EventType::ON_GETCOINS, false}, {EventType::NONE, false}};
+    } table[] = {{EventType::ON_WIN, true},
+                 {EventType::ON_LOADED, true},
+                 {EventType::ON_EXIT, true},
+                 {EventType::ON_REWARDED, true},
+                 {EventType::ON_REWARDINTERSTITIAL, true},
+                 {EventType::ON_MORE_GAME, false},
+                 {EventType::ON_CUSTOMEVENT, false},
+                 {EventType::ON_TIMER, false},
+                 {EventType::ON_GETCOINS, false},
+                 {EventType::NONE, false}};
     for (const auto& row : table) {
         world.events.entries.clear();
         Hook::NotifyEvent(m(), row.type);
         world.engine.Frame(1 / 60.f);
         EXPECT_EQ(events().size(), row.reported ? 1u : 0u) << Marlo::KeloAds::EventTypeName(row.type);
-        EXPECT_TRUE(world.log.Contains(std::string("Kelo-Ads NotifyEvent - ") + Marlo::KeloAds::EventTypeName(row.type)));
+        EXPECT_TRUE(
+            world.log.Contains(std::string("Kelo-Ads NotifyEvent - ") + Marlo::KeloAds::EventTypeName(row.type)));
     }
 }
 
@@ -510,7 +529,8 @@ TEST_F(KeloAdsPacingTest, TheRatingDecisionCountsOpportunities) {
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(SettingsOf(*fresh).rateCounter, c.enabled ? static_cast<int>(c.answers.size()) : 0);
         CleanInstall::Restart();
-        EXPECT_EQ(CleanInstall::Prefs()->getInt("rate_counter", -1), SettingsOf(*fresh).rateCounter) << "kept across runs";
+        EXPECT_EQ(CleanInstall::Prefs()->getInt("rate_counter", -1), SettingsOf(*fresh).rateCounter)
+            << "kept across runs";
     }
     EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - _rateSessionFrequency: 4 "));
     EXPECT_TRUE(world.log.Contains("Kelo-Ads IsRateAvailable() - TRUE"));

@@ -73,7 +73,9 @@ TEST_F(KeloAdsParserTest, CountryCodesOfThreeOrMoreCharactersAreStoredAsNone) {
     const struct {
         const char* answer;
         const char* stored;
-    } cases[] = {{"257#IPCOUNTRY#US", "US"}, {"257#IPCOUNTRY#USA", "none"}, {"257#ipcountry#d", "d"},
+    } cases[] = {{"257#IPCOUNTRY#US", "US"},
+                 {"257#IPCOUNTRY#USA", "none"},
+                 {"257#ipcountry#d", "d"},
                  {"257#SETPROP#x#1#IPCOUNTRY#ES", "ES"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -152,7 +154,8 @@ TEST_F(KeloAdsParserTest, CrossPromotionLeavesOutHalfEntriesAndNeedsTheSwitch) {
     EXPECT_EQ(ExchangeOf(m()).crossPromotion().ads()[0].ImageUrl(), "I2");
 
     KeloAdsManager* off = world.MakeManager();
-    ExchangeOf(*off).LoadRemoteConfig(CleanInstall::Prefs(), "257#SETPROP#cross_promotion_enabled#0#crosspromotion#1#L#I");
+    ExchangeOf(*off).LoadRemoteConfig(CleanInstall::Prefs(),
+                                      "257#SETPROP#cross_promotion_enabled#0#crosspromotion#1#L#I");
     EXPECT_TRUE(ExchangeOf(*off).crossPromotion().ads().empty());
     EXPECT_EQ(off->GetCrossPromotionAds(), "");
     EXPECT_EQ(SettingsOf(*off).crossPromotionString, "1#L#I#") << "still received and stored";
@@ -253,11 +256,46 @@ TEST_F(KeloAdsParserTest, AnOversizedAnswerIsReadToItsEnd) {
 // completion marks set. The seed is fixed so a failure can be replayed.
 TEST_F(KeloAdsParserTest, RandomAndMutatedAnswersNeverBreakTheParser) {
     std::mt19937 rng(20261223);
-    const std::vector<std::string> words = {
-        "SETPROP", "SETSTRINGPROP", "P1", "P2", "P3", "dip", "dipwifi", "dip_moregames", "dip_timer", "dip_loaded",
-        "dip_ingame", "dip_exit", "dip_getcoins", "drp", "rewardhours", "crosspromotion", "IPCOUNTRY",
-        "p2_chartboost", "enable_ads", "first_rate", "ad_repeat_play", "0", "1", "-1", "2", "3", "999999999999",
-        "2147483647", "-2147483648", "", " ", "abc", "257", "\xff\xfe", "%00", "#", "US", "USA", "L", "I"};
+    const std::vector<std::string> words = {"SETPROP",
+                                            "SETSTRINGPROP",
+                                            "P1",
+                                            "P2",
+                                            "P3",
+                                            "dip",
+                                            "dipwifi",
+                                            "dip_moregames",
+                                            "dip_timer",
+                                            "dip_loaded",
+                                            "dip_ingame",
+                                            "dip_exit",
+                                            "dip_getcoins",
+                                            "drp",
+                                            "rewardhours",
+                                            "crosspromotion",
+                                            "IPCOUNTRY",
+                                            "p2_chartboost",
+                                            "enable_ads",
+                                            "first_rate",
+                                            "ad_repeat_play",
+                                            "0",
+                                            "1",
+                                            "-1",
+                                            "2",
+                                            "3",
+                                            "999999999999",
+                                            "2147483647",
+                                            "-2147483648",
+                                            "",
+                                            " ",
+                                            "abc",
+                                            "257",
+                                            "\xff\xfe",
+                                            "%00",
+                                            "#",
+                                            "US",
+                                            "USA",
+                                            "L",
+                                            "I"};
     const std::vector<std::string> seeds = {"257#SETPROP#enable_ads#0", "257#dip#3#a#b#c#SETPROP#first_rate#2",
                                             "257#crosspromotion#2#L1#I1#L2#I2", "257#IPCOUNTRY#US#P1#50"};
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };

@@ -138,7 +138,8 @@ TEST_F(KeloAdsServerTest, EveryFailedExchangeStillReportsCompletionAndChangesNot
         server.status = c.status;
         server.hang = c.hang;
         world.log.Clear();
-        ASSERT_TRUE(Start(c.refused ? "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) : server.url()));
+        ASSERT_TRUE(
+            Start(c.refused ? "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) : server.url()));
         EXPECT_EQ(SettingsOf(*world.manager).adsEnabled, 1);
         EXPECT_EQ(ExchangeOf(*world.manager).adsServerRequestCompleted(), 0);
         EXPECT_EQ(world.manager->GetCrossPromotionAds(), "");

@@ -26,9 +26,7 @@ protected:
         engine::GameObject::Create("Logger")->AddComponent<Logger>();
         ads = engine::GameObject::Create("KeloAds")->AddComponent<KeloAds>();
     }
-    void Offline() {
-        engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable);
-    }
+    void Offline() { engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable); }
     void Online() {
         engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
@@ -71,7 +69,9 @@ TEST_F(KeloAdsTest, EveryAdMomentEndsInExactlyOneClosedReport) {
         {"ShowRewarded none", [](KeloAds& a) { a.ShowRewarded(); }, true, false, {Placements::AdRewarded, false}},
         {"ShowRewarded", [](KeloAds& a) { a.ShowRewarded(); }, true, true, {Placements::AdRewarded, true}},
         {"ShowInterstitial",
-         [](KeloAds& a) { static_cast<EditorPlatform*>(a.platform())->ShowInterstitial(); }, true, false,
+         [](KeloAds& a) { static_cast<EditorPlatform*>(a.platform())->ShowInterstitial(); },
+         true,
+         false,
          {Placements::AdInterstitial, true}},
     };
     for (const Case& c : cases) {
@@ -175,9 +175,9 @@ TEST_F(KeloAdsTest, PlatformCallbacksRunTheOperationOfThatName) {
     ads->CallbackListener("onAdRewardedClosedResult", "True"); // only the exact text "true" is true
     ads->CallbackListener("onSomethingElse", "true");          // ignored
     ads->CallbackListener("OnAdExitClosedResult", "true");     // names are exact
-    EXPECT_EQ(listener.reports, (std::vector<Report>{{Placements::Exit, true},
-                                                     {Placements::Win, false},
-                                                     {Placements::AdRewarded, false}}));
+    EXPECT_EQ(
+        listener.reports,
+        (std::vector<Report>{{Placements::Exit, true}, {Placements::Win, false}, {Placements::AdRewarded, false}}));
 
     struct Complete : IKeloCompleteListener {
         int calls = 0;

@@ -17,8 +17,8 @@ struct IntRow {
     const char* name;
     int S::*field;
     int byDefault;
-    const char* cacheKey;    // nullptr: not cached
-    const char* earlierKey;  // the capitalised notification key read first
+    const char* cacheKey;   // nullptr: not cached
+    const char* earlierKey; // the capitalised notification key read first
 };
 
 // The settings record as the library documents it: field, built-in default, cache key.
@@ -61,7 +61,8 @@ const IntRow kInts[] = {
      "game_Notifications_Repeat_Time"},
     {"gameNotificationsMaxRepeats", &S::gameNotificationsMaxRepeats, 3, "game_notifications_max_repeats",
      "game_Notifications_Max_Repeats"},
-    {"gameNotificationsActive", &S::gameNotificationsActive, 1, "game_notifications_active", "game_Notifications_Active"},
+    {"gameNotificationsActive", &S::gameNotificationsActive, 1, "game_notifications_active",
+     "game_Notifications_Active"},
     {"rateEnabled", &S::rateEnabled, 0, "enable_rate", nullptr},
     {"rateSessionRepeats", &S::rateSessionRepeats, 0, "rate_session_repeats", nullptr},
     {"rateCounter", &S::rateCounter, 0, "rate_counter", nullptr},
@@ -110,8 +111,7 @@ const TextRow kTexts[] = {
     {"deviceLanguage", &S::deviceLanguage, "", nullptr},
     {"crossPromotionString", &S::crossPromotionString, "", "cross_promotion_string"},
     {"crossPromotionReferrer", &S::crossPromotionReferrer,
-     "&referrer=utm_source%3DSkarvo%26utm_medium%3DCrossPromotion%26utm_campaign%3DSkarvo",
-     "cross_promotion_referrer"},
+     "&referrer=utm_source%3DSkarvo%26utm_medium%3DCrossPromotion%26utm_campaign%3DSkarvo", "cross_promotion_referrer"},
     {"feedbackEmail", &S::feedbackEmail, "", "feedback_email"},
     {"feedbackSubject", &S::feedbackSubject, "Skarvo Feedback", "feedback_subject"},
     {"serverTime", &S::serverTime, "", nullptr},
@@ -124,27 +124,35 @@ TEST(KeloSettingsTest, EveryFieldHasItsDefaultAndCacheKey) {
     for (const IntRow& row : kInts) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(s.*row.field, row.byDefault);
-        auto it = std::find_if(intKeys.begin(), intKeys.end(), [&](const S::IntCacheKey& k) { return k.field == row.field; });
+        auto it =
+            std::find_if(intKeys.begin(), intKeys.end(), [&](const S::IntCacheKey& k) { return k.field == row.field; });
         if (!row.cacheKey) {
             EXPECT_EQ(it, intKeys.end()) << "not cached";
             continue;
         }
         ASSERT_NE(it, intKeys.end());
         EXPECT_STREQ(it->key, row.cacheKey);
-        if (row.earlierKey) EXPECT_STREQ(it->earlierKey, row.earlierKey);
-        else EXPECT_EQ(it->earlierKey, nullptr);
+        if (row.earlierKey)
+            EXPECT_STREQ(it->earlierKey, row.earlierKey);
+        else
+            EXPECT_EQ(it->earlierKey, nullptr);
         intKeys.erase(it);
-        EXPECT_EQ(std::find_if(intKeys.begin(), intKeys.end(), [&](const S::IntCacheKey& k) { return k.field == row.field; }),
-                  intKeys.end()) << "listed twice";
+        EXPECT_EQ(
+            std::find_if(intKeys.begin(), intKeys.end(), [&](const S::IntCacheKey& k) { return k.field == row.field; }),
+            intKeys.end())
+            << "listed twice";
     }
     EXPECT_TRUE(intKeys.empty()) << "cache keys of no documented field";
 
     std::vector<S::TextCacheKey> textKeys(S::TextCacheKeys().begin(), S::TextCacheKeys().end());
     for (const TextRow& row : kTexts) {
         SCOPED_TRACE(row.name);
-        if (row.byDefault) EXPECT_EQ(s.*row.field, row.byDefault);
-        else EXPECT_FALSE((s.*row.field).empty());
-        auto it = std::find_if(textKeys.begin(), textKeys.end(), [&](const S::TextCacheKey& k) { return k.field == row.field; });
+        if (row.byDefault)
+            EXPECT_EQ(s.*row.field, row.byDefault);
+        else
+            EXPECT_FALSE((s.*row.field).empty());
+        auto it = std::find_if(textKeys.begin(), textKeys.end(),
+                               [&](const S::TextCacheKey& k) { return k.field == row.field; });
         if (!row.cacheKey) {
             EXPECT_EQ(it, textKeys.end());
             continue;

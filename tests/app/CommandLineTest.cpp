@@ -92,8 +92,8 @@ TEST(CommandLineTest, RefusesBadCommandLines) {
 TEST(CommandLineTest, AcceptsTheLimitsThemselves) {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--frames", "100000000", "--dt", "0.0001", "--car", "7", "--give-coins", "1"},
-                                 kGame, c, error))
+    ASSERT_TRUE(ParseCommandLine({"--frames", "100000000", "--dt", "0.0001", "--car", "7", "--give-coins", "1"}, kGame,
+                                 c, error))
         << error;
     EXPECT_EQ(*c.frames, CommandLine::kMaxFrames);
     EXPECT_FLOAT_EQ(c.dt, 0.0001f);
@@ -106,8 +106,8 @@ TEST(CommandLineTest, AcceptsTheLimitsThemselves) {
 
 TEST(CommandLineTest, HelpListsEveryOption) {
     const std::string help = CommandLineHelp(kGame);
-    for (const char* name : {"--headless", "--frames N", "--dt S", "--input-script FILE", "--version", "--car VALUE",
-                             "--debug-overlay"})
+    for (const char* name :
+         {"--headless", "--frames N", "--dt S", "--input-script FILE", "--version", "--car VALUE", "--debug-overlay"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
@@ -116,9 +116,17 @@ TEST(CommandLineTest, TheGameExitsWithCode2OnEveryBadValue) {
     const auto dir = FreshTempDir("bad-options");
     const std::string data = (dir / "data").string();
     const std::vector<std::vector<std::string>> cases = {
-        {"--seconds", "1e300"}, {"--frames", "9223372036854775807"}, {"--dt", "1e-40"}, {"--seconds", "0x10"},
-        {"--car", "99"},        {"--car", "-1"},                     {"--give-coins", "x"}, {"--mode", "x"},
-        {"--scene", ""},        {"--report", ""},                    {"--input-script", dir.string()},
+        {"--seconds", "1e300"},
+        {"--frames", "9223372036854775807"},
+        {"--dt", "1e-40"},
+        {"--seconds", "0x10"},
+        {"--car", "99"},
+        {"--car", "-1"},
+        {"--give-coins", "x"},
+        {"--mode", "x"},
+        {"--scene", ""},
+        {"--report", ""},
+        {"--input-script", dir.string()},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad[0] + " " + bad[1]);

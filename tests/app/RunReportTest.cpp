@@ -7,9 +7,9 @@ TEST(RunReportTest, FirstFrameStandsApartAndLaterStallsAreCounted) {
     RunReport report;
     report.AddFrame(5, 3000, 0); // the first frame builds what the scene needs
     for (int i = 0; i < 97; ++i) report.AddFrame(4, 16, 0.5 + i * 0.016);
-    report.AddFrame(4, 51, 2.25);  // a stall
-    report.AddFrame(6, 200, 2.5);  // another
-    report.AddFrame(4, 50, 2.75);  // at the limit: not one
+    report.AddFrame(4, 51, 2.25); // a stall
+    report.AddFrame(6, 200, 2.5); // another
+    report.AddFrame(4, 50, 2.75); // at the limit: not one
     const nlohmann::ordered_json r = report.Build(10, 12, 0);
     EXPECT_EQ(r["frames"], 101);
     EXPECT_DOUBLE_EQ(r["frame_wall_ms"]["first"].get<double>(), 3000);

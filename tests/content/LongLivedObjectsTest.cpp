@@ -46,7 +46,8 @@ TEST_F(LongLivedObjectsTest, EachOnceAndKeptAcrossSceneLoads) {
         {"KeloAds", GameObject::Find("KeloAds") && GameObject::Find("KeloAds")->GetComponent<KeloAds>()},
         {"GameServicesManager", GameObject::Find("GameServicesManager") &&
                                     GameObject::Find("GameServicesManager")->GetComponent<GameServicesManager>()},
-        {"LeaderBoard", GameObject::Find("LeaderBoard") && GameObject::Find("LeaderBoard")->GetComponent<LeaderBoard>()},
+        {"LeaderBoard",
+         GameObject::Find("LeaderBoard") && GameObject::Find("LeaderBoard")->GetComponent<LeaderBoard>()},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.found) << c.name;

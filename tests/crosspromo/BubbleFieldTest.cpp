@@ -54,9 +54,7 @@ protected:
         Frame();
         Frame();
     }
-    ~BubbleFieldTest() override {
-        engine::Time::setTimeScale(1);
-    }
+    ~BubbleFieldTest() override { engine::Time::setTimeScale(1); }
     BubbleController* Serve(const char* url = "https://play.example/store?id=com.skarvo.tk7",
                             const char* picture = "http://127.0.0.1/pictures/tk7.png") {
         field->onNextAdReady(MakeAd(url, picture));
@@ -179,9 +177,10 @@ TEST_F(BubbleFieldTest, TapLaunchesThenTapPopsAndReportsTheClick) {
     EXPECT_NEAR(b->transform().localScale().x, field->bubbleFinalScale, 1e-3);
     // The click report names the bubble's game with the values encoded.
     b->destinationPackage = "com.skarvo.tk7&exp=9";
-    EXPECT_EQ(field->ClickReportUrl(*b, 2), field->CrossPromotionIconEventURL +
-                                                "?originpkg=com.tarnway.game&destpkg=com.skarvo.tk7%26exp%3D9&icon=tk7.png"
-                                                "&crossmode=0&lang=en&exp=2");
+    EXPECT_EQ(field->ClickReportUrl(*b, 2),
+              field->CrossPromotionIconEventURL +
+                  "?originpkg=com.tarnway.game&destpkg=com.skarvo.tk7%26exp%3D9&icon=tk7.png"
+                  "&crossmode=0&lang=en&exp=2");
     EXPECT_EQ(field->ClickReportUrl(*b, 0), "");
     Tap(ScreenOf(b));
     EXPECT_TRUE(b->popped);
@@ -235,7 +234,8 @@ TEST_F(BubbleFieldTest, ContactsPushBubblesApartAndBordersReflectAt60Percent) {
     Seconds(0.4f);
     a->_rotate = b->_rotate = false;
     // Another bubble: separation grows with the contact's age, and the bubbles jiggle.
-    auto record = std::make_shared<UnscaledCollision>(Vector3(0), Vector3(1, 0, 0), b->physicsObject(), a->physicsObject());
+    auto record =
+        std::make_shared<UnscaledCollision>(Vector3(0), Vector3(1, 0, 0), b->physicsObject(), a->physicsObject());
     a->_velocity = Vector3(0);
     record->initialCollitionTime = engine::Time::unscaledTime() - 0.5;
     a->OnUnscaledCollisionStay(record);
@@ -250,8 +250,8 @@ TEST_F(BubbleFieldTest, ContactsPushBubblesApartAndBordersReflectAt60Percent) {
     EXPECT_TRUE(a->_rotate);
     // A border: the body's velocity reflected about the normal with 60 % of its speed.
     a->physicsObject()->velocity = {3, -4, 0};
-    auto wall = std::make_shared<UnscaledCollision>(Vector3(0), Vector3(-1, 0, 0),
-                                                    field->borders[2]->GetComponent<UnscaledPhysicsObject>(), a->physicsObject());
+    auto wall = std::make_shared<UnscaledCollision>(
+        Vector3(0), Vector3(-1, 0, 0), field->borders[2]->GetComponent<UnscaledPhysicsObject>(), a->physicsObject());
     a->OnUnscaledCollisionEnter(wall);
     EXPECT_NEAR(a->_velocity.x, -1.8f, 1e-4);
     EXPECT_NEAR(a->_velocity.y, -2.4f, 1e-4);

@@ -31,7 +31,9 @@ inline std::string MakePng(int size, unsigned char shade) {
     std::vector<unsigned char> px(static_cast<std::size_t>(size) * size * 4, shade);
     std::string out;
     stbi_write_png_to_func(
-        [](void* c, void* data, int n) { static_cast<std::string*>(c)->append(static_cast<const char*>(data), std::size_t(n)); },
+        [](void* c, void* data, int n) {
+            static_cast<std::string*>(c)->append(static_cast<const char*>(data), std::size_t(n));
+        },
         &out, size, size, 4, px.data(), size * 4);
     return out;
 }
@@ -76,7 +78,9 @@ public:
         std::lock_guard lock(mutex_);
         delays_[name] = ms;
     }
-    std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/pictures/" + name; }
+    std::string Url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/pictures/" + name;
+    }
     std::vector<std::string> Paths() {
         std::lock_guard lock(mutex_);
         return paths_;
@@ -96,8 +100,9 @@ private:
 class SettingsScope {
 public:
     SettingsScope() {
-        PromoSettings::SetSource({[this](const std::string& k, int d) { return ints.count(k) ? ints[k] : d; },
-                                  [this](const std::string& k, const std::string& d) { return texts.count(k) ? texts[k] : d; }});
+        PromoSettings::SetSource(
+            {[this](const std::string& k, int d) { return ints.count(k) ? ints[k] : d; },
+             [this](const std::string& k, const std::string& d) { return texts.count(k) ? texts[k] : d; }});
     }
     ~SettingsScope() { PromoSettings::SetSource({}); }
     std::map<std::string, int> ints;

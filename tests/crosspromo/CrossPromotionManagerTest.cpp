@@ -75,7 +75,9 @@ TEST_F(CatalogueTest, FailedPictureDropsItsAdAndTheOthersAreServedInOrder) {
     CrossPromotionManager* catalogue = MakeCatalogue();
     catalogue->SetAds(List({"a.png", "b.png", "c.png"}));
     std::vector<std::string> served;
-    auto ask = [&] { catalogue->GetNextAd([&](std::shared_ptr<CrossPromotionAd> ad) { served.push_back(ad->url()); }); };
+    auto ask = [&] {
+        catalogue->GetNextAd([&](std::shared_ptr<CrossPromotionAd> ad) { served.push_back(ad->url()); });
+    };
     ask();
     ASSERT_TRUE(FramesUntil([&] { return served.size() == 1; }));
     ask();
@@ -142,7 +144,8 @@ TEST_F(CatalogueTest, SplashModeTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.adsOff << c.s << c.e << c.i);
-        settings.ints = {{"crosspromotion_spenders", c.s}, {"splash_crosspromotion_enabled", c.e},
+        settings.ints = {{"crosspromotion_spenders", c.s},
+                         {"splash_crosspromotion_enabled", c.e},
                          {"splash_enable_interstitial", c.i}};
         CrossPromotionManager* catalogue = MakeCatalogue();
         EXPECT_EQ(catalogue->CrossPromotionSplashMode(c.adsOff), c.mode);

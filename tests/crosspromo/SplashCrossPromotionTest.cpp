@@ -65,11 +65,8 @@ TEST_F(SplashTest, OrderFillsAtMostTwoSlotsAndOneCodeHidesThem) {
         bool slotsShown;
     };
     const Case cases[] = {
-        {"TK7;VN4", {"TK7", "VN4"}, true},
-        {"VN4;TK7", {"VN4", "TK7"}, true},
-        {"VN4;TK7;VN4", {"VN4", "TK7"}, true},
-        {"XX1;VN4", {"VN4", ""}, true},
-        {"TK7", {"", ""}, false},
+        {"TK7;VN4", {"TK7", "VN4"}, true}, {"VN4;TK7", {"VN4", "TK7"}, true}, {"VN4;TK7;VN4", {"VN4", "TK7"}, true},
+        {"XX1;VN4", {"VN4", ""}, true},    {"TK7", {"", ""}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);

@@ -31,7 +31,8 @@ public:
     std::vector<std::shared_ptr<UnscaledCollision>> records;
     void Note(const char* what, const std::shared_ptr<UnscaledCollision>& r) {
         records.push_back(r);
-        if (log) log->push_back(std::string(what) + " " + name() + ">" + (r->otherObject ? r->otherObject->name() : "?"));
+        if (log)
+            log->push_back(std::string(what) + " " + name() + ">" + (r->otherObject ? r->otherObject->name() : "?"));
     }
     void OnUnscaledCollisionEnter(const std::shared_ptr<UnscaledCollision>& r) override { Note("enter", r); }
     void OnUnscaledCollisionStay(const std::shared_ptr<UnscaledCollision>& r) override { Note("stay", r); }

@@ -33,8 +33,8 @@ public:
     void Update() override {
         for (const engine::Touch& touch : engine::Input::touches()) {
             if (touch.phase != engine::TouchPhase::Ended) continue;
-            engine::GameObject* hit = GuiRay::Hit(GuiRay::FindGuiCamera(), touch.position, 30.f,
-                                                  engine::Layers::Mask(hudstyle::kGuiLayer));
+            engine::GameObject* hit =
+                GuiRay::Hit(GuiRay::FindGuiCamera(), touch.position, 30.f, engine::Layers::Mask(hudstyle::kGuiLayer));
             taps.push_back(hit ? hit->name() : "");
         }
     }
@@ -218,7 +218,7 @@ TEST_F(AutopilotTest, UsesTheOncomingHalfOnlyWhenItIsEmptyFarAhead) {
         for (auto* go : engine::GameObject::FindGameObjectsWithTag("IACar")) engine::Destroy(go);
         Frame();
         Traffic(2, kOurZ + 40, 20); // slow car ahead of us in our half
-        Traffic(3, kOurZ + 12, 20);   // and the other lane of our half closed just ahead
+        Traffic(3, kOurZ + 12, 20); // and the other lane of our half closed just ahead
         if (c.oncomingCar) Traffic(1, kOurZ + 150, -25);
         StartRace();
         Drive(LaneX(2));

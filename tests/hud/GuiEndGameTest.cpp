@@ -50,8 +50,8 @@ TEST_F(EndGamePanel, TheTableShowsEachModeAndResult) {
         bool won;
         bool night;
         ePlayerCarType car;
-        const char* title, *checkpointCaption, *checkpointValue, *checkpointMoney;
-        const char* distanceMoney, *oppositeMoney, *highSpeedMoney, *overtakesMoney;
+        const char *title, *checkpointCaption, *checkpointValue, *checkpointMoney;
+        const char *distanceMoney, *oppositeMoney, *highSpeedMoney, *overtakesMoney;
     } cases[] = {
         // c = 0.1: 12345 m x 1, 2560 m x 2, 12.34 s x 50, 1234 x 100, 3 x 1000.
         {"one way", eGameMode::OneWay, false, false, ePlayerCarType::CarPontiac, "Game Over", "CheckPoints", "3", "300",
@@ -143,9 +143,9 @@ TEST_F(EndGamePanel, ReactsOnlyToItsOwnPlacements) {
         Placements placement;
         bool result;
         bool showsBar;
-    } cases[] = {{Placements::Load, true, false},      {Placements::Exit, true, false},
-                 {Placements::AdInterstitial, true, false}, {Placements::Win, false, true},
-                 {Placements::Lose, true, true},      {Placements::AdRewarded, false, true}};
+    } cases[] = {
+        {Placements::Load, true, false}, {Placements::Exit, true, false}, {Placements::AdInterstitial, true, false},
+        {Placements::Win, false, true},  {Placements::Lose, true, true},  {Placements::AdRewarded, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.placement));
         screen->_Botonera->SetActive(false);

@@ -223,15 +223,18 @@ TEST_F(PausePanelTest, EveryWayOutOfThePauseGoesBackThroughTheCountdown) {
     for (const Case& c : {Case{"btn_resume", true}, Case{"btn_cruz", false}, Case{"Escape", false}, Case{"P", false}}) {
         ASSERT_NE(Pause(), nullptr);
         platform->calls.clear();
-        if (c.how[0] == 'b') driver.Tap(c.how);
-        else driver.Key(c.how[0] == 'P' ? KeyCode::P : KeyCode::Escape);
+        if (c.how[0] == 'b')
+            driver.Tap(c.how);
+        else
+            driver.Key(c.how[0] == 'P' ? KeyCode::P : KeyCode::Escape);
         EXPECT_EQ(game->getGameState(), eGameState::begin) << c.how;
         EXPECT_EQ(engine::Time::timeScale(), 0.00001f) << c.how;
         EXPECT_FALSE(gui->_guiInGameOptions) << c.how;
         EXPECT_EQ(GameObject::Find("GuiInGameOptions"), nullptr) << c.how;
         EXPECT_NE(gui->_guiInGame.get(), nullptr) << c.how << ": a fresh in-game panel";
         // Entering `begin` tells the facade once on its own.
-        EXPECT_EQ(std::count(platform->calls.begin(), platform->calls.end(), "EnterGame"), c.enterGame ? 2 : 1) << c.how;
+        EXPECT_EQ(std::count(platform->calls.begin(), platform->calls.end(), "EnterGame"), c.enterGame ? 2 : 1)
+            << c.how;
         EXPECT_TRUE(ads->listeners().empty()) << c.how << ": the panel stopped listening when it went";
     }
 }
@@ -376,10 +379,10 @@ TEST_F(OptionsPanelTest, ConsentButtonOnlyWhenConsentWasGiven) {
         PrivacyConsentStatus status;
         bool consentButton;
     };
-    for (const Case& c : {Case{PrivacyConsentStatus::Unknown, false}, Case{PrivacyConsentStatus::GDPR_accepted, true},
-                          Case{PrivacyConsentStatus::CCPA_accepted, true},
-                          Case{PrivacyConsentStatus::CCPA_not_accepted, false},
-                          Case{PrivacyConsentStatus::Unnecessary, false}}) {
+    for (const Case& c :
+         {Case{PrivacyConsentStatus::Unknown, false}, Case{PrivacyConsentStatus::GDPR_accepted, true},
+          Case{PrivacyConsentStatus::CCPA_accepted, true}, Case{PrivacyConsentStatus::CCPA_not_accepted, false},
+          Case{PrivacyConsentStatus::Unnecessary, false}}) {
         GuiInGameOptions* panel = Open(c.status);
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->inGame());

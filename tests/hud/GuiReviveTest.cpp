@@ -170,8 +170,8 @@ TEST_F(GuiReviveTest, TheFingerLeavingAButtonForgetsItAndTheReleaseActsOnWhatIsU
 TEST_F(GuiReviveTest, OnlyTheRewardedPlacementMatters) {
     GuiRevive* offer = Open(0, true);
     ASSERT_NE(offer, nullptr);
-    for (Placements p : {Placements::Load, Placements::Win, Placements::Lose, Placements::Exit,
-                         Placements::AdInterstitial})
+    for (Placements p :
+         {Placements::Load, Placements::Win, Placements::Lose, Placements::Exit, Placements::AdInterstitial})
         for (bool result : {true, false}) offer->OnAdClose(p, result);
     Frame();
     EXPECT_EQ(Offer(), offer);

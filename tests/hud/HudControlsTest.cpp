@@ -32,20 +32,29 @@ TEST(HudControlNames, EveryNameOfTheControlTable) {
         const char* name;
         HUD::Control control;
     } cases[] = {
-        {"btn_accelerate", HUD::Control::Accelerate}, {"area_accelerate", HUD::Control::Accelerate},
-        {"btn_brake", HUD::Control::Brake},           {"area_brake", HUD::Control::Brake},
-        {"btn_left", HUD::Control::TurnLeft},         {"area_turn_left", HUD::Control::TurnLeft},
-        {"btn_right", HUD::Control::TurnRight},       {"area_turn_right", HUD::Control::TurnRight},
-        {"btn_horn", HUD::Control::Horn},             {"btn_camara", HUD::Control::Camara},
-        {"btn_pause", HUD::Control::Pause},           {"btn_camera", HUD::Control::None},
-        {"Btn_pause", HUD::Control::None},            {"area_turn", HUD::Control::None},
+        {"btn_accelerate", HUD::Control::Accelerate},
+        {"area_accelerate", HUD::Control::Accelerate},
+        {"btn_brake", HUD::Control::Brake},
+        {"area_brake", HUD::Control::Brake},
+        {"btn_left", HUD::Control::TurnLeft},
+        {"area_turn_left", HUD::Control::TurnLeft},
+        {"btn_right", HUD::Control::TurnRight},
+        {"area_turn_right", HUD::Control::TurnRight},
+        {"btn_horn", HUD::Control::Horn},
+        {"btn_camara", HUD::Control::Camara},
+        {"btn_pause", HUD::Control::Pause},
+        {"btn_camera", HUD::Control::None},
+        {"Btn_pause", HUD::Control::None},
+        {"area_turn", HUD::Control::None},
         {"", HUD::Control::None},
     };
     for (const Case& c : cases) EXPECT_EQ(HUD::ControlFromName(c.name), c.control) << '"' << c.name << '"';
 }
 
 TEST_F(HudControls, EachSchemeShowsItsOwnLayoutAndOthersNone) {
-    const Scheme cases[] = {kTilt, kButtons, kAreas,
+    const Scheme cases[] = {kTilt,
+                            kButtons,
+                            kAreas,
                             {eInputMode::turnTouchButton, eInputMode::accelerateAutomatic, nullptr},
                             {eInputMode::turnAccelerometer, eInputMode::accelerateTouchButton, nullptr},
                             {eInputMode::turnTouchArea, eInputMode::accelerateTouchArea, nullptr}};
@@ -181,8 +190,8 @@ TEST_F(HudControls, CameraButtonCyclesTheChaseCamera) {
 TEST_F(HudControls, TiltSteersThroughTheDeadZoneAndClamp) {
     struct Case {
         float a, axis;
-    } cases[] = {{0.08f, 0}, {-0.08f, 0}, {0.1f, 0}, {0.2f, 0.6f}, {-0.2f, -0.6f}, {0.3f, 0.9f},
-                 {0.34f, 1.f}, {-0.5f, -1.f}, {1.5f, 1.f}};
+    } cases[] = {{0.08f, 0},   {-0.08f, 0},  {0.1f, 0},     {0.2f, 0.6f}, {-0.2f, -0.6f},
+                 {0.3f, 0.9f}, {0.34f, 1.f}, {-0.5f, -1.f}, {1.5f, 1.f}};
     Use(kTilt);
     StartRace();
     Press(1, "area_accelerate");

@@ -156,10 +156,14 @@ TEST_F(HudScreenshot, EachLayoutAt16by9) {
         eInputMode turn, accelerate;
         std::vector<const char*> controls;
     } cases[] = {
-        {"buttons", eInputMode::turnTouchButton, eInputMode::accelerateTouchButton,
+        {"buttons",
+         eInputMode::turnTouchButton,
+         eInputMode::accelerateTouchButton,
          {"btn_left", "btn_right", "btn_brake", "btn_accelerate", "btn_horn", "btn_camara", "btn_pause"}},
         {"tilt", eInputMode::turnAccelerometer, eInputMode::accelerateTouchArea, {"btn_horn", "btn_pause"}},
-        {"areas", eInputMode::turnTouchArea, eInputMode::accelerateAutomatic,
+        {"areas",
+         eInputMode::turnTouchArea,
+         eInputMode::accelerateAutomatic,
          {"btn_brake", "btn_horn", "btn_camara", "btn_pause"}},
     };
     Resize(1280, 720);
@@ -189,8 +193,8 @@ TEST_F(HudScreenshot, OtherScreenShapesKeepEverythingOnScreen) {
         RaceInSwing();
         Picture shot = Shoot(std::string("buttons_") + c.name);
         ASSERT_EQ(shot.width, c.w);
-        for (const char* name : {"btn_left", "btn_right", "btn_brake", "btn_accelerate", "btn_horn", "btn_camara",
-                                 "btn_pause"}) {
+        for (const char* name :
+             {"btn_left", "btn_right", "btn_brake", "btn_accelerate", "btn_horn", "btn_camara", "btn_pause"}) {
             const engine::Vector2 p = ScreenPointOf(name);
             EXPECT_GT(p.x, 0) << name;
             EXPECT_LT(p.x, c.w) << name;

@@ -85,9 +85,11 @@ TEST(StoreCatalogueTest, BrokenCataloguesFallBackWithAClearError) {
     } cases[] = {
         {"garbled", "{ \"cars\": [ oops", "not valid JSON"},
         {"not an object", "[1, 2]", "must be a JSON object"},
-        {"twice the same car", without("{ \"car\": 3, \"name\": \"McLaren\"", "{ \"car\": 2, \"name\": \"McLaren\""), "used twice"},
+        {"twice the same car", without("{ \"car\": 3, \"name\": \"McLaren\"", "{ \"car\": 2, \"name\": \"McLaren\""),
+         "used twice"},
         {"missing car", dropLine(",\n    { \"car\": 7, \"name\": \"Aston\""), "car 7 is missing"},
-        {"car out of range", without("{ \"car\": 7, \"name\": \"Aston\"", "{ \"car\": 8, \"name\": \"Aston\""), "0 to 7"},
+        {"car out of range", without("{ \"car\": 7, \"name\": \"Aston\"", "{ \"car\": 8, \"name\": \"Aston\""),
+         "0 to 7"},
         {"short prices", without("\"prices\": [600, 1200, 2100]", "\"prices\": [600, 1200]"), "at least 3 prices"},
         {"bad type", without("\"type\": \"Brake\"", "\"type\": \"Nitro\""), "\"Nitro\""},
         {"no coin", without("\"id\": \"coin\"", "\"id\": \"gem\""), "\"coin\""},

@@ -25,7 +25,8 @@ using Holding = JsonNode;
 // A catalogue with a pack of 2 upgrades' worth of coins and a bonus ticket, for the pack purchase.
 StoreCatalogue WithPack() {
     return EditedCatalogue([](StoreCatalogue& c) {
-        c.items.push_back(std::make_unique<TicketPack>("P1", "Pack", "", 0, std::vector<PackItem>{{"coin", 50}, {"C3", 1}}));
+        c.items.push_back(
+            std::make_unique<TicketPack>("P1", "Pack", "", 0, std::vector<PackItem>{{"coin", 50}, {"C3", 1}}));
     });
 }
 
@@ -37,7 +38,9 @@ struct Purchase {
 const Purchase kPurchases[] = {
     {"car", [](Store& s) { ASSERT_TRUE(s.buyCar(s.FindCarTicket(ePlayerCarType::CarCamaro))); }},
     {"upgrade",
-     [](Store& s) { ASSERT_TRUE(s.buyCarUpgrade(s.FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Engine))); }},
+     [](Store& s) {
+         ASSERT_TRUE(s.buyCarUpgrade(s.FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Engine)));
+     }},
     {"pack",
      [](Store& s) {
          TransactionVirtualPack pack(100, 1, s.FindTicket<TicketPack>("P1"), s.FindCoin(), false);
@@ -81,7 +84,8 @@ protected:
     }
     double CoinsOnDisk() {
         const Holding h = OnDisk();
-        return SaveText::ToNumber(SaveText::Member(SaveText::Member(SaveText::Member(&h, "Currencies"), "coin"), "Stock"));
+        return SaveText::ToNumber(
+            SaveText::Member(SaveText::Member(SaveText::Member(&h, "Currencies"), "coin"), "Stock"));
     }
 
     DataDir dir;
@@ -192,9 +196,10 @@ TEST_F(StoreDurabilityTest, WrongTypedValuesAreNamedAndTheFileIsKeptAside) {
     } cases[] = {
         {"Stock not a number", R"({})", R"({"coin":{"Stock":"lots"}})", R"(Currencies "coin" "Stock" is not a number)"},
         {"Currencies not an object", R"({})", R"(["coin"])", R"("Currencies" is not an object)"},
-        {"Quantity not a number", R"({"C3":{"Equipped":"False","Quantity":"one","Car":"3"}})", R"({"coin":{"Stock":"70"}})",
-         R"(Tickets "C3" "Quantity" is not a number)"},
-        {"level not whole", R"({"C0E":{"Equipped":"False","Quantity":"1","Car":"0","Upgrade Type":"0","Upgrade Level":"2.5"}})",
+        {"Quantity not a number", R"({"C3":{"Equipped":"False","Quantity":"one","Car":"3"}})",
+         R"({"coin":{"Stock":"70"}})", R"(Tickets "C3" "Quantity" is not a number)"},
+        {"level not whole",
+         R"({"C0E":{"Equipped":"False","Quantity":"1","Car":"0","Upgrade Type":"0","Upgrade Level":"2.5"}})",
          R"({"coin":{"Stock":"70"}})", R"("Upgrade Level" is not a whole number)"},
         {"Equipped not a flag", R"({"C0":{"Equipped":"yes","Quantity":"0","Car":"0"}})", R"({"coin":{"Stock":"70"}})",
          R"("Equipped" is not True or False)"},

@@ -83,14 +83,15 @@ TEST_F(StoreSaveFileTest, SaveFileIsOneLineOfStringLeavesInTheFixedOrder) {
 
     EXPECT_EQ(plain["Key"], kKey);
     EXPECT_EQ(plain["Currencies"]["coin"], nlohmann::json({{"Stock", "1234.5"}}));
-    EXPECT_EQ(plain["Tickets"]["C1E"],
-              nlohmann::json({{"Equipped", "False"}, {"Quantity", "2"}, {"Car", "1"}, {"Upgrade Type", "0"},
-                              {"Upgrade Level", "2"}}));
+    EXPECT_EQ(
+        plain["Tickets"]["C1E"],
+        nlohmann::json(
+            {{"Equipped", "False"}, {"Quantity", "2"}, {"Car", "1"}, {"Upgrade Type", "0"}, {"Upgrade Level", "2"}}));
     EXPECT_EQ(plain["Tickets"]["C0"], nlohmann::json({{"Equipped", "True"}, {"Quantity", "1"}, {"Car", "0"}}));
     EXPECT_EQ(plain["Tickets"]["C7H"]["Upgrade Type"], "1");
     EXPECT_EQ(plain["Tickets"]["C7B"]["Upgrade Type"], "2");
-    EXPECT_TRUE(std::regex_match(plain["Reward Date"].get<std::string>(),
-                                 std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(
+        std::regex_match(plain["Reward Date"].get<std::string>(), std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
 }
 
 TEST_F(StoreSaveFileTest, ReadAddsStoredQuantitiesToTheCatalogueAndReplacesStocksAndLevels) {
@@ -111,12 +112,11 @@ TEST_F(StoreSaveFileTest, ReadAddsStoredQuantitiesToTheCatalogueAndReplacesStock
         float quantity;
         bool equipped;
     } table[] = {
-        {"C0", 2, false}, // catalogue 1 + stored 1
-        {"C1", 0, false}, // no member: catalogue values
-        {"C2", 1, true},  // catalogue 0 + stored 1, equipped because now owned
-        {"C3", 0, false}, // "True" with nothing owned stays unequipped
-        {"C2H", 2, false},
-        {"C4E", 0, false}, // a text that is no number reads 0
+        {"C0", 2, false},                     // catalogue 1 + stored 1
+        {"C1", 0, false},                     // no member: catalogue values
+        {"C2", 1, true},                      // catalogue 0 + stored 1, equipped because now owned
+        {"C3", 0, false},                     // "True" with nothing owned stays unequipped
+        {"C2H", 2, false}, {"C4E", 0, false}, // a text that is no number reads 0
     };
     for (const Expect& e : table) {
         SCOPED_TRACE(e.id);
@@ -144,8 +144,9 @@ TEST_F(StoreSaveFileTest, AFalseEquipNeverClearsACatalogueEquip) {
 TEST_F(StoreSaveFileTest, AFileWithAnotherKeyIsKeptAsideBeforeTheNextSaveReplacesIt) {
     std::string otherKey = kKey;
     otherKey.back() = otherKey.back() == '1' ? '2' : '1';
-    const std::string foreign = R"({"Key":")" + otherKey +
-                                R"(","Currencies":{"coin":{"Stock":"5000"}},"Tickets":{"C5":{"Equipped":"True","Quantity":"1","Car":"5"}}})";
+    const std::string foreign =
+        R"({"Key":")" + otherKey +
+        R"(","Currencies":{"coin":{"Stock":"5000"}},"Tickets":{"C5":{"Equipped":"True","Quantity":"1","Car":"5"}}})";
     WriteSave(foreign);
     LogCapture log;
     Store* store = MakeStore();
@@ -297,9 +298,9 @@ TEST(SaveTextTest, NumbersAndFlagsReadBack) {
         float number;
         bool flag;
     } cases[] = {
-        {J("12.5"), 12.5f, false}, {J(" 3 "), 3, false},  {J("+4"), 4, false},   {J("1e3"), 1000, false},
-        {J("abc"), 0, false},      {J("12abc"), 0, false}, {J("nan"), 0, false},  {J(""), 0, false},
-        {J(7), 7, false},          {J("True"), 0, true},   {J("true"), 0, true},  {J(true), 0, true},
+        {J("12.5"), 12.5f, false}, {J(" 3 "), 3, false},   {J("+4"), 4, false},    {J("1e3"), 1000, false},
+        {J("abc"), 0, false},      {J("12abc"), 0, false}, {J("nan"), 0, false},   {J(""), 0, false},
+        {J(7), 7, false},          {J("True"), 0, true},   {J("true"), 0, true},   {J(true), 0, true},
         {J("False"), 0, false},    {J("yes"), 0, false},   {J(nullptr), 0, false},
     };
     for (const Case& c : cases) {

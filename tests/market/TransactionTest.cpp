@@ -98,10 +98,8 @@ TEST_F(TransactionTest, VirtualChecksInOrderAndChangesNothingWhenRefused) {
         Currency* currency;
         bool goes;
     } cases[] = {
-        {"two at 30", 30, 2, nitro, coin, true},
-        {"quantity 0 cannot be given", 30, 0, nitro, coin, false},
-        {"no ticket", 1, 1, nullptr, coin, false},
-        {"no currency", 0, 1, nitro, nullptr, false},
+        {"two at 30", 30, 2, nitro, coin, true},   {"quantity 0 cannot be given", 30, 0, nitro, coin, false},
+        {"no ticket", 1, 1, nullptr, coin, false}, {"no currency", 0, 1, nitro, nullptr, false},
         {"too dear", 41, 1, nitro, coin, false},
     };
     float coins = 100, held = 0;

@@ -19,11 +19,12 @@ struct Outcome {
 
 Outcome ShareOnce(ClipboardShareSheet& sheet) {
     Outcome o;
-    sheet.Share("Tarnway", "Beat my score!", "https://tarnway.example/app", [&](IShareSheet::ShareResult r, const std::string& app) {
-        o.result = r;
-        o.app = app;
-        ++o.calls;
-    });
+    sheet.Share("Tarnway", "Beat my score!", "https://tarnway.example/app",
+                [&](IShareSheet::ShareResult r, const std::string& app) {
+                    o.result = r;
+                    o.app = app;
+                    ++o.calls;
+                });
     return o;
 }
 

@@ -93,7 +93,7 @@ TEST_F(LocalAdNetworkTest, TheStartAndEveryLoadAnswerOnTheNetworksOwnThread) {
     for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial}) Load(f);
     network->WaitIdle();
     EXPECT_EQ(inbox.Events(), (std::vector<std::string>{"start LocalAdNetwork Ready", "loaded Interstitial",
-                                                       "loaded Rewarded", "loaded RewardedInterstitial"}));
+                                                        "loaded Rewarded", "loaded RewardedInterstitial"}));
     for (std::thread::id id : inbox.threads) {
         EXPECT_EQ(id, network->CallbackThreadId());
         EXPECT_NE(id, std::this_thread::get_id());
@@ -107,9 +107,9 @@ TEST_F(LocalAdNetworkTest, FillRateFailuresAndLatencyAreSettable) {
     network->SetFillRate(AdFormat::Interstitial, 0.5);
     for (int i = 0; i < 6; ++i) Load(AdFormat::Interstitial);
     network->WaitIdle();
-    EXPECT_EQ(inbox.Events(), (std::vector<std::string>{"failed No fill.", "loaded Interstitial", "failed No fill.",
-                                                       "loaded Interstitial", "failed No fill.",
-                                                       "loaded Interstitial"}))
+    EXPECT_EQ(inbox.Events(),
+              (std::vector<std::string>{"failed No fill.", "loaded Interstitial", "failed No fill.",
+                                        "loaded Interstitial", "failed No fill.", "loaded Interstitial"}))
         << "half the requests fill, spread evenly";
 
     inbox.events.clear();
@@ -230,7 +230,8 @@ TEST_F(LocalAdNetworkTest, AShownOrDestroyedAdCannotBeShownAgain) {
 }
 
 TEST_F(LocalAdNetworkTest, TheBannerStripFollowsItsView) {
-    auto view = network->CreateBannerView("banner", AdSize::CurrentOrientationAnchoredAdaptive(1280, 720), AdPosition::Top);
+    auto view =
+        network->CreateBannerView("banner", AdSize::CurrentOrientationAnchoredAdaptive(1280, 720), AdPosition::Top);
     EXPECT_EQ(network->LastBannerView(), view);
     bool loaded = false;
     view->SetOnBannerAdLoaded([&] { loaded = true; });
@@ -287,8 +288,8 @@ TEST(LocalAdNetworkScreenshotTest, TheCardAndTheStripAreOnScreen) {
     Engine engine;
     auto& renderer = engine.Add(std::make_unique<Renderer>(&window));
     LocalAdNetwork network;
-    auto view = network.CreateBannerView("banner", AdSize::CurrentOrientationAnchoredAdaptive(Screen::width(), Screen::height()),
-                                         AdPosition::Top);
+    auto view = network.CreateBannerView(
+        "banner", AdSize::CurrentOrientationAnchoredAdaptive(Screen::width(), Screen::height()), AdPosition::Top);
     view->LoadAd(AdRequest{});
     network.WaitIdle();
     engine.Frame(1 / 60.f);

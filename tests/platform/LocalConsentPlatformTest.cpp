@@ -390,7 +390,8 @@ TEST_F(LocalConsentPlatformTest, ScreenshotShowsTheFormWithItsButtons) {
     const std::uint8_t* pixel = &rgba[(static_cast<size_t>(py) * w + px) * 4];
     EXPECT_GT(pixel[1], pixel[0] + 40) << "green over red";
     EXPECT_GT(pixel[1], pixel[2] + 40) << "green over blue";
-    if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS")) renderer.Screenshot(std::string(keep) + "/consent_form.png");
+    if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
+        renderer.Screenshot(std::string(keep) + "/consent_form.png");
 }
 
 } // namespace

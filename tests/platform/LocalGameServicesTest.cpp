@@ -34,8 +34,9 @@ protected:
 
 TEST_F(LocalGameServicesTest, IdentifiersComeFromTheDataFile) {
     LocalGameServices services;
-    const char* achievementKeys[] = {"IDAchievement_drive_safe", "IDAchievement_duel_master", "IDAchievement_tune_my_ride",
-                                     "IDAchievement_checkpoint_master", "IDAchievement_overtake_master"};
+    const char* achievementKeys[] = {"IDAchievement_drive_safe", "IDAchievement_duel_master",
+                                     "IDAchievement_tune_my_ride", "IDAchievement_checkpoint_master",
+                                     "IDAchievement_overtake_master"};
     const char* boardKeys[] = {"IDLeaderBoardScore", "IDLeaderBoardDistance", "IDLeaderBoardMaxHighSpeedTime",
                                "IDLeaderBoardOppositeDistance"};
     ASSERT_EQ(services.Achievements().size(), std::size(achievementKeys));

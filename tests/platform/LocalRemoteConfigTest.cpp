@@ -339,14 +339,17 @@ TEST_F(LocalRemoteConfigTest, StateFileTimesOutOfRangeAreHeldWithinTheClock) {
         {
             LocalRemoteConfig probe(settings);
             ASSERT_TRUE(engine::AtomicFile::EnsureDir(probe.StateFile().parent_path()));
-            iotest::WriteBytes(probe.StateFile(), std::string(R"({"active": {"k": "v"}, "has_fetch": true, )") + c.times +
-                                                      R"(, "last_fetch_status": "Success", "fetched_from": "elsewhere"})");
+            iotest::WriteBytes(probe.StateFile(),
+                               std::string(R"({"active": {"k": "v"}, "has_fetch": true, )") + c.times +
+                                   R"(, "last_fetch_status": "Success", "fetched_from": "elsewhere"})");
         }
         LocalRemoteConfig rc(settings);
         EXPECT_EQ(rc.GetValue("k").StringValue(), "v");
         const auto fetchTime = rc.Info().fetchTime;
-        if (c.fetchTimeAtEpoch) EXPECT_EQ(fetchTime.time_since_epoch().count(), 0);
-        else EXPECT_GT(fetchTime, LocalRemoteConfig::Clock::now());
+        if (c.fetchTimeAtEpoch)
+            EXPECT_EQ(fetchTime.time_since_epoch().count(), 0);
+        else
+            EXPECT_GT(fetchTime, LocalRemoteConfig::Clock::now());
         EXPECT_EQ(rc.Info().throttledEndTime.time_since_epoch().count(), 0);
         // The next fetch goes to the server as usual.
         EXPECT_EQ(FetchNow(rc), TaskOutcome::Completed);

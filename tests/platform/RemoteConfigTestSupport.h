@@ -122,8 +122,8 @@ public:
     // A remote-configuration settings file fetching from `url`, with a short time limit.
     std::filesystem::path WriteSettings(const std::string& url, double timeoutSeconds = 0.5) {
         auto file = dir_ / "remote_config.json";
-        iotest::WriteBytes(file, "{\"fetch_url\": \"" + url + "\", \"timeout_seconds\": " +
-                                     std::to_string(timeoutSeconds) +
+        iotest::WriteBytes(file, "{\"fetch_url\": \"" + url +
+                                     "\", \"timeout_seconds\": " + std::to_string(timeoutSeconds) +
                                      ", \"connect_timeout_seconds\": 0.5, \"throttle_seconds\": 60}");
         return file;
     }

@@ -59,14 +59,17 @@ TEST_F(SharedPreferencesTest, IntsAndTextsSurviveARestartWithTheirKind) {
     const struct {
         const char* key;
         std::variant<int, std::string> value;
-    } entries[] = {{"launch_count", 3},       {"negative", -1},        {"max", INT_MAX},       {"min", INT_MIN},
-                   {"country_code", "US"},   {"empty", std::string()}, {"number_text", "42"},
-                   {"list", "a#b#c#"},        {"unicode", "caf\xc3\xa9 \xe2\x9c\x93"}, {"quote", "say \"hi\"\n"}};
+    } entries[] = {{"launch_count", 3},      {"negative", -1},       {"max", INT_MAX},
+                   {"min", INT_MIN},         {"country_code", "US"}, {"empty", std::string()},
+                   {"number_text", "42"},    {"list", "a#b#c#"},     {"unicode", "caf\xc3\xa9 \xe2\x9c\x93"},
+                   {"quote", "say \"hi\"\n"}};
     {
         auto e = Open()->edit();
         for (const auto& entry : entries) {
-            if (const int* i = std::get_if<int>(&entry.value)) e.putInt(entry.key, *i);
-            else e.putString(entry.key, std::get<std::string>(entry.value));
+            if (const int* i = std::get_if<int>(&entry.value))
+                e.putInt(entry.key, *i);
+            else
+                e.putString(entry.key, std::get<std::string>(entry.value));
         }
         ASSERT_TRUE(e.apply());
     }
@@ -75,8 +78,10 @@ TEST_F(SharedPreferencesTest, IntsAndTextsSurviveARestartWithTheirKind) {
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.key);
         EXPECT_TRUE(prefs->contains(entry.key));
-        if (const int* i = std::get_if<int>(&entry.value)) EXPECT_EQ(prefs->getInt(entry.key, 7), *i);
-        else EXPECT_EQ(prefs->getString(entry.key, "d"), std::get<std::string>(entry.value));
+        if (const int* i = std::get_if<int>(&entry.value))
+            EXPECT_EQ(prefs->getInt(entry.key, 7), *i);
+        else
+            EXPECT_EQ(prefs->getString(entry.key, "d"), std::get<std::string>(entry.value));
     }
     EXPECT_EQ(prefs->getInt("absent", 5), 5);
     EXPECT_EQ(prefs->getString("absent", "x"), "x");
@@ -140,7 +145,8 @@ TEST_F(SharedPreferencesTest, ADamagedFileIsMovedAsideAndThePreferencesStartEmpt
     EXPECT_EQ(Open()->getInt("k", 0), 1);
 
     // Entries of another kind are left out, the rest is read.
-    ASSERT_TRUE(engine::AtomicFile::Write(file, R"({"ok": 3, "float": 1.5, "big": 99999999999, "list": [1], "t": "x"})"));
+    ASSERT_TRUE(
+        engine::AtomicFile::Write(file, R"({"ok": 3, "float": 1.5, "big": 99999999999, "list": [1], "t": "x"})"));
     SharedPreferences::ForgetLoaded();
     prefs = Open();
     EXPECT_EQ(prefs->getInt("ok", 0), 3);
@@ -152,17 +158,26 @@ TEST_F(SharedPreferencesTest, ADamagedFileIsMovedAsideAndThePreferencesStartEmpt
 
 TEST_F(SharedPreferencesTest, TextsThatAreNotUtf8AreStillWritten) {
     auto prefs = Open();
-    EXPECT_TRUE(prefs->edit().putString("raw", "a\xff" "b").putString("k\xfe", "v").apply());
-    EXPECT_EQ(prefs->getString("raw", ""), "a\xff" "b") << "unchanged for this run";
+    EXPECT_TRUE(prefs->edit()
+                    .putString("raw", "a\xff"
+                                      "b")
+                    .putString("k\xfe", "v")
+                    .apply());
+    EXPECT_EQ(prefs->getString("raw", ""), "a\xff"
+                                           "b")
+        << "unchanged for this run";
     SharedPreferences::ForgetLoaded();
-    EXPECT_EQ(Open()->getString("raw", ""), "a\xef\xbf\xbd" "b") << "the bad byte became U+FFFD on disk";
+    EXPECT_EQ(Open()->getString("raw", ""), "a\xef\xbf\xbd"
+                                            "b")
+        << "the bad byte became U+FFFD on disk";
 }
 
 TEST_F(SharedPreferencesTest, WritersOnSeveralThreadsLoseNothing) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 10; ++i) Open()->edit().putInt("t" + std::to_string(t) + "_" + std::to_string(i), i).apply();
+            for (int i = 0; i < 10; ++i)
+                Open()->edit().putInt("t" + std::to_string(t) + "_" + std::to_string(i), i).apply();
         });
     for (auto& th : threads) th.join();
     SharedPreferences::ForgetLoaded();

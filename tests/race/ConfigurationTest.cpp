@@ -94,7 +94,7 @@ TEST_F(ConfigurationTest, SettersWriteFieldAndKey) {
     struct Key {
         const char* key;
         int value;
-    } keys[] = {{"TurnMode", 1},       {"AccelerationMode", 4}, {"PlayerCar", 4},        {"Camara", 3},
+    } keys[] = {{"TurnMode", 1},       {"AccelerationMode", 4}, {"PlayerCar", 4},         {"Camara", 3},
                 {"InputSelection", 1}, {"PlayerWonRaces", 4},   {"PlayerOvertakes", 140}, {"PlayerCheckpoints", 24}};
     for (const Key& k : keys) EXPECT_EQ(PlayerPrefs::GetInt(k.key, -99), k.value) << k.key;
 
@@ -174,10 +174,9 @@ TEST_F(ConfigurationTest, ScaleFactorFollowsTheAspectWithinLimits) {
         int width, height;
         float factor;
     } cases[] = {
-        {720, 1280, 0.5f},          // portrait 9:16: 0.34 clamps up
-        {1280, 720, 0.6f * 16 / 9}, // landscape 16:9: about 1.07
-        {1000, 1000, 0.6f},
-        {4000, 1000, 2.0f},         // very wide: 2.4 clamps down
+        {720, 1280, 0.5f},                               // portrait 9:16: 0.34 clamps up
+        {1280, 720, 0.6f * 16 / 9},                      // landscape 16:9: about 1.07
+        {1000, 1000, 0.6f},          {4000, 1000, 2.0f}, // very wide: 2.4 clamps down
         {3333, 1000, 0.6f * 3.333f},
     };
     for (const Case& k : cases) {
@@ -196,7 +195,8 @@ TEST_F(ConfigurationTest, ResetGameWipesEveryKey) {
     c->setPlayerOvertakes(77);
     PlayerPrefs::SetInt("popUpMotos", 1);
     c->resetGame();
-    for (const char* key : {"PlayerCar", "PlayerOvertakes", "popUpMotos"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    for (const char* key : {"PlayerCar", "PlayerOvertakes", "popUpMotos"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "********************   RESET GAME   ********************"));
 }
 

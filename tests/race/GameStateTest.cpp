@@ -30,13 +30,17 @@ TEST_F(GameStateTest, EntryEffectsByState) {
         eGameState state;
         bool soundOn;
         float timeScale;
-        float volume; // -1: unchanged
+        float volume;        // -1: unchanged
         const char* adsCall; // nullptr: none
     } cases[] = {
-        {eGameState::play, true, 1.f, -1, nullptr},          {eGameState::end, true, 1.f, -1, nullptr},
-        {eGameState::revive, true, 1.f, -1, nullptr},        {eGameState::pause, true, 0.00001f, 0.f, "ExitGame"},
-        {eGameState::begin, true, 0.00001f, 1.f, "EnterGame"}, {eGameState::begin, false, 0.00001f, 0.f, "EnterGame"},
-        {eGameState::pause, false, 0.00001f, 0.f, "ExitGame"}, {eGameState::play, false, 1.f, -1, nullptr},
+        {eGameState::play, true, 1.f, -1, nullptr},
+        {eGameState::end, true, 1.f, -1, nullptr},
+        {eGameState::revive, true, 1.f, -1, nullptr},
+        {eGameState::pause, true, 0.00001f, 0.f, "ExitGame"},
+        {eGameState::begin, true, 0.00001f, 1.f, "EnterGame"},
+        {eGameState::begin, false, 0.00001f, 0.f, "EnterGame"},
+        {eGameState::pause, false, 0.00001f, 0.f, "ExitGame"},
+        {eGameState::play, false, 1.f, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.state) + std::string(c.soundOn ? " sound on" : " sound off"));

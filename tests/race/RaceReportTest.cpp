@@ -30,10 +30,25 @@ TEST(RaceReportTest, CountersInTheirOrderWithNames) {
     s.score = 1500;
     s.coinsEarned = 375;
     auto r = RaceReport();
-    const std::vector<std::string> keys = {"state", "states_entered", "mode", "night", "circuit", "score",
-                                           "distance", "timer", "health", "overtakes", "checkpoints",
-                                           "high_speed_total", "opposite_distance", "coins_earned", "crashes",
-                                           "max_kph", "segments_placed", "segments_alive", "road_kinds"};
+    const std::vector<std::string> keys = {"state",
+                                           "states_entered",
+                                           "mode",
+                                           "night",
+                                           "circuit",
+                                           "score",
+                                           "distance",
+                                           "timer",
+                                           "health",
+                                           "overtakes",
+                                           "checkpoints",
+                                           "high_speed_total",
+                                           "opposite_distance",
+                                           "coins_earned",
+                                           "crashes",
+                                           "max_kph",
+                                           "segments_placed",
+                                           "segments_alive",
+                                           "road_kinds"};
     std::vector<std::string> got;
     for (auto it = r.begin(); it != r.end() && got.size() < keys.size(); ++it) got.push_back(it.key());
     EXPECT_EQ(got, keys);

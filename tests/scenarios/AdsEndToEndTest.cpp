@@ -40,15 +40,17 @@ class LoopbackAdsServer {
 public:
     LoopbackAdsServer() {
         config_ = Json::parse(ReadAll(testpaths::AdsServerConfig()));
-        server_.routes().Get("/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
-            adsserver::AnswerRequest request;
-            request.package = req.get_param_value("package");
-            request.askCountry = req.get_param_value("getcountry") == "Y";
-            request.base = server_.Url();
-            std::lock_guard lock(mutex_);
-            queries_.push_back(request.askCountry ? "getcountry=Y" : "countrycode=" + req.get_param_value("countrycode"));
-            res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
-        });
+        server_.routes().Get(
+            "/web_services/RequestInfo.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+                adsserver::AnswerRequest request;
+                request.package = req.get_param_value("package");
+                request.askCountry = req.get_param_value("getcountry") == "Y";
+                request.base = server_.Url();
+                std::lock_guard lock(mutex_);
+                queries_.push_back(request.askCountry ? "getcountry=Y"
+                                                      : "countrycode=" + req.get_param_value("countrycode"));
+                res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
+            });
         EXPECT_TRUE(server_.Start()) << "no loopback port";
     }
     std::string Url() const { return server_.Url(); }
@@ -95,8 +97,13 @@ class AdsEndToEndTest : public ::testing::Test {
 protected:
     // One start of the game on the shared data folder (starts count across runs, as on a phone).
     GameRun Start(const std::string& name, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--headless", "--ads-server", server.Url(), "--data-dir", (dir / "data").string(),
-                                         "--report", (dir / (name + ".json")).string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--ads-server",
+                                         server.Url(),
+                                         "--data-dir",
+                                         (dir / "data").string(),
+                                         "--report",
+                                         (dir / (name + ".json")).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         GameRun run;
         run.exitCode = RunGame(args, dir / (name + ".log"));
@@ -112,8 +119,9 @@ protected:
     static void ExpectSettingsAndAdStartUp(const GameRun& run, bool atLaunch) {
         ASSERT_EQ(run.exitCode, 0) << run.log;
         ASSERT_TRUE(run.report.is_object()) << "no report";
-        ASSERT_TRUE(run.ads().is_object()) << "the run report has no \"ads\" section: the start-up must add AdsReport() "
-                                              "(ads/AdsReport.h) to the report and start the library with StartAdsLibrary()";
+        ASSERT_TRUE(run.ads().is_object())
+            << "the run report has no \"ads\" section: the start-up must add AdsReport() "
+               "(ads/AdsReport.h) to the report and start the library with StartAdsLibrary()";
         EXPECT_EQ(run.report["log_errors"], 0) << run.log;
         EXPECT_EQ(run.ads()["server"], (Json{{"requested", true}, {"answered", true}, {"accepted", true}}));
         EXPECT_NE(run.log.find("Connecting to Ads Server -> Connection succeeded"), std::string::npos);
@@ -121,11 +129,14 @@ protected:
         EXPECT_EQ(run.ads()["launch_decisions"], atLaunch ? 1 : 0);
         const std::vector<std::string> closed = run.Closed();
         ASSERT_FALSE(closed.empty()) << "nothing was reported closed";
-        if (atLaunch) EXPECT_EQ(closed.front().rfind("Load=", 0), 0u) << "the launch is the first moment reported";
-        else EXPECT_EQ(run.Reported("Load"), 0);
+        if (atLaunch)
+            EXPECT_EQ(closed.front().rfind("Load=", 0), 0u) << "the launch is the first moment reported";
+        else
+            EXPECT_EQ(run.Reported("Load"), 0);
     }
 
-    std::filesystem::path dir = FreshTempDir("ads-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        FreshTempDir("ads-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     LoopbackAdsServer server;
 };
 
@@ -198,16 +209,15 @@ TEST_F(AdsEndToEndTest, AdsSwitchedOffByTheServerShowNoBanner) {
 TEST_F(AdsEndToEndTest, AWonAndALostRaceReportWinAndLoseClosed) {
     // Car and seed pairs that won / lost with this build's driving and traffic come first; the others
     // follow should that change, so this stays a test of the ads and not of who wins.
-    const struct {
-        int car, seed;
-    } races[] = {{1, 2}, {0, 6}, {0, 4}, {7, 1}, {2, 3}, {3, 2}, {1, 5}, {6, 2}};
+    const struct { int car, seed; } races[] = {{1, 2}, {0, 6}, {0, 4}, {7, 1}, {2, 3}, {3, 2}, {1, 5}, {6, 2}};
     bool won = false, lost = false;
     for (const auto& race : races) {
         if (won && lost) break;
         const std::string name = "race-car" + std::to_string(race.car) + "-seed" + std::to_string(race.seed);
         SCOPED_TRACE(name);
-        const GameRun run = Start(name, {"--scene", "SceneInGame", "--mode", "race", "--autopilot", "--car",
-                                         std::to_string(race.car), "--seed", std::to_string(race.seed), "--seconds", "140"});
+        const GameRun run =
+            Start(name, {"--scene", "SceneInGame", "--mode", "race", "--autopilot", "--car", std::to_string(race.car),
+                         "--seed", std::to_string(race.seed), "--seconds", "140"});
         ExpectSettingsAndAdStartUp(run, false);
         if (HasFatalFailure()) return;
         const Json& r = Member(run.report, "race");

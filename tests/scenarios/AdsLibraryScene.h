@@ -24,8 +24,9 @@ protected:
 
     // The library started as at a launch (settings, consent, the ad network's start) on a network of
     // `settings`; the facade's reports are recorded from here on.
-    void StartAds(platform::LocalAdNetwork::Settings settings,
-                  platform::LocalConsentPlatform::Geography geography = platform::LocalConsentPlatform::Geography::NotEEA) {
+    void
+    StartAds(platform::LocalAdNetwork::Settings settings,
+             platform::LocalConsentPlatform::Geography geography = platform::LocalConsentPlatform::Geography::NotEEA) {
         platform::SharedPreferences::ForgetLoaded();
         CreateAdsObjects();
         network = std::make_shared<platform::LocalAdNetwork>(settings);

@@ -31,7 +31,8 @@ class CrossPromoServer {
 public:
     CrossPromoServer() {
         // The shipped config beside the ads server's own.
-        config_ = Json::parse(ReadAll(std::filesystem::path(testpaths::AdsServerConfig()).parent_path() / "crosspromo.json"));
+        config_ =
+            Json::parse(ReadAll(std::filesystem::path(testpaths::AdsServerConfig()).parent_path() / "crosspromo.json"));
         server_.set_tcp_nodelay(true);
         server_.set_keep_alive_max_count(1);
         adsserver::InstallRoutes(
@@ -74,9 +75,9 @@ TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
                << "at 3.9 touch-down 1 955 205\nat 3.95 touch-up 1\n";
     }
     // Straight into the main menu: the launch's loading screen would wait for its Continue button.
-    const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", "6", "--dt", "0.016667",
-                              "--data-dir", (dir / "data").string(), "--report", (dir / "report.json").string(),
-                              "--input-script", (dir / "input.txt").string()},
+    const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", "6",
+                              "--dt", "0.016667", "--data-dir", (dir / "data").string(), "--report",
+                              (dir / "report.json").string(), "--input-script", (dir / "input.txt").string()},
                              dir / "game.log");
     const std::string log = ReadAll(dir / "game.log");
     ASSERT_EQ(code, 0) << log;

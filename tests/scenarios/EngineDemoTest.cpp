@@ -50,8 +50,8 @@ TEST(EngineDemoScenario, BadCommandLinesExitWithTwo) {
 TEST(EngineDemoScenario, ScreenshotShowsFogSkyFloorCrateAndButton) {
     auto dir = FreshTempDir("demo-shot");
     auto png = dir / "shot.png";
-    ASSERT_EQ(RunGame({"--headless", "--scene", "SceneEngineDemo", "--frames", "240", "--screenshot", png.string(), "--data-dir",
-                       (dir / "data").string()},
+    ASSERT_EQ(RunGame({"--headless", "--scene", "SceneEngineDemo", "--frames", "240", "--screenshot", png.string(),
+                       "--data-dir", (dir / "data").string()},
                       dir / "log.txt"),
               0)
         << ReadAll(dir / "log.txt");

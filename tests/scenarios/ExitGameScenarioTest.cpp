@@ -38,8 +38,10 @@ protected:
     void ExpectQuitBy(bool byKey) {
         OpenMainMenu();
         if (HasFatalFailure()) return;
-        if (byKey) Key(engine::KeyCode::Escape);
-        else Tap("btn_exit");
+        if (byKey)
+            Key(engine::KeyCode::Escape);
+        else
+            Tap("btn_exit");
         Steps(3);
         EXPECT_EQ(ReportsOf(Placements::Exit), (std::vector<Report>{{Placements::Exit, false}}));
         EXPECT_TRUE(engine.quitRequested());
@@ -88,8 +90,8 @@ TEST_F(ExitGameBinary, EscapeAndExitEndAHeadlessRunEarlyWithExitCodeZero) {
         std::string script;
     } cases[] = {
         {"escape", "at 0.5 key-down Escape\nat 0.55 key-up Escape\nat 1 key-down Escape\nat 1.05 key-up Escape\n"},
-        {"exit-button", "at 0.5 key-down Escape\nat 0.55 key-up Escape\nat 1 mouse-down 0 " + std::to_string(exit.x) + " " +
-                            std::to_string(exit.y) + "\nat 1.05 mouse-up 0\n"},
+        {"exit-button", "at 0.5 key-down Escape\nat 0.55 key-up Escape\nat 1 mouse-down 0 " + std::to_string(exit.x) +
+                            " " + std::to_string(exit.y) + "\nat 1.05 mouse-up 0\n"},
     };
     const std::filesystem::path dir = FreshTempDir("exit-game");
     for (const auto& c : cases) {
@@ -97,10 +99,10 @@ TEST_F(ExitGameBinary, EscapeAndExitEndAHeadlessRunEarlyWithExitCodeZero) {
         const std::filesystem::path script = dir / (std::string(c.name) + ".txt");
         std::ofstream(script) << c.script;
         const std::filesystem::path report = dir / (std::string(c.name) + ".json");
-        const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--seconds", "30", "--dt", "0.016667",
-                                  "--data-dir", (dir / c.name).string(), "--input-script", script.string(), "--report",
-                                  report.string()},
-                                 dir / (std::string(c.name) + ".log"));
+        const int code =
+            RunGame({"--headless", "--scene", "SceneMainMenu", "--seconds", "30", "--dt", "0.016667", "--data-dir",
+                     (dir / c.name).string(), "--input-script", script.string(), "--report", report.string()},
+                    dir / (std::string(c.name) + ".log"));
         EXPECT_EQ(code, 0) << ReadAll(dir / (std::string(c.name) + ".log"));
         const nlohmann::json r = nlohmann::json::parse(ReadAll(report), nullptr, false);
         ASSERT_TRUE(r.is_object()) << "no report";

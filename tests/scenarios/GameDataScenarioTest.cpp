@@ -29,8 +29,10 @@ public:
         ::setenv("TARNWAY_DATA_DIR", dir.c_str(), 1);
     }
     ~DataDirVariable() {
-        if (saved_) ::setenv("TARNWAY_DATA_DIR", saved_->c_str(), 1);
-        else ::unsetenv("TARNWAY_DATA_DIR");
+        if (saved_)
+            ::setenv("TARNWAY_DATA_DIR", saved_->c_str(), 1);
+        else
+            ::unsetenv("TARNWAY_DATA_DIR");
     }
 
 private:
@@ -45,8 +47,8 @@ TEST(GameDataScenario, WithoutItsDataTheGameSaysWhereItLookedAndStops) {
                        (dir / "r.json").string()},
                       dir / "log.txt"),
               1);
-    EXPECT_EQ(ReadAll(dir / "log.txt"),
-              "tarnway: no data folder found (TARNWAY_DATA_DIR is " + (dir / "empty").string() + ": none holds race.json)\n");
+    EXPECT_EQ(ReadAll(dir / "log.txt"), "tarnway: no data folder found (TARNWAY_DATA_DIR is " +
+                                            (dir / "empty").string() + ": none holds race.json)\n");
     EXPECT_FALSE(fs::exists(dir / "r.json")) << "no run, so no report";
     EXPECT_FALSE(fs::exists(dir / "save")) << "nothing written before the data was found";
 

@@ -58,8 +58,9 @@ TEST(GameReport, DebugOverlaySwitchShowsItsButton) {
     auto pinkPixels = [&](bool overlay) {
         const auto png = dir / (overlay ? "on.png" : "off.png");
         // A chosen scene: the launch's ad card would cover the pill on a default start.
-        std::vector<std::string> args = {"--headless", "--scene", "SceneMainMenu", "--frames", "30", "--screenshot", png.string(),
-                                         "--data-dir", (dir / "data").string()};
+        std::vector<std::string> args = {"--headless", "--scene",    "SceneMainMenu",
+                                         "--frames",   "30",         "--screenshot",
+                                         png.string(), "--data-dir", (dir / "data").string()};
         if (overlay) args.push_back("--debug-overlay");
         EXPECT_EQ(RunGame(args), 0);
         engine::Image img = engine::Image::Decode(ReadAll(png));

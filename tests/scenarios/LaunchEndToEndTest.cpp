@@ -90,7 +90,9 @@ struct GameRun {
     std::string log;
     const Json& launch() const { return report["launch"]; }
     std::vector<std::string> Scenes() const { return report["scenes_loaded"].get<std::vector<std::string>>(); }
-    double ToMenu() const { return launch()["seconds_to_main_menu"].is_number() ? launch()["seconds_to_main_menu"].get<double>() : 1e9; }
+    double ToMenu() const {
+        return launch()["seconds_to_main_menu"].is_number() ? launch()["seconds_to_main_menu"].get<double>() : 1e9;
+    }
 };
 
 class LaunchEndToEnd : public ::testing::Test {
@@ -114,12 +116,13 @@ protected:
         EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 3),
                   (std::vector<std::string>{"SceneLaunch", "SceneLoading", "SceneMainMenu"}));
         EXPECT_EQ(run.launch()["first_scene"], "SceneLaunch");
-        EXPECT_EQ(run.launch()["progress_labels"], (Json{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %",
-                                                         "80 %", "90 %", "100 %"}));
+        EXPECT_EQ(run.launch()["progress_labels"],
+                  (Json{"0 %", "10 %", "20 %", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %", "90 %", "100 %"}));
         EXPECT_EQ(run.report["log_errors"], 0) << run.log;
     }
 
-    std::filesystem::path dir = FreshTempDir("launch-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        FreshTempDir("launch-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(LaunchEndToEnd, ALaunchAgainstTheAdsServerReachesTheMainMenuThroughTheLoadingScreen) {
@@ -154,12 +157,13 @@ TEST_F(LaunchEndToEnd, OfflineTheMainMenuComesWithoutConsentOrLaunchAd) {
 // The settings request and the remote configuration's fetch go out side by side: a server that never
 // answers costs one time limit (4 s, the same for both) more than a dead one, not two.
 TEST_F(LaunchEndToEnd, ASilentServerDelaysTheMainMenuByOneTimeLimitAtMost) {
-    const GameRun dead = Start("dead", {"--seconds", "30", "--ads-server", DeadUrl(), "--remote-config", DeadUrl() + "/config"});
+    const GameRun dead =
+        Start("dead", {"--seconds", "30", "--ads-server", DeadUrl(), "--remote-config", DeadUrl() + "/config"});
     ExpectLaunchOrder(dead);
     EXPECT_EQ(dead.report["ads"]["server"]["answered"], false);
     AdsServer silent(0, true);
-    const GameRun run = Start("silent", {"--seconds", "30", "--ads-server", silent.Url(), "--remote-config",
-                                         silent.Url() + "/config"});
+    const GameRun run =
+        Start("silent", {"--seconds", "30", "--ads-server", silent.Url(), "--remote-config", silent.Url() + "/config"});
     ExpectLaunchOrder(run);
     EXPECT_EQ(run.report["ads"]["server"]["answered"], false);
     EXPECT_LT(run.ToMenu() - dead.ToMenu(), 4 + 1.0) << "one time limit, not two";

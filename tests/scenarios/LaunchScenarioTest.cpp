@@ -86,11 +86,11 @@ TEST_F(LaunchScenario, OnlyTheLoadPlacementClosedShowsTheLabelAndLoadsTheMenu) {
     main->_callbackInit = [] {}; // stays on the loading screen
     for (int i = 0; i < 20 && main->loading; ++i) Frames(1);
     Frames(2);
-    for (Placements p : {Placements::Win, Placements::Lose, Placements::Exit, Placements::AdRewarded,
-                         Placements::AdInterstitial}) {
-        KeloAds::GetInstance()->CallbackListener(p == Placements::Win ? "onAdWinClosedResult"
-                                                 : p == Placements::Lose ? "onAdLoseClosedResult"
-                                                 : p == Placements::Exit ? "onAdExitClosedResult"
+    for (Placements p :
+         {Placements::Win, Placements::Lose, Placements::Exit, Placements::AdRewarded, Placements::AdInterstitial}) {
+        KeloAds::GetInstance()->CallbackListener(p == Placements::Win          ? "onAdWinClosedResult"
+                                                 : p == Placements::Lose       ? "onAdLoseClosedResult"
+                                                 : p == Placements::Exit       ? "onAdExitClosedResult"
                                                  : p == Placements::AdRewarded ? "onAdRewardedClosedResult"
                                                                                : "onAdInterstitialClosedResult",
                                                  "true");

@@ -60,9 +60,13 @@ TEST_F(MenuFlow, SetUpScreensLeadIntoTheRaceAndTheInputScreenOnlyOnce) {
 }
 
 TEST_F(MenuFlow, BackKeyOnEachScreen) {
-    struct Case { const char* scene; const char* back; };
-    for (const Case& c : {Case{"SceneModeSelection", "SceneCarSelection"}, Case{"SceneTimeSelection", "SceneModeSelection"},
-                          Case{"SceneInputSelection", "SceneTimeSelection"}, Case{"SceneOptions", "SceneMainMenu"}}) {
+    struct Case {
+        const char* scene;
+        const char* back;
+    };
+    for (const Case& c :
+         {Case{"SceneModeSelection", "SceneCarSelection"}, Case{"SceneTimeSelection", "SceneModeSelection"},
+          Case{"SceneInputSelection", "SceneTimeSelection"}, Case{"SceneOptions", "SceneMainMenu"}}) {
         Open(c.scene);
         if (!engine.scenes().Has(c.back)) continue; // the garage may be missing from this build
         Key(engine::KeyCode::Escape);
@@ -120,7 +124,8 @@ TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
     platform::LocalAdNetwork network;
     auto view = network.CreateBannerView(
-        "banner", platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
+        "banner",
+        platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
         platform::AdPosition::Top);
     view->LoadAd(platform::AdRequest{});
     network.WaitIdle();
@@ -352,12 +357,17 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
     if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
     store().SetCoins(25000); // enough for the upgrades to show in the garage
     iotest::TempDir shots;
-    struct Shot { const char* scene; const char* file; int w, h; };
-    for (const Shot& s : {Shot{"SceneMainMenu", "menu_main_popup", 1280, 720}, Shot{"SceneMainMenu", "menu_main", 1280, 720},
-                          Shot{"SceneModeSelection", "menu_mode", 1280, 720}, Shot{"SceneTimeSelection", "menu_time", 1280, 720},
-                          Shot{"SceneInputSelection", "menu_input", 1280, 720}, Shot{"SceneOptions", "menu_options", 1280, 720},
-                          Shot{"SceneCarSelection", "menu_garage", 1280, 720}, Shot{"SceneCarSelection", "menu_garage_4x3", 1024, 768},
-                          Shot{"SceneMainMenu", "menu_main_4x3", 1024, 768}, Shot{"SceneModeSelection", "menu_mode_21x9", 1680, 720}}) {
+    struct Shot {
+        const char* scene;
+        const char* file;
+        int w, h;
+    };
+    for (const Shot& s :
+         {Shot{"SceneMainMenu", "menu_main_popup", 1280, 720}, Shot{"SceneMainMenu", "menu_main", 1280, 720},
+          Shot{"SceneModeSelection", "menu_mode", 1280, 720}, Shot{"SceneTimeSelection", "menu_time", 1280, 720},
+          Shot{"SceneInputSelection", "menu_input", 1280, 720}, Shot{"SceneOptions", "menu_options", 1280, 720},
+          Shot{"SceneCarSelection", "menu_garage", 1280, 720}, Shot{"SceneCarSelection", "menu_garage_4x3", 1024, 768},
+          Shot{"SceneMainMenu", "menu_main_4x3", 1024, 768}, Shot{"SceneModeSelection", "menu_mode_21x9", 1680, 720}}) {
         testsupport::SizeWindow(window, s.w, s.h);
         Frames(1);
         Open(s.scene);

@@ -70,7 +70,6 @@ protected:
         std::ifstream in(*location);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-
 };
 
 TEST_F(PauseScenario, MainMenuBooksTheUnfinishedRaceBeforeTheGarageOpens) {
@@ -138,8 +137,10 @@ TEST_F(PauseScenario, ResumeAndTheBackKeyGoBackThroughTheCountdown) {
     for (const char* how : {"btn_resume", "Escape"}) {
         PlayThenPause();
         EXPECT_EQ(engine::AudioListener::volume(), 0.f) << "silent while paused";
-        if (how[0] == 'b') Tap(how);
-        else Key(KeyCode::Escape);
+        if (how[0] == 'b')
+            Tap(how);
+        else
+            Key(KeyCode::Escape);
         EXPECT_EQ(game->getGameState(), eGameState::begin) << how;
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f) << how;
         EXPECT_EQ(PausePanel(), nullptr) << how;
@@ -288,9 +289,9 @@ protected:
     void ExpectButtonsOnScreen(const char* shot) {
         engine::Camera* cam = GuiRay::FindGuiCamera();
         ASSERT_NE(cam, nullptr);
-        for (const char* name : {"btn_cruz", "btn_inputmode1", "btn_inputmode2", "btn_inputmode3", "btn_sound",
-                                 "btn_music", "btn_mainmenu", "btn_restart", "btn_resume", "btn_back", "btn_gdpr_show",
-                                 "btn_privacy_policy"}) {
+        for (const char* name :
+             {"btn_cruz", "btn_inputmode1", "btn_inputmode2", "btn_inputmode3", "btn_sound", "btn_music",
+              "btn_mainmenu", "btn_restart", "btn_resume", "btn_back", "btn_gdpr_show", "btn_privacy_policy"}) {
             GameObject* go = GameObject::Find(name);
             if (!go) continue;
             const engine::Vector3 p = cam->WorldToScreenPoint(go->transform().position());
@@ -307,9 +308,12 @@ protected:
 };
 
 TEST_F(PauseShots, PausePanelOverTheRace) {
-    struct Shot { const char* file; int w, h; };
-    for (const Shot& s : {Shot{"pause_race_16x9", 1280, 720}, Shot{"pause_race_4x3", 1024, 768},
-                          Shot{"pause_race_21x9", 1680, 720}}) {
+    struct Shot {
+        const char* file;
+        int w, h;
+    };
+    for (const Shot& s :
+         {Shot{"pause_race_16x9", 1280, 720}, Shot{"pause_race_4x3", 1024, 768}, Shot{"pause_race_21x9", 1680, 720}}) {
         Resize(s.w, s.h);
         PlayThenPause(15320);
         Frames(2);
@@ -322,9 +326,14 @@ TEST_F(PauseShots, PausePanelOverTheRace) {
 TEST_F(PauseShots, OptionsScene) {
     engine::PlayerPrefs::SetInt("Consent_value", static_cast<int>(PrivacyConsentStatus::GDPR_accepted));
     GameObject::Create("PrivacyManager")->AddComponent<PrivacyManager>();
-    struct Shot { const char* file; int w, h; bool consent; };
-    for (const Shot& s : {Shot{"options_16x9", 1280, 720, false}, Shot{"options_4x3", 1024, 768, false},
-                          Shot{"options_consent_16x9", 1280, 720, true}, Shot{"options_consent_4x3", 1024, 768, true}}) {
+    struct Shot {
+        const char* file;
+        int w, h;
+        bool consent;
+    };
+    for (const Shot& s :
+         {Shot{"options_16x9", 1280, 720, false}, Shot{"options_4x3", 1024, 768, false},
+          Shot{"options_consent_16x9", 1280, 720, true}, Shot{"options_consent_4x3", 1024, 768, true}}) {
         Resize(s.w, s.h);
         engine.LoadSceneNow("SceneOptions");
         Frames(2);

@@ -31,8 +31,8 @@ class RaceRules : public racetest::RaceScene {};
 
 TEST_F(RaceRules, SceneHoldsEveryObjectTheRaceLooksFor) {
     ASSERT_NE(Load(), nullptr);
-    for (const char* name : {"Game", "GUI Camera", "Main Camera", "MusicSource", "RoadLights", "IACarSpawner",
-                             "CountDown", "UIPlaces"})
+    for (const char* name :
+         {"Game", "GUI Camera", "Main Camera", "MusicSource", "RoadLights", "IACarSpawner", "CountDown", "UIPlaces"})
         EXPECT_NE(GameObject::Find(name), nullptr) << name;
     EXPECT_NE(GameObject::FindWithTag("PrefabsList"), nullptr);
     GameObject* camera = GameObject::FindWithTag("MainCamera");
@@ -141,10 +141,13 @@ TEST_F(RaceRules, HighSpeedNeedsMoreThanTheThreshold) {
         float kph;
         float last, total, longest;
     } steps[] = {
-        {threshold + 1.f, 0.5f, 0.5f, 0.5f}, {threshold + 50.f, 1.0f, 1.0f, 1.0f},
+        {threshold + 1.f, 0.5f, 0.5f, 0.5f},
+        {threshold + 50.f, 1.0f, 1.0f, 1.0f},
         {static_cast<float>(threshold), 1.0f, 1.0f, 1.0f}, // exactly the threshold: the streak ends, stays readable
-        {threshold - 20.f, 1.0f, 1.0f, 1.0f}, {threshold + 0.5f, 0.5f, 1.5f, 1.0f}, // a new streak starts from 0
-        {threshold + 5.f, 1.0f, 2.0f, 1.0f},  {threshold + 5.f, 1.5f, 2.5f, 1.5f},
+        {threshold - 20.f, 1.0f, 1.0f, 1.0f},
+        {threshold + 0.5f, 0.5f, 1.5f, 1.0f}, // a new streak starts from 0
+        {threshold + 5.f, 1.0f, 2.0f, 1.0f},
+        {threshold + 5.f, 1.5f, 2.5f, 1.5f},
     };
     float score = game->getScore();
     for (const Step& s : steps) {
@@ -352,8 +355,8 @@ TEST_F(RaceRules, AppPauseWhileARewardedVideoPlaysDoesNotPause) {
         bool watching;
         eGameState after;
     } cases[] = {
-        {eGameState::play, false, eGameState::pause}, {eGameState::begin, false, eGameState::pause},
-        {eGameState::play, true, eGameState::play},   {eGameState::begin, true, eGameState::begin},
+        {eGameState::play, false, eGameState::pause},    {eGameState::begin, false, eGameState::pause},
+        {eGameState::play, true, eGameState::play},      {eGameState::begin, true, eGameState::begin},
         {eGameState::revive, false, eGameState::revive},
     };
     for (const Case& c : cases) {
@@ -519,7 +522,9 @@ TEST_F(Overtakes, RulesOfTheVolume) {
         float kph;
         bool crashed;
         bool counts;
-    } cases[] = {{threshold + 1, false, true}, {threshold, false, false}, {threshold + 60, true, false},
+    } cases[] = {{threshold + 1, false, true},
+                 {threshold, false, false},
+                 {threshold + 60, true, false},
                  {threshold - 10, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kph) + (c.crashed ? " crashed" : ""));

@@ -67,7 +67,8 @@ protected:
         auto top = [&](const engine::Bounds& b) { return cam->WorldToScreenPoint(b.center + b.extents).y; };
         for (engine::TextMesh* text : engine::FindObjectsOfType<engine::TextMesh>(false)) {
             if (text->text().empty() || !(mask & engine::Layers::Mask(text->gameObject().layer()))) continue;
-            if (top(text->bounds()) > bottom + 0.5f) out.push_back(text->gameObject().name() + " \"" + text->text() + "\"");
+            if (top(text->bounds()) > bottom + 0.5f)
+                out.push_back(text->gameObject().name() + " \"" + text->text() + "\"");
         }
         for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>(false)) {
             const std::string& name = box->gameObject().name();

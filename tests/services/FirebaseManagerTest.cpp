@@ -82,7 +82,8 @@ TEST_F(FirebaseManagerTest, ASuccessfulStartFetchesThenActivatesAfterTheLaunchHe
     EXPECT_EQ(calls, 1) << "exactly once";
     EXPECT_FALSE(FirebaseManager::Instance()->GetValueBool("open_app_interstitial_enabled"));
     EXPECT_EQ(FirebaseManager::Instance()->GetValueString("url_privacy_policy"), "https://tarnway.example/policy-2");
-    EXPECT_EQ(FirebaseManager::Instance()->GetValueString("ad_providers_settings"), R"({"providers":[],"order":["admob"]})");
+    EXPECT_EQ(FirebaseManager::Instance()->GetValueString("ad_providers_settings"),
+              R"({"providers":[],"order":["admob"]})");
     EXPECT_EQ(FirebaseManager::Instance()->GetValueLong("launch_ads"), 4);
     EXPECT_DOUBLE_EQ(FirebaseManager::Instance()->GetValueDouble("ratio"), 0.5);
 
@@ -99,8 +100,9 @@ TEST_F(FirebaseManagerTest, ASuccessfulStartFetchesThenActivatesAfterTheLaunchHe
         "Firebase Manager - Remote Config Result: True",
     };
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
-    EXPECT_TRUE(std::regex_match(lines[8], std::regex(R"(Firebase RemoteConfig - Firebase Remote data loaded and ready )"
-                                                      R"(\(last fetch time \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\)\.)")))
+    EXPECT_TRUE(
+        std::regex_match(lines[8], std::regex(R"(Firebase RemoteConfig - Firebase Remote data loaded and ready )"
+                                              R"(\(last fetch time \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\)\.)")))
         << lines[8];
 }
 
@@ -187,8 +189,9 @@ TEST_F(FirebaseManagerTest, TheBuiltInDefaultsAreTheThreeKeys) {
     auto* rc = FirebaseRemoteConfigManager::Instance();
     ASSERT_EQ(rc->defaults.size(), 3u);
     EXPECT_EQ(std::get<std::string>(rc->defaults.at("url_privacy_policy")), platform::PrivacyPolicyPageUrl());
-    EXPECT_EQ(std::get<std::string>(rc->defaults.at("ad_providers_settings")),
-              R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
+    EXPECT_EQ(
+        std::get<std::string>(rc->defaults.at("ad_providers_settings")),
+        R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
     EXPECT_TRUE(std::get<bool>(rc->defaults.at("open_app_interstitial_enabled")));
     EXPECT_FALSE(rc->Fetched);
     EXPECT_FALSE(rc->OnFetchCompleted);

@@ -52,7 +52,7 @@ TEST(GameServicesRoundingTest, ScoresRoundHalvesToEven) {
     struct Case {
         float score;
         std::int64_t reported;
-    } cases[] = {{12.5f, 12}, {13.5f, 14}, {13.4f, 13}, {-2.5f, -2}, {2.5f, 2}, {3.5f, 4}, {0.5f, 0},
+    } cases[] = {{12.5f, 12}, {13.5f, 14}, {13.4f, 13}, {-2.5f, -2}, {2.5f, 2}, {3.5f, 4},           {0.5f, 0},
                  {-0.5f, 0},  {1.5f, 2},   {12.6f, 13}, {-3.5f, -4}, {0.f, 0},  {1e10f, 10000000000}};
     for (const Case& c : cases) EXPECT_EQ(GameServicesManager::RoundScore(c.score), c.reported) << c.score;
 }

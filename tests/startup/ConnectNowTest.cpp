@@ -25,9 +25,8 @@ protected:
     ConnectNowTest() {
         launches.Next();
         ads = GameObject::Create("KeloAds")->AddComponent<KeloAds>();
-        auto owned = std::make_unique<ConsentPlatform>([this](const std::string& m, const std::string& a) {
-            ads->CallbackListener(m, a);
-        });
+        auto owned = std::make_unique<ConsentPlatform>(
+            [this](const std::string& m, const std::string& a) { ads->CallbackListener(m, a); });
         platform = owned.get();
         ads->SetPlatform(std::move(owned));
         block = GameObject::Create("block");

@@ -21,9 +21,7 @@ protected:
         provider = std::make_shared<platform::LocalRemoteConfig>(launches.root() / "rc.json");
         FirebaseRemoteConfigManager::SetDefaultProvider(provider);
     }
-    ~ConsentStartupTest() override {
-        KeloAds::RemoteProvidersSettings = nullptr;
-    }
+    ~ConsentStartupTest() override { KeloAds::RemoteProvidersSettings = nullptr; }
 
     consenttest::Launches launches;
     std::shared_ptr<platform::LocalRemoteConfig> provider;
@@ -59,8 +57,9 @@ TEST_F(ConsentStartupTest, TheAdsFacadeReadsItsProviderSettingsFromTheRemoteConf
     FirebaseManager::Instance()->Initialize([&](bool) { done = true; });
     for (int i = 0; i < 20 && !done; ++i) launches.engine().Frame(1 / 60.f);
     ASSERT_TRUE(done);
-    EXPECT_EQ(KeloAds::RemoteProvidersSettings(),
-              R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
+    EXPECT_EQ(
+        KeloAds::RemoteProvidersSettings(),
+        R"({"providers":[{"name":"admob","placements":["banner","interstitial","rewarded"]}],"order":["admob"]})");
 }
 
 TEST_F(ConsentStartupTest, TheCommandLineAddressReachesTheRemoteConfiguration) {

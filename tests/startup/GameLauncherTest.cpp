@@ -265,8 +265,8 @@ TEST_F(GameLauncherTest, OtherPlacementsClosedChangeNothing) {
     engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable);
     Prepare("");
     env.Frames(2);
-    for (Placements p : {Placements::Win, Placements::Lose, Placements::Exit, Placements::AdRewarded,
-                         Placements::AdInterstitial}) {
+    for (Placements p :
+         {Placements::Win, Placements::Lose, Placements::Exit, Placements::AdRewarded, Placements::AdInterstitial}) {
         launcher->OnAdClose(p, true);
         EXPECT_FALSE(launcher->sceneLoadingRequested()) << ToString(p);
     }

@@ -39,8 +39,8 @@ TEST_F(PrivacyManagerTest, EveryStatusButAnAcceptedGDPRBecomesUnnecessaryAtLaunc
         const char* statusName;
     };
     const Case cases[] = {
-        {-1, 4, "Unknown"}, {0, 4, "Unknown"},           {2, 4, "CCPA_accepted"}, {3, 4, "CCPA_not_accepted"},
-        {4, 4, "Unnecessary"}, {9, 4, "Unknown"},        {-7, 4, "Unknown"},
+        {-1, 4, "Unknown"},    {0, 4, "Unknown"}, {2, 4, "CCPA_accepted"}, {3, 4, "CCPA_not_accepted"},
+        {4, 4, "Unnecessary"}, {9, 4, "Unknown"}, {-7, 4, "Unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -111,9 +111,8 @@ TEST_F(PrivacyManagerTest, AnswerHandlersStoreTheStatusAndCallTheStoredCallbackE
         EXPECT_EQ(ccpa->activeSelf(), !c.hidesCCPA);
         log.Clear();
         (m->*c.handler)();
-        EXPECT_EQ(ManagerLines(log).at(0),
-                  std::string("change Privacy Consent Status: ") +
-                      PrivacyConsentStatusName(static_cast<PrivacyConsentStatus>(c.stored)));
+        EXPECT_EQ(ManagerLines(log).at(0), std::string("change Privacy Consent Status: ") +
+                                               PrivacyConsentStatusName(static_cast<PrivacyConsentStatus>(c.stored)));
     }
 }
 
@@ -151,7 +150,8 @@ TEST_F(PrivacyManagerTest, RevokingForgetsTheConsentAndResetsTheAdNetworkWhichQu
     log.Clear();
     m->RevokeConsent();
     EXPECT_EQ(launches.StoredOnDisk(), 0);
-    EXPECT_EQ(ManagerLines(log), (std::vector<std::string>{"RevokeConsent()", "change Privacy Consent Status: Unknown"}));
+    EXPECT_EQ(ManagerLines(log),
+              (std::vector<std::string>{"RevokeConsent()", "change Privacy Consent Status: Unknown"}));
     EXPECT_EQ(platform->calls, (std::vector<std::string>{"ResetConsent", "CloseApp"}));
     EXPECT_FALSE(m->IsConsentAccepted());
 }
@@ -162,7 +162,8 @@ TEST_F(PrivacyManagerTest, ThePrivacyButtonOpensTheRemotelyConfiguredAddress) {
     PrivacyManager* m = launches.Next();
     launches.engine().Add(std::make_unique<engine::WebRequestSystem>());
     iotest::WriteBytes(launches.root() / "rc.json", "{\"fetch_url\": \"" + server.Url("/config") + "\"}");
-    FirebaseRemoteConfigManager::SetDefaultProvider(std::make_shared<platform::LocalRemoteConfig>(launches.root() / "rc.json"));
+    FirebaseRemoteConfigManager::SetDefaultProvider(
+        std::make_shared<platform::LocalRemoteConfig>(launches.root() / "rc.json"));
 
     const std::string shipped = platform::PrivacyPolicyPageUrl();
     m->OnPrivacyButtonClick();

@@ -70,9 +70,9 @@ TEST_F(CarCollisionTest, NoDriveForOneAndAHalfSecondsAfterACrash) {
     Drive(1, 1);
     EXPECT_FLOAT_EQ(Car()->wheelRL.collider->motorTorque(), -0.4f * Car()->engine.force()) << "throttle ignored";
     EXPECT_NEAR(Body()->velocity().z, 5.f, 0.01f) << "bounced back, held at the racing minimum";
-    Drive(80, 1);  // 1.33 s
+    Drive(80, 1); // 1.33 s
     EXPECT_TRUE(Car()->choque);
-    Drive(15, 1);  // past 1.5 s
+    Drive(15, 1); // past 1.5 s
     EXPECT_FALSE(Car()->choque);
     Drive(1, 1);
     EXPECT_GT(Car()->wheelRL.collider->motorTorque(), 0.f);

@@ -47,7 +47,8 @@ protected:
         int n = 0;
         for (engine::Transform* child : PlayerObject()->transform().children())
             if (child->gameObject().name() == "CarFlames")
-                if (auto* ps = child->gameObject().GetComponentInChildren<engine::ParticleSystem>()) n += ps->particleCount();
+                if (auto* ps = child->gameObject().GetComponentInChildren<engine::ParticleSystem>())
+                    n += ps->particleCount();
         return n;
     }
     bool GameSoundPlaying() const { return game->GetComponent<engine::AudioSource>()->isPlaying(); }
@@ -211,7 +212,7 @@ TEST_F(CarDrivingTest, RpmFloorOfAThousandKeepsLowThresholdsFromDownshifting) {
 
 TEST_F(CarDrivingTest, SteeringAtPointFourLeavesNoMarkAndPointSixStartsMarkAndSound) {
     Race();
-    DriveTo(39);  // KPH 78
+    DriveTo(39); // KPH 78
     CarController* car = Car();
     GameObject* left = car->wheelRL.getSkidmark();
     GameObject* right = car->wheelRR.getSkidmark();
@@ -223,12 +224,12 @@ TEST_F(CarDrivingTest, SteeringAtPointFourLeavesNoMarkAndPointSixStartsMarkAndSo
     EXPECT_FALSE(GameSoundPlaying());
     ASSERT_GT(car->speedometer.KPH, 75.f);
 
-    Drive(8, 1, 0.6f);  // 0.13 s
+    Drive(8, 1, 0.6f); // 0.13 s
     EXPECT_TRUE(left->activeSelf()) << "steering right marks the left tyre";
     EXPECT_FALSE(right->activeSelf());
     EXPECT_FALSE(car->_playSkidSound) << "played once";
     EXPECT_TRUE(GameSoundPlaying());
-    Drive(14, 1, 0.6f);  // past 0.3 s the mark is switched off
+    Drive(14, 1, 0.6f); // past 0.3 s the mark is switched off
     EXPECT_FALSE(left->activeSelf());
     EXPECT_GT(left->GetComponent<SkidMark>()->piecesInUse(), 0) << "the trail stays on the road";
     Drive(1, 1, 0);
@@ -264,7 +265,7 @@ TEST_F(CarDrivingTest, AfterTheRaceTheCarNeverRollsBackwards) {
     Race();
     game->setSimpleGameState(eGameState::end);
     Body()->setVelocity(Vector3(0, 0, -3));
-    Drive(1, 0);  // the speedometer sees the backward roll
+    Drive(1, 0); // the speedometer sees the backward roll
     Drive(1, 0);
     EXPECT_EQ(Body()->velocity(), Vector3(0));
 }

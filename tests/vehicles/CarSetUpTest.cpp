@@ -18,7 +18,8 @@ class CarSetUpTest : public VehicleFixture {
 protected:
     // A car placed outside a race (the garage places it like this).
     CarController* GarageCar(ePlayerCarType type) {
-        GameObject* go = engine::Instantiate(prefabs->getPlayerCar(type), engine::Vector3(8, 0.1f, 0), engine::math::Identity());
+        GameObject* go =
+            engine::Instantiate(prefabs->getPlayerCar(type), engine::Vector3(8, 0.1f, 0), engine::math::Identity());
         engine.Frame(kFrame);
         return go->GetComponent<CarController>();
     }

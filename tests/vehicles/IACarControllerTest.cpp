@@ -95,13 +95,13 @@ TEST_F(IACarTest, LaneSpeedsAndHeadingsFollowTheLaneAndTheMode) {
         bool forward;
     };
     const Case cases[] = {
-        {eGameMode::OneWay, 1, 40, 0, true},    {eGameMode::OneWay, 2, 50, 0, true},
-        {eGameMode::OneWay, 3, 60, 0, true},    {eGameMode::OneWay, 4, 45, 0, true},
+        {eGameMode::OneWay, 1, 40, 0, true},     {eGameMode::OneWay, 2, 50, 0, true},
+        {eGameMode::OneWay, 3, 60, 0, true},     {eGameMode::OneWay, 4, 45, 0, true},
         {eGameMode::TwoWay, 1, -20, 180, false}, {eGameMode::TwoWay, 2, -25, 180, false},
-        {eGameMode::TwoWay, 3, 60, 0, true},    {eGameMode::TwoWay, 4, 45, 0, true},
-        {eGameMode::Race, 1, 40, 0, true},      {eGameMode::Race, 4, 45, 0, true},
-        {eGameMode::OneWay, 0, 0, 0, true},     {eGameMode::OneWay, 5, 0, 0, true},
-        {eGameMode::TwoWay, 0, 0, 180, false},  {eGameMode::TwoWay, 5, 0, 0, true},
+        {eGameMode::TwoWay, 3, 60, 0, true},     {eGameMode::TwoWay, 4, 45, 0, true},
+        {eGameMode::Race, 1, 40, 0, true},       {eGameMode::Race, 4, 45, 0, true},
+        {eGameMode::OneWay, 0, 0, 0, true},      {eGameMode::OneWay, 5, 0, 0, true},
+        {eGameMode::TwoWay, 0, 0, 180, false},   {eGameMode::TwoWay, 5, 0, 0, true},
     };
     Race();
     for (const Case& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(IACarTest, ForwardRaysSeeCarsAheadInTheDrivingDirectionAndThePlayerAtTheB
         float dz; // obstacle centre relative to the car, along +z; NAN for none
         bool blocked;
     };
-    const float L = 4.6f; // the sedan of the first template
+    const float L = 4.6f;                                 // the sedan of the first template
     const float rearBumperBehind = -(L / 2) - 2.2f + 1.f; // a 4.4 m box reaching 1 m under the bumper
     const Case cases[] = {
         {"clear road", eGameMode::OneWay, 3, "", NAN, false},

@@ -64,9 +64,9 @@ TEST_F(RivalTest, LooksAheadHalfItsSpeedWithThreeRaysAndMarksThePlayer) {
         const char* name;
         float rivalVz;
         const char* tag;
-        float dx, dz;     // obstacle centre from the rival
-        float width;      // obstacle width
-        float expected;   // detectForwardCars
+        float dx, dz;   // obstacle centre from the rival
+        float width;    // obstacle width
+        float expected; // detectForwardCars
     };
     const float W = Width();
     const Case cases[] = {
@@ -163,8 +163,8 @@ TEST_F(RivalTest, OnAClearRoadItCutsInFrontOfAPlayerAboutToPassOnlyBeyond1503) {
         float horizontal;
     };
     const Case cases[] = {
-        {1000, 5, 3, 0},    {1503, 5, 3, 0},    {1503.5f, 5, 3, -1}, {2500, 5, -3, 1}, {2500, 5, 0.8f, 0},
-        {2500, 1, 3, 0},    {2500, 10, 3, 0},   {2500, 9.5f, 3, -1}, {2500, -5, 3, 0},
+        {1000, 5, 3, 0}, {1503, 5, 3, 0},  {1503.5f, 5, 3, -1}, {2500, 5, -3, 1}, {2500, 5, 0.8f, 0},
+        {2500, 1, 3, 0}, {2500, 10, 3, 0}, {2500, 9.5f, 3, -1}, {2500, -5, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("z " + std::to_string(c.z) + " lead " + std::to_string(c.lead) + " dx " + std::to_string(c.dx));
@@ -190,10 +190,12 @@ TEST_F(RivalTest, NeverSteersTowardsThePlayerBefore1503) {
 TEST_F(RivalTest, SpeedIsTiedToThePlayersBeyondFiftyBehindAndAHundredAndFiftyAhead) {
     struct Case {
         const char* name;
-        float gap; // rival z - player z
+        float gap;    // rival z - player z
         float factor; // 0: left alone
     };
-    const Case cases[] = {{"60 behind", -60, 1.025f}, {"200 ahead", 200, 0.8f}, {"40 behind", -40, 0},
+    const Case cases[] = {{"60 behind", -60, 1.025f},
+                          {"200 ahead", 200, 0.8f},
+                          {"40 behind", -40, 0},
                           {"100 ahead", 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ namespace {
 
 struct SpeedRun {
     float topKph = 0;
-    float secondsTo200 = -1;  // from the 10 m/s start; -1 when never reached
+    float secondsTo200 = -1; // from the 10 m/s start; -1 when never reached
 };
 
 class TopSpeedTest : public VehicleFixture {
@@ -62,10 +62,12 @@ TEST_F(TopSpeedTest, CarsClimbTheLadderAndEveryEngineLevelAddsSpeed) {
     EXPECT_LT(runs[0][0].topKph, 215.f);
     EXPECT_GT(runs[kCars - 1][0].topKph, 300.f);
     for (int car = 1; car < kCars; ++car)
-        EXPECT_GT(runs[car][0].topKph, runs[car - 1][0].topKph + 5.f) << "car " << car << " is not faster than car " << car - 1;
+        EXPECT_GT(runs[car][0].topKph, runs[car - 1][0].topKph + 5.f)
+            << "car " << car << " is not faster than car " << car - 1;
     for (int car = 0; car < kCars; ++car) {
         for (int level = 1; level <= 3; ++level)
-            EXPECT_GT(runs[car][level].topKph, runs[car][level - 1].topKph * 1.035f) << "car " << car << " level " << level;
+            EXPECT_GT(runs[car][level].topKph, runs[car][level - 1].topKph * 1.035f)
+                << "car " << car << " level " << level;
         // The engine's redline rises 15 % over the three levels, and the top speed with it.
         EXPECT_NEAR(runs[car][3].topKph / runs[car][0].topKph, 1.15f, 0.03f) << "car " << car;
     }

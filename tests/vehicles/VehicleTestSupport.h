@@ -53,7 +53,8 @@ protected:
 
     // A race starts only with a car the player owns.
     void Own(ePlayerCarType car) {
-        if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1) (void)store->Give(ticket, 1);
+        if (Market::TicketCar* ticket = store->FindCarTicket(car); ticket && ticket->Quantity() < 1)
+            (void)store->Give(ticket, 1);
     }
 
     void SetLevels(ePlayerCarType car, int engineLevel, int brakeLevel, int handlingLevel) {
@@ -72,12 +73,12 @@ protected:
         cam->setTag("MainCamera");
         camera = cam->AddComponent<CameraController>();
         engine::GameObject* go = engine::GameObject::Create("Game");
-        go->AddComponent<engine::AudioSource>()->playOnAwake = false;  // the race's one-shots
+        go->AddComponent<engine::AudioSource>()->playOnAwake = false; // the race's one-shots
         game = go->AddComponent<Game>();
         game->AnchoRoad = kRoadWidth;
         game->CantidadCarriles = 4;
         game->MaxHealth = 100;
-        game->InitialTime = 100000;  // the clock never runs out (at 0 the car would coast to a stop)
+        game->InitialTime = 100000; // the clock never runs out (at 0 the car would coast to a stop)
         game->CheckpointTime = 100000;
         engine.Frame(kFrame);
         if (play) game->setSimpleGameState(eGameState::play);
@@ -123,7 +124,7 @@ protected:
 
     static constexpr int kGroundBoxes = 24;
 
-    racetest::FreshInstall install;  // outlives the engine
+    racetest::FreshInstall install; // outlives the engine
     engine::Engine engine;
     engine::PhysicsWorld& physics = engine.Add(std::make_unique<engine::PhysicsWorld>());
     engine::AudioSystem& audio = engine.Add(std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{true}));

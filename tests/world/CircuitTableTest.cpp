@@ -55,20 +55,40 @@ TEST(CircuitTable, EveryCircuitCyclesThroughItsKindsWithTheirRunLengths) {
         std::vector<std::pair<R, int>> runs;
     };
     const Case cases[] = {
-        {0, {{R::TokyoCity, 7}, {R::TokyoBridgeStart, 1}, {R::TokyoBridgeEnd, 1}, {R::TokyoSuburbs, 6}, {R::TokyoChekPoint, 1}}},
+        {0,
+         {{R::TokyoCity, 7},
+          {R::TokyoBridgeStart, 1},
+          {R::TokyoBridgeEnd, 1},
+          {R::TokyoSuburbs, 6},
+          {R::TokyoChekPoint, 1}}},
         {1, {{R::Acker, 7}, {R::AckerToCity, 1}, {R::City, 6}, {R::CityToAcker, 1}, {R::AckerCheckPoint, 1}}},
         {2, {{R::City, 7}, {R::CityToForest, 1}, {R::Forest, 6}, {R::ForestToCity, 1}, {R::CityCheckPoint, 1}}},
         {3, {{R::Forest, 7}, {R::ForestToAcker, 1}, {R::Acker, 7}, {R::AckerToFores, 1}, {R::ForestCheckPoint, 1}}},
         {4,
-         {{R::CanyonA, 5}, {R::CanyonBridge, 1}, {R::CanyonB, 4}, {R::CanyonTunnelIn, 1}, {R::Tunnel, 1}, {R::CanyonC, 2},
-          {R::CanyonTunnelIn3, 1}, {R::Tunnel3, 1}, {R::CanyonCheckPoint, 1}}},
+         {{R::CanyonA, 5},
+          {R::CanyonBridge, 1},
+          {R::CanyonB, 4},
+          {R::CanyonTunnelIn, 1},
+          {R::Tunnel, 1},
+          {R::CanyonC, 2},
+          {R::CanyonTunnelIn3, 1},
+          {R::Tunnel3, 1},
+          {R::CanyonCheckPoint, 1}}},
         {5,
-         {{R::Acker, 7}, {R::AckerToCity, 1}, {R::City, 7}, {R::CityToAcker, 1}, {R::AckerCheckPoint, 1}, {R::AckerToFores, 1},
-          {R::Forest, 8}, {R::ForestCheckPoint, 1}, {R::ForestToAcker, 1}}},
+         {{R::Acker, 7},
+          {R::AckerToCity, 1},
+          {R::City, 7},
+          {R::CityToAcker, 1},
+          {R::AckerCheckPoint, 1},
+          {R::AckerToFores, 1},
+          {R::Forest, 8},
+          {R::ForestCheckPoint, 1},
+          {R::ForestToAcker, 1}}},
     };
     for (const Case& c : cases) {
         const std::vector<R> expected = Expand(c.runs, 2);
-        EXPECT_EQ(Names(Placements(c.pick, static_cast<int>(expected.size()))), Names(expected)) << "circuit " << c.pick;
+        EXPECT_EQ(Names(Placements(c.pick, static_cast<int>(expected.size()))), Names(expected))
+            << "circuit " << c.pick;
     }
 }
 
@@ -79,7 +99,7 @@ TEST(CircuitTable, PicksSetCircuitRaceDistanceFirstKindAndRunLength) {
         R first;
         int run;
     };
-    const Row rows[] = {{0, 6400, R::TokyoCity, 7}, {1, 6400, R::Acker, 7}, {2, 6400, R::City, 7},
+    const Row rows[] = {{0, 6400, R::TokyoCity, 7}, {1, 6400, R::Acker, 7},   {2, 6400, R::City, 7},
                         {3, 6800, R::Forest, 7},    {4, 6800, R::CanyonA, 5}, {5, 6800, R::Acker, 7}};
     for (int pick = 0; pick < 6; ++pick) {
         const CircuitTable::Start s = CircuitTable::ForPick(pick);
@@ -95,7 +115,9 @@ TEST(CircuitTable, FirstCheckpointLiesAboutTheRaceDistanceFromTheStart) {
     for (int pick = 0; pick < 6; ++pick) {
         const std::vector<R> kinds = Placements(pick, 40);
         int before = 0;
-        while (before < 40 && static_cast<int>(kinds[static_cast<size_t>(before)]) < static_cast<int>(R::TokyoChekPoint)) ++before;
+        while (before < 40 &&
+               static_cast<int>(kinds[static_cast<size_t>(before)]) < static_cast<int>(R::TokyoChekPoint))
+            ++before;
         EXPECT_EQ(before, pick < 3 ? 15 : 16) << "circuit " << pick;
         EXPECT_NEAR(before * 425.f, CircuitTable::ForPick(pick).RaceDistance, 30.f);
     }

@@ -210,7 +210,8 @@ TEST_F(DressingTest, BackgroundStretchesToTheScreen) {
 }
 
 TEST_F(DressingTest, DayAndNightLooksFollowTheSceneName) {
-    auto day = engine::Material::Create(engine::ShaderKind::Lit), night = engine::Material::Create(engine::ShaderKind::Unlit);
+    auto day = engine::Material::Create(engine::ShaderKind::Lit),
+         night = engine::Material::Create(engine::ShaderKind::Unlit);
     GameObject* lamp = nullptr;
     for (const char* scene : {"SceneInGame", "SceneInGameNight"}) {
         world.engine().scenes().Register(scene, [&] {

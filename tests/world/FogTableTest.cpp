@@ -18,26 +18,42 @@ void ExpectColor(const Color& c, float r, float g, float b, const char* what) {
 }
 
 Color Rgb(int r, int g, int b) { return Color::Rgb(r, g, b); }
-Color Lerp(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
 
 TEST(FogTable, DayFogAndAmbientPerKind) {
     const float dt = 1.f / 60;
     const float t = 1.5f * dt;
-    const Color tokyo(0.5f, 0.5f, 0.5f), city = Rgb(219, 227, 127), acker = Rgb(127, 227, 127), wild = Rgb(226, 165, 118);
+    const Color tokyo(0.5f, 0.5f, 0.5f), city = Rgb(219, 227, 127), acker = Rgb(127, 227, 127),
+                                         wild = Rgb(226, 165, 118);
     const Color ambCity = Rgb(219, 212, 151), ambWild = Rgb(226, 165, 118);
     struct Case {
         R kind;
         Color fog, ambient;
     };
     const Case cases[] = {
-        {R::TokyoCity, tokyo, ambCity},        {R::TokyoSuburbs, tokyo, ambCity},      {R::TokyoBridgeStart, tokyo, ambCity},
-        {R::TokyoBridgeEnd, tokyo, ambCity},   {R::TokyoChekPoint, tokyo, ambCity},    {R::City, city, ambCity},
-        {R::CityCheckPoint, city, ambCity},    {R::Acker, acker, ambWild},             {R::AckerCheckPoint, acker, ambWild},
-        {R::ForestToCity, Lerp(wild, city, t), ambWild},   {R::ForestToAcker, Lerp(wild, acker, t), ambWild},
-        {R::AckerToCity, Lerp(acker, city, t), ambWild},   {R::CityToForest, Lerp(city, wild, t), ambCity},
-        {R::CityToAcker, Lerp(city, acker, t), ambCity},   {R::Forest, wild, ambWild},
-        {R::AckerToFores, wild, ambWild},      {R::ForestCheckPoint, wild, ambWild},   {R::CanyonA, wild, ambWild},
-        {R::CanyonBridge, wild, ambWild},      {R::Tunnel3, wild, ambWild},            {R::CanyonCheckPoint, wild, ambWild},
+        {R::TokyoCity, tokyo, ambCity},
+        {R::TokyoSuburbs, tokyo, ambCity},
+        {R::TokyoBridgeStart, tokyo, ambCity},
+        {R::TokyoBridgeEnd, tokyo, ambCity},
+        {R::TokyoChekPoint, tokyo, ambCity},
+        {R::City, city, ambCity},
+        {R::CityCheckPoint, city, ambCity},
+        {R::Acker, acker, ambWild},
+        {R::AckerCheckPoint, acker, ambWild},
+        {R::ForestToCity, Lerp(wild, city, t), ambWild},
+        {R::ForestToAcker, Lerp(wild, acker, t), ambWild},
+        {R::AckerToCity, Lerp(acker, city, t), ambWild},
+        {R::CityToForest, Lerp(city, wild, t), ambCity},
+        {R::CityToAcker, Lerp(city, acker, t), ambCity},
+        {R::Forest, wild, ambWild},
+        {R::AckerToFores, wild, ambWild},
+        {R::ForestCheckPoint, wild, ambWild},
+        {R::CanyonA, wild, ambWild},
+        {R::CanyonBridge, wild, ambWild},
+        {R::Tunnel3, wild, ambWild},
+        {R::CanyonCheckPoint, wild, ambWild},
     };
     for (const Case& c : cases) {
         Color fog, ambient;
@@ -54,10 +70,17 @@ TEST(FogTable, NightAmbientPerKind) {
         R kind;
         Color ambient;
     };
-    const Case cases[] = {{R::TokyoCity, tokyo},     {R::TokyoChekPoint, tokyo},          {R::City, city},
-                          {R::CityCheckPoint, city}, {R::ForestToCity, Lerp(wild, city, t)}, {R::AckerToCity, Lerp(wild, city, t)},
-                          {R::CityToForest, Lerp(city, wild, t)}, {R::CityToAcker, Lerp(city, wild, t)}, {R::Acker, wild},
-                          {R::Tunnel, wild},         {R::ForestCheckPoint, wild}};
+    const Case cases[] = {{R::TokyoCity, tokyo},
+                          {R::TokyoChekPoint, tokyo},
+                          {R::City, city},
+                          {R::CityCheckPoint, city},
+                          {R::ForestToCity, Lerp(wild, city, t)},
+                          {R::AckerToCity, Lerp(wild, city, t)},
+                          {R::CityToForest, Lerp(city, wild, t)},
+                          {R::CityToAcker, Lerp(city, wild, t)},
+                          {R::Acker, wild},
+                          {R::Tunnel, wild},
+                          {R::ForestCheckPoint, wild}};
     for (const Case& c : cases) {
         Color ambient;
         ASSERT_TRUE(FogTable::Night(c.kind, dt, ambient));
@@ -71,8 +94,8 @@ TEST(FogTable, BlendRestartsFromTheLeftThemeEveryFrameAndIsLimited) {
     const Color wild = Rgb(226, 165, 118), city = Rgb(219, 227, 127);
     Color fog, ambient;
     for (int frame = 0; frame < 100; ++frame) ASSERT_TRUE(FogTable::Day(R::ForestToCity, 1.f / 60, fog, ambient));
-    ExpectColor(fog, wild.r + (city.r - wild.r) * 0.025f, wild.g + (city.g - wild.g) * 0.025f, wild.b + (city.b - wild.b) * 0.025f,
-                "60 fps");
+    ExpectColor(fog, wild.r + (city.r - wild.r) * 0.025f, wild.g + (city.g - wild.g) * 0.025f,
+                wild.b + (city.b - wild.b) * 0.025f, "60 fps");
     // A long frame is limited to the target colour.
     ASSERT_TRUE(FogTable::Day(R::ForestToCity, 2.f, fog, ambient));
     ExpectColor(fog, city.r, city.g, city.b, "limited");

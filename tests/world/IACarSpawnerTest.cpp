@@ -23,7 +23,7 @@ TEST(IACarSpawner, BatchesGrowByOneCarPerFiveKilometresOutsideRaceMode) {
         float z;
         int expected;
     };
-    const Case cases[] = {{eGameMode::OneWay, 100, 4},   {eGameMode::OneWay, 4999, 4}, {eGameMode::OneWay, 5000, 5},
+    const Case cases[] = {{eGameMode::OneWay, 100, 4},   {eGameMode::OneWay, 4999, 4},  {eGameMode::OneWay, 5000, 5},
                           {eGameMode::OneWay, 10100, 6}, {eGameMode::TwoWay, 10100, 6}, {eGameMode::Race, 10100, 4},
                           {eGameMode::Race, 100, 4}};
     for (const Case& c : cases) {
@@ -97,9 +97,9 @@ TEST(IACarSpawner, ATakenSpotInTheLaneIsLeftEmpty) {
         bool placed;
     };
     // A sedan-length car leaves (4.6 + 100) / 2 = 52.3 m either side of its spot to be checked.
-    const Case cases[] = {{"on the spot", 0, false, false},       {"50 m ahead", 50, false, false},
-                          {"50 m behind", -50, false, false},     {"55 m ahead", 55, false, true},
-                          {"a sensor volume", 0, true, true},     {"nothing", NAN, false, true}};
+    const Case cases[] = {{"on the spot", 0, false, false},   {"50 m ahead", 50, false, false},
+                          {"50 m behind", -50, false, false}, {"55 m ahead", 55, false, true},
+                          {"a sensor volume", 0, true, true}, {"nothing", NAN, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrafficFixture f;

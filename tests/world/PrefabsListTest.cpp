@@ -76,7 +76,8 @@ TEST(PrefabsList, EveryArrayTheCircuitsUseHoldsARoad) {
         for (const CircuitTable::Run& run : CircuitTable::Cycle(c))
             EXPECT_FALSE(world.prefabs->getRoadList(run.roadType)->empty()) << ToString(run.roadType);
     for (int k = 0; k < kRoadTypeCount; ++k)
-        EXPECT_TRUE(world.prefabs->getRandomRoad(static_cast<eRoadType>(k)).valid()) << ToString(static_cast<eRoadType>(k));
+        EXPECT_TRUE(world.prefabs->getRandomRoad(static_cast<eRoadType>(k)).valid())
+            << ToString(static_cast<eRoadType>(k));
 }
 
 } // namespace

@@ -101,7 +101,8 @@ TEST_F(RoadChainTest, ASegmentPlacesOneSuccessorHoweverOftenTheCarEntersIt) {
     }
     EXPECT_EQ(Roads().size(), 3u);
     EXPECT_EQ(world.game->getRoadCount(), 3);
-    for (GameObject* road : Roads()) EXPECT_TRUE(road->GetComponent<RoadSpawner>()->_collision || road == Roads().back());
+    for (GameObject* road : Roads())
+        EXPECT_TRUE(road->GetComponent<RoadSpawner>()->_collision || road == Roads().back());
 }
 
 TEST_F(RoadChainTest, OnlyThePlayersCarPlacesSegments) {

@@ -38,13 +38,18 @@ TEST(RoadPoolCopies, EachTemplateGetsTheMostOfItsKindThatCanBeOnTheRoadAtOnce) {
         int copies;
     };
     const Case cases[] = {
-        {0, R::TokyoCity, R::TokyoCity, 3},        {0, R::TokyoCity, R::TokyoSuburbs, 3},
-        {0, R::TokyoCity, R::TokyoBridgeStart, 1}, {0, R::TokyoCity, R::TokyoBridgeEnd, 1},
-        {0, R::TokyoCity, R::TokyoChekPoint, 1},   {0, R::TokyoCity, R::Forest, 0},
+        {0, R::TokyoCity, R::TokyoCity, 3},
+        {0, R::TokyoCity, R::TokyoSuburbs, 3},
+        {0, R::TokyoCity, R::TokyoBridgeStart, 1},
+        {0, R::TokyoCity, R::TokyoBridgeEnd, 1},
+        {0, R::TokyoCity, R::TokyoChekPoint, 1},
+        {0, R::TokyoCity, R::Forest, 0},
         // A start the circuit has no entry for repeats for ever; nothing else comes.
-        {0, R::Forest, R::Forest, 3},              {0, R::Forest, R::TokyoCity, 0},
+        {0, R::Forest, R::Forest, 3},
+        {0, R::Forest, R::TokyoCity, 0},
         // No such circuit.
-        {9, R::TokyoCity, R::TokyoCity, 3},        {9, R::TokyoCity, R::City, 0},
+        {9, R::TokyoCity, R::TokyoCity, 3},
+        {9, R::TokyoCity, R::City, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoadPool::CopiesNeeded(c.circuito, c.start, c.kind), c.copies)
@@ -64,7 +69,8 @@ TEST_F(RoadPoolTest, ParkedCopiesAreOffTheRoadForSearchesRenderingAndPhysics) {
     EXPECT_EQ(engine::FindObjectOfType<RoadSpawner>(), nullptr);
     for (RoadSpawner* s : engine::FindObjectsOfType<RoadSpawner>(true)) {
         EXPECT_FALSE(s->gameObject().activeInHierarchy());
-        for (engine::Drawable* d : s->gameObject().GetComponentsInChildren<engine::Drawable>(true)) EXPECT_FALSE(Listed(d));
+        for (engine::Drawable* d : s->gameObject().GetComponentsInChildren<engine::Drawable>(true))
+            EXPECT_FALSE(Listed(d));
     }
     // Every parked copy lies at the origin: nothing there to drive on.
     EXPECT_FALSE(engine::Physics::Raycast(Vector3(8.5f, 5, 100), Vector3(0, -1, 0), 20.f));
@@ -91,7 +97,8 @@ TEST_F(RoadPoolTest, ParkedCopiesAreOffTheRoadForSearchesRenderingAndPhysics) {
     EXPECT_TRUE(stranger->activeSelf());
 
     // With every copy of a template on the road, the next one is built and joins the pool.
-    for (int i = 0; i < 4; ++i) pool.Place(city, Vector3(0, 0, kLength * static_cast<float>(i)), engine::math::Identity());
+    for (int i = 0; i < 4; ++i)
+        pool.Place(city, Vector3(0, 0, kLength * static_cast<float>(i)), engine::math::Identity());
     EXPECT_EQ(pool.builtOnDemand(), 1);
     EXPECT_EQ(pool.copyCount(), 19);
 }

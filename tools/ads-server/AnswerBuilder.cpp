@@ -44,8 +44,10 @@ Json Section(const Json& config, const std::string& package, const char* key) {
     auto own = pkgs->find(package);
     if (own == pkgs->end() || !own->contains(key)) return merged;
     const Json& mine = (*own)[key];
-    if (merged.is_object() && mine.is_object()) merged.update(mine);
-    else merged = mine;
+    if (merged.is_object() && mine.is_object())
+        merged.update(mine);
+    else
+        merged = mine;
     return merged;
 }
 
@@ -61,11 +63,13 @@ long long ConfigInt(const Json& object, const char* key, long long fallback, lon
     if (!object.is_object()) return fallback;
     auto it = object.find(key);
     if (it == object.end()) return fallback;
-    if (it->is_number_unsigned()) return it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ? hi : it->get<long long>();
+    if (it->is_number_unsigned())
+        return it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ? hi : it->get<long long>();
     if (it->is_number_integer()) return std::clamp(it->get<long long>(), lo, hi);
     if (it->is_number_float()) {
         const double v = it->get<double>();
-        return std::isfinite(v) ? std::llround(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi))) : fallback;
+        return std::isfinite(v) ? std::llround(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)))
+                                : fallback;
     }
     return fallback;
 }
@@ -161,7 +165,8 @@ std::map<std::string, std::string> MakePictures(const Json& config) {
         const std::string name = ConfigText(p, "name", "");
         if (name.empty()) continue;
         const int size = static_cast<int>(ConfigInt(p, "size", 256, 16, 1024));
-        const unsigned color = Hex(p.value("color", Json()), 0x3070d0), accent = Hex(p.value("accent", Json()), 0xffffff);
+        const unsigned color = Hex(p.value("color", Json()), 0x3070d0),
+                       accent = Hex(p.value("accent", Json()), 0xffffff);
         std::vector<unsigned char> rgba(static_cast<size_t>(size) * size * 4);
         const float c = (size - 1) / 2.f, radius = size * 0.3f, edge = size * 0.06f;
         for (int y = 0; y < size; ++y)

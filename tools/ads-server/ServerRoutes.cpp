@@ -33,34 +33,37 @@ std::string RawQuery(const httplib::Request& req) {
 
 void InstallRoutes(httplib::Server& server, std::function<nlohmann::json()> config,
                    std::function<std::string(const std::string&)> base, ClickLog& clicks, bool print) {
-    server.Get("/web_services/RequestInfo.aspx", [config, base, print](const httplib::Request& req, httplib::Response& res) {
-        AnswerRequest request;
-        request.package = req.get_param_value("package");
-        request.askCountry = req.get_param_value("getcountry") == "Y";
-        request.base = base(req.get_header_value("Host"));
-        const std::string answer = BuildAnswer(config(), request);
-        if (print)
-            std::cout << "settings for " << request.package
-                      << (request.askCountry ? " (country asked)" : " (country " + req.get_param_value("countrycode") + ")")
-                      << ": " << answer << std::endl;
-        res.set_content(answer, "text/plain");
-    });
+    server.Get("/web_services/RequestInfo.aspx",
+               [config, base, print](const httplib::Request& req, httplib::Response& res) {
+                   AnswerRequest request;
+                   request.package = req.get_param_value("package");
+                   request.askCountry = req.get_param_value("getcountry") == "Y";
+                   request.base = base(req.get_header_value("Host"));
+                   const std::string answer = BuildAnswer(config(), request);
+                   if (print)
+                       std::cout << "settings for " << request.package
+                                 << (request.askCountry ? " (country asked)"
+                                                        : " (country " + req.get_param_value("countrycode") + ")")
+                                 << ": " << answer << std::endl;
+                   res.set_content(answer, "text/plain");
+               });
     // Pictures are made again only when the config's list changes.
     auto made = std::make_shared<std::pair<nlohmann::json, std::map<std::string, std::string>>>();
     auto madeMutex = std::make_shared<std::mutex>();
-    server.Get(R"(/pictures/([A-Za-z0-9_.\-]+))", [config, made, madeMutex](const httplib::Request& req, httplib::Response& res) {
-        const nlohmann::json cfg = config();
-        const nlohmann::json list = cfg.contains("pictures") ? cfg["pictures"] : nlohmann::json();
-        std::lock_guard lock(*madeMutex);
-        if (made->first != list || made->second.empty()) *made = {list, MakePictures(cfg)};
-        auto it = made->second.find(req.matches[1]);
-        if (it == made->second.end()) {
-            res.status = 404;
-            res.set_content("no such picture", "text/plain");
-            return;
-        }
-        res.set_content(it->second, "image/png");
-    });
+    server.Get(R"(/pictures/([A-Za-z0-9_.\-]+))",
+               [config, made, madeMutex](const httplib::Request& req, httplib::Response& res) {
+                   const nlohmann::json cfg = config();
+                   const nlohmann::json list = cfg.contains("pictures") ? cfg["pictures"] : nlohmann::json();
+                   std::lock_guard lock(*madeMutex);
+                   if (made->first != list || made->second.empty()) *made = {list, MakePictures(cfg)};
+                   auto it = made->second.find(req.matches[1]);
+                   if (it == made->second.end()) {
+                       res.status = 404;
+                       res.set_content("no such picture", "text/plain");
+                       return;
+                   }
+                   res.set_content(it->second, "image/png");
+               });
     auto tap = [&clicks, print](const httplib::Request& req, httplib::Response& res) {
         clicks.Add(RawQuery(req));
         if (print) std::cout << "cross-promotion tap: " << RawQuery(req) << std::endl;

@@ -57,12 +57,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--config" && hasValue) configFile = argv[++i];
-        else if (arg == "--host" && hasValue) host = argv[++i];
-        else if (arg == "--port" && hasValue) port = std::atoi(argv[++i]);
-        else if (arg == "--print-answer" && hasValue) printPackage = argv[++i];
-        else if (arg == "--help") return Usage(0);
-        else return Usage(2);
+        if (arg == "--config" && hasValue)
+            configFile = argv[++i];
+        else if (arg == "--host" && hasValue)
+            host = argv[++i];
+        else if (arg == "--port" && hasValue)
+            port = std::atoi(argv[++i]);
+        else if (arg == "--print-answer" && hasValue)
+            printPackage = argv[++i];
+        else if (arg == "--help")
+            return Usage(0);
+        else
+            return Usage(2);
     }
     std::optional<Json> loaded = ReadConfig(configFile);
     if (!loaded) return 1;

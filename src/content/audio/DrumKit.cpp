@@ -11,7 +11,9 @@ namespace content::audio {
 
 namespace {
 
-std::vector<float> Blank(double seconds, int sr) { return std::vector<float>(static_cast<std::size_t>(seconds * sr), 0.f); }
+std::vector<float> Blank(double seconds, int sr) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * sr), 0.f);
+}
 
 // Exponential fall to -40 dB after `decay` seconds.
 float Fall(double t, double decay) { return static_cast<float>(std::exp(-4.6 * t / decay)); }
@@ -58,7 +60,8 @@ DrumKit::DrumKit(const DrumTuning& d, int sr, std::uint64_t seed) {
     // Claps are a few quick bursts of band-passed noise, the hands not quite together.
     auto& clap = samples_[static_cast<std::size_t>(Piece::Clap)];
     clap = Blank(0.3, sr);
-    for (int k = 0; k < 3; ++k) Hiss(clap, sr, noise, Biquad(Biquad::Type::BandPass, 1300.f, 1.5f, sr), 0.012, 0.6f, 0.01 * k);
+    for (int k = 0; k < 3; ++k)
+        Hiss(clap, sr, noise, Biquad(Biquad::Type::BandPass, 1300.f, 1.5f, sr), 0.012, 0.6f, 0.01 * k);
     Hiss(clap, sr, noise, Biquad(Biquad::Type::BandPass, 1200.f, 1.2f, sr), 0.16, 0.6f, 0.03);
 
     auto& hat = samples_[static_cast<std::size_t>(Piece::Hat)];

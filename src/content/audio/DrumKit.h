@@ -7,14 +7,14 @@ namespace content::audio {
 
 // How a song's drums are tuned.
 struct DrumTuning {
-    float kickHz = 50.f;     // where the kick's pitch settles
-    float kickSweep = 3.f;   // start pitch as a multiple of kickHz
+    float kickHz = 50.f;   // where the kick's pitch settles
+    float kickSweep = 3.f; // start pitch as a multiple of kickHz
     float kickDecay = 0.35f;
     float kickClick = 0.3f;
     float snareHz = 185.f;   // body of the snare
     float snareNoise = 0.8f; // wires
     float snareDecay = 0.18f;
-    float hatHz = 7500.f;    // high-pass of the hats
+    float hatHz = 7500.f; // high-pass of the hats
     float hatDecay = 0.035f;
     float openDecay = 0.22f;
 };

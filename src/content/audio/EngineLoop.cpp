@@ -143,7 +143,8 @@ SoundBuffer EngineLoop::Render(const Profile& profile) {
             const float timing = timings.empty() ? 0.f : timings[static_cast<std::size_t>(j) % timings.size()];
             const float amp = level * lope * (1.f + profile.roughness * noise.White());
             // Half an interval in, so the join falls in a pulse's ringing rather than on its onset.
-            const double t0 = c * cycleSamples + (j + 0.5 + timing + profile.roughness * 0.1f * noise.White()) * interval;
+            const double t0 =
+                c * cycleSamples + (j + 0.5 + timing + profile.roughness * 0.1f * noise.White()) * interval;
             const auto first = static_cast<std::int64_t>(std::ceil(t0));
             // Alpha pulse (t/τ)e^(1-t/τ): a fast rise and an exponential fall, peak 1 at t = τ.
             for (int k = 0; k < pulseSpan; ++k) {
@@ -156,8 +157,7 @@ SoundBuffer EngineLoop::Render(const Profile& profile) {
     }
 
     Biquad body[3];
-    for (int i = 0; i < 3; ++i)
-        body[i].Set(Biquad::Type::BandPass, profile.resonance[i], profile.resonanceQ[i], sr);
+    for (int i = 0; i < 3; ++i) body[i].Set(Biquad::Type::BandPass, profile.resonance[i], profile.resonanceQ[i], sr);
     OnePole directTone(profile.brightness * 0.6f, sr);
     pulses.Process([&](float x) {
         float y = directTone.LowPass(x) * profile.directLevel;

@@ -14,24 +14,24 @@ class EngineLoop {
 public:
     struct Profile {
         int cylinders = 8;
-        float rpm = 850.f;             // engine speed the loop is made at (pitch 1)
+        float rpm = 850.f; // engine speed the loop is made at (pitch 1)
         float loopSeconds = 1.4f;
-        std::vector<float> cylinderLevel;  // firing strength per cylinder in firing order (repeats)
-        std::vector<float> cylinderTiming; // firing offset per cylinder, in firing intervals
-        float roughness = 0.1f;        // random spread of each firing's strength (lumpy idle)
-        float lope = 0.f;              // slow swell of the firings over the loop (a big cam)
-        float pulseWidth = 0.3f;       // pulse length in firing intervals: short = barky, long = smooth
+        std::vector<float> cylinderLevel;           // firing strength per cylinder in firing order (repeats)
+        std::vector<float> cylinderTiming;          // firing offset per cylinder, in firing intervals
+        float roughness = 0.1f;                     // random spread of each firing's strength (lumpy idle)
+        float lope = 0.f;                           // slow swell of the firings over the loop (a big cam)
+        float pulseWidth = 0.3f;                    // pulse length in firing intervals: short = barky, long = smooth
         float resonance[3] = {120.f, 300.f, 800.f}; // exhaust body, Hz
         float resonanceQ[3] = {3.f, 2.5f, 2.f};
         float resonanceLevel[3] = {1.f, 0.6f, 0.3f};
-        float directLevel = 0.4f;      // pulse heard without the pipes' colour
-        float rasp = 0.2f;             // exhaust noise riding on the pulses
+        float directLevel = 0.4f; // pulse heard without the pipes' colour
+        float rasp = 0.2f;        // exhaust noise riding on the pulses
         float raspHz = 1200.f;
         float drive = 2.f;
-        float brightness = 2500.f;     // final low-pass, Hz
-        float whine = 0.f;             // turbo or supercharger tone level
+        float brightness = 2500.f; // final low-pass, Hz
+        float whine = 0.f;         // turbo or supercharger tone level
         float whineHz = 2500.f;
-        float hiss = 0.f;              // steady intake / turbo air
+        float hiss = 0.f; // steady intake / turbo air
         std::uint64_t seed = 1;
     };
 

@@ -15,8 +15,7 @@ float FallCoef(float seconds, int sampleRate) {
 
 Envelope::Envelope(float attack, float decay, float sustain, float release, int sampleRate)
     : attackStep_(1.f / std::max(1.f, attack * static_cast<float>(sampleRate))),
-      decayCoef_(FallCoef(decay, sampleRate)),
-      sustain_(std::clamp(sustain, 0.f, 1.f)),
+      decayCoef_(FallCoef(decay, sampleRate)), sustain_(std::clamp(sustain, 0.f, 1.f)),
       releaseCoef_(FallCoef(release, sampleRate)),
       // -60 dB (kSilent) takes one and a half times the -40 dB time.
       releaseSamples_(static_cast<int>(std::ceil(1.5f * std::max(release, 1e-3f) * static_cast<float>(sampleRate)))) {}

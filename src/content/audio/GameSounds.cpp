@@ -47,21 +47,22 @@ std::vector<float> CachedTrack(const std::string& name, const std::string& versi
 void Track(const std::string& path, const audio::SongStyle& style) {
     engine::Resources::Register<engine::AudioClip>(path, [path, &style] {
         const std::size_t length = audio::MusicComposer::LengthSamples(style);
-        return engine::AudioClip::Deferred(path, audio::MusicComposer::kSampleRate, static_cast<int>(length), [path, &style, length] {
-            std::string name = "music-" + path + ".pcm";
-            std::replace(name.begin(), name.end(), '/', '-');
-            char version[96];
-            std::snprintf(version, sizeof version, "%d-%zu-%g-%llu", audio::MusicComposer::kVersion, length, style.bpm,
-                          static_cast<unsigned long long>(style.seed));
-            std::vector<float> mono = CachedTrack(name, version, length);
-            if (!mono.empty()) return mono;
-            mono = audio::MusicComposer::Render(style).Take();
-            std::string bytes(mono.size() * sizeof(std::int16_t), '\0');
-            const auto pcm = engine::AudioClip::FromSamples(mono, audio::MusicComposer::kSampleRate, path);
-            std::memcpy(bytes.data(), pcm->samples().data(), bytes.size());
-            engine::CacheFile::Write(name, version, bytes);
-            return mono;
-        });
+        return engine::AudioClip::Deferred(
+            path, audio::MusicComposer::kSampleRate, static_cast<int>(length), [path, &style, length] {
+                std::string name = "music-" + path + ".pcm";
+                std::replace(name.begin(), name.end(), '/', '-');
+                char version[96];
+                std::snprintf(version, sizeof version, "%d-%zu-%g-%llu", audio::MusicComposer::kVersion, length,
+                              style.bpm, static_cast<unsigned long long>(style.seed));
+                std::vector<float> mono = CachedTrack(name, version, length);
+                if (!mono.empty()) return mono;
+                mono = audio::MusicComposer::Render(style).Take();
+                std::string bytes(mono.size() * sizeof(std::int16_t), '\0');
+                const auto pcm = engine::AudioClip::FromSamples(mono, audio::MusicComposer::kSampleRate, path);
+                std::memcpy(bytes.data(), pcm->samples().data(), bytes.size());
+                engine::CacheFile::Write(name, version, bytes);
+                return mono;
+            });
     });
 }
 
@@ -70,7 +71,8 @@ void Track(const std::string& path, const audio::SongStyle& style) {
 void RegisterGameSounds() {
     using audio::SoundRecipes;
     for (int car = 0; car < 8; ++car)
-        Sound("Sounds/Engine" + std::to_string(car), [car] { return audio::EngineLoop::Render(audio::EngineLoop::ForCar(car)); });
+        Sound("Sounds/Engine" + std::to_string(car),
+              [car] { return audio::EngineLoop::Render(audio::EngineLoop::ForCar(car)); });
     Sound("Sounds/Horn", SoundRecipes::Horn);
     Sound("Sounds/TrafficHorn", SoundRecipes::TrafficHorn);
     for (int variant = 0; variant < 3; ++variant)

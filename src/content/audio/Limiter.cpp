@@ -16,8 +16,7 @@ std::vector<float> SlidingMin(const std::vector<float>& padded, std::size_t w, s
     const std::size_t k = 2 * w + 1;
     const std::size_t total = padded.size();
     std::vector<float> prefix(total), suffix(total);
-    for (std::size_t i = 0; i < total; ++i)
-        prefix[i] = (i % k == 0) ? padded[i] : std::min(prefix[i - 1], padded[i]);
+    for (std::size_t i = 0; i < total; ++i) prefix[i] = (i % k == 0) ? padded[i] : std::min(prefix[i - 1], padded[i]);
     for (std::size_t i = total; i-- > 0;)
         suffix[i] = (i % k == k - 1 || i == total - 1) ? padded[i] : std::min(suffix[i + 1], padded[i]);
     std::vector<float> out(n);

@@ -98,8 +98,14 @@ Tune NewPhrase(const SongStyle& s, int firstBar, int startDegree, Noise& rng) {
             if (rng.Uniform() < 0.25f) direction = -direction;
             degree = prev + direction * (rng.Uniform() < 0.7f ? 1 : 2);
         }
-        if (degree > 9) { degree -= 2; direction = -1; }
-        if (degree < 0) { degree += 2; direction = 1; }
+        if (degree > 9) {
+            degree -= 2;
+            direction = -1;
+        }
+        if (degree < 0) {
+            degree += 2;
+            direction = 1;
+        }
         phrase.push_back({i, length, degree});
         prev = degree;
     }
@@ -202,8 +208,8 @@ SoundBuffer MusicComposer::Render(const SongStyle& s) {
     // so each distinct note is played once and its samples reused; the groove's small level changes are
     // applied when it is mixed in.
     std::map<std::tuple<int, int, int, int>, std::vector<float>> notes;
-    auto play = [&](int part, const Patch& patch, int midi, int held, float velocity, SoundBuffer& bus,
-                    std::int64_t at, float gain) {
+    auto play = [&](int part, const Patch& patch, int midi, int held, float velocity, SoundBuffer& bus, std::int64_t at,
+                    float gain) {
         const int bucket = static_cast<int>(std::lround(velocity * 20.f));
         std::vector<float>& note = notes[{part, midi, held, bucket}];
         if (note.empty()) {
@@ -267,7 +273,8 @@ SoundBuffer MusicComposer::Render(const SongStyle& s) {
             }
             if ((parts & kCrash) && bar == 0) drum(DrumKit::Piece::Crash, time.At(barStep), 0.8f, 0.3f);
             if ((parts & kRiser) && bar == section.bars - 1)
-                Riser(drums, time.At(barStep - 16), time.At(barStep + 16), s.seed + static_cast<std::uint64_t>(barStep));
+                Riser(drums, time.At(barStep - 16), time.At(barStep + 16),
+                      s.seed + static_cast<std::uint64_t>(barStep));
 
             // Bass: the bar's chord root, kept within a sixth above the bass's tonic.
             if (parts & kBass) {

@@ -97,13 +97,15 @@ SongStyle MakeMenu() {
     s.chords = {0, 2, 5, 3}; // Fmaj7 Am7 Dm7 Bbmaj7
     s.sevenths = true;
     s.swing = 0.18f;
-    s.kick = "x.......x......." "x.......x..x....";
+    s.kick = "x.......x......."
+             "x.......x..x....";
     s.snare = "....x.......x...";
     s.hat = "..o...o...o...oo";
     s.shaker = "o.o.o.o.o.o.o.o.";
     s.bass = "0-----.-4---2-..";
     s.pad = "x---------------";
-    s.lead = "x--.x-x-x---..x-" "x-x-x---x-------";
+    s.lead = "x--.x-x-x---..x-"
+             "x-x-x---x-------";
     s.arp = "0.2.4.3.1.2.4.6.";
     s.bassPatch = SynthBass(350.f, 1.2f);
     s.bassPatch.wave = Wave::Triangle;
@@ -160,9 +162,11 @@ SongStyle MakeRace1() {
     s.clap = "....x.......x...";
     s.hat = "x.x.x.x.x.x.x.x.";
     s.openHat = "..x...x...x...x.";
-    s.bass = "0.7.0.7.0.7.0.7." "0.7.0.7.0.7.4.2.";
+    s.bass = "0.7.0.7.0.7.0.7."
+             "0.7.0.7.0.7.4.2.";
     s.pad = "x---------------";
-    s.lead = "x--.x-x-x--.x-x-" "x---x-x-x-------";
+    s.lead = "x--.x-x-x--.x-x-"
+             "x---x-x-x-------";
     s.arp = "0124012401240124";
     s.bassPatch = SynthBass(380.f, 2.5f);
     s.padPatch = SawPad(1400.f, 0.2f);
@@ -194,9 +198,11 @@ SongStyle MakeRace2() {
     s.snare = "....x.......x...";
     s.hat = "x.x.x.x.x.x.x.x.";
     s.openHat = "..............x.";
-    s.bass = "0.0.0.0.0.0.0.0." "0.0.0.0.0.0.2.4.";
+    s.bass = "0.0.0.0.0.0.0.0."
+             "0.0.0.0.0.0.2.4.";
     s.pad = "x-------x-------";
-    s.lead = "x-x-x-x-x---x-x-" "x-x-x-----x-x---";
+    s.lead = "x-x-x-x-x---x-x-"
+             "x-x-x-----x-x---";
     s.arp = "0.4.2.4.0.4.2.4.";
     s.bassPatch = SynthBass(500.f, 2.f);
     s.bassPatch.drive = 2.f;
@@ -243,9 +249,11 @@ SongStyle MakeRace3() {
     s.snare = "....x..o....x..o";
     s.hat = "xoxoxoxoxoxoxoxo";
     s.openHat = "......x.........";
-    s.bass = "0..0.4..7.0..2.4" "0..0.4..7.6.4.2.";
+    s.bass = "0..0.4..7.0..2.4"
+             "0..0.4..7.6.4.2.";
     s.pad = "..x-..x-....x-..";
-    s.lead = "x-.x.x--x-.x.x-." "x-x.x-.-x-------";
+    s.lead = "x-.x.x--x-.x.x-."
+             "x-x.x-.-x-------";
     s.bassPatch = SynthBass(600.f, 2.f);
     s.bassPatch.wave = Wave::Square;
     s.bassPatch.pulseWidth = 0.3f;
@@ -290,14 +298,17 @@ SongStyle MakeRace4() {
     s.root = 36; // C
     s.scale = kHarmonicMinor;
     s.chords = {0, 3, 5, 4}; // Cm Fm Ab G
-    s.kick = "x.........x....." "x.........x..x..";
+    s.kick = "x.........x....."
+             "x.........x..x..";
     s.snare = "....x.......x...";
     s.clap = "............x...";
     s.hat = "xoxoxoxoxoxoxoxo";
     s.openHat = "......x.......x.";
-    s.bass = "0-..0-.0..0-..0." "0-..0-.0..0-.4-.";
+    s.bass = "0-..0-.0..0-..0."
+             "0-..0-.0..0-.4-.";
     s.pad = "x---------------";
-    s.lead = "x---x---x-x-x---" "x-x-x-x-x-------";
+    s.lead = "x---x---x-x-x---"
+             "x-x-x-x-x-------";
     s.arp = "0123210301232103";
     s.bassPatch = SynthBass(300.f, 3.f);
     s.bassPatch.sub = 1.f;

@@ -93,12 +93,12 @@ SoundBuffer SoundRecipes::Crash(int variant) {
     variant = std::clamp(variant, 0, 2);
     struct Recipe {
         double seconds;
-        double thumpHz;      // body thud
+        double thumpHz; // body thud
         float thump;
-        double metalHz;      // lowest panel mode
+        double metalHz; // lowest panel mode
         float metal;
         double metalDecay;
-        float crunch;        // grinding noise
+        float crunch; // grinding noise
         double crunchLength;
         int glassPieces;
         float glass;
@@ -148,7 +148,8 @@ SoundBuffer SoundRecipes::Crash(int variant) {
             const double t = static_cast<double>(i) / kSr;
             const double env = std::min(1.0, t * 300.0) * std::exp(-3.0 * t / r.crunchLength);
             const float w = noise.White();
-            out.Add(At(0.01) + i, static_cast<float>(env) * grain * r.crunch * (band.Process(w) + 0.5f * band2.Process(w)));
+            out.Add(At(0.01) + i,
+                    static_cast<float>(env) * grain * r.crunch * (band.Process(w) + 0.5f * band2.Process(w)));
         }
     }
     // Glass: many small, high, short modes, thinning out as the pieces settle.
@@ -324,7 +325,8 @@ SoundBuffer SoundRecipes::Police() {
     for (std::size_t i = 0; i < n; ++i) {
         const double p = static_cast<double>(i) / static_cast<double>(n);
         const double rise = 0.4;
-        const double s = p < rise ? 0.5 - 0.5 * std::cos(std::numbers::pi * p / rise) : 0.5 + 0.5 * std::cos(std::numbers::pi * (p - rise) / (1 - rise));
+        const double s = p < rise ? 0.5 - 0.5 * std::cos(std::numbers::pi * p / rise)
+                                  : 0.5 + 0.5 * std::cos(std::numbers::pi * (p - rise) / (1 - rise));
         hz[i] = 680.0 + 820.0 * s;
     }
     CloseLoop(hz);

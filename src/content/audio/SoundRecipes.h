@@ -14,13 +14,13 @@ public:
     // variant 0..2: a heavy hit with a shattered window, a crunching scrape, a sharp bang with rattling
     // debris (out of range: clamped).
     static SoundBuffer Crash(int variant);
-    static SoundBuffer Skid();        // tyre screech loop
-    static SoundBuffer Backfire();    // exhaust pop
-    static SoundBuffer Button();      // UI click
-    static SoundBuffer Checkpoint();  // bright rising chime
+    static SoundBuffer Skid();             // tyre screech loop
+    static SoundBuffer Backfire();         // exhaust pop
+    static SoundBuffer Button();           // UI click
+    static SoundBuffer Checkpoint();       // bright rising chime
     static SoundBuffer Countdown(bool go); // the "3, 2, 1" beep, or the higher, longer "go"
-    static SoundBuffer Coins();       // coin jingle
-    static SoundBuffer Police();      // siren wail loop
+    static SoundBuffer Coins();            // coin jingle
+    static SoundBuffer Police();           // siren wail loop
 };
 
 } // namespace content::audio

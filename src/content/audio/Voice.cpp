@@ -11,10 +11,11 @@
 
 namespace content::audio {
 
-void Voice::Render(const Patch& patch, double hz, std::int64_t start, int heldSamples, float velocity,
-                   SoundBuffer& out, std::uint64_t seed) {
+void Voice::Render(const Patch& patch, double hz, std::int64_t start, int heldSamples, float velocity, SoundBuffer& out,
+                   std::uint64_t seed) {
     const int sr = out.sampleRate();
-    Oscillator one(patch.wave, sr), two(patch.wave2, sr), sub(Oscillator::Wave::Sine, sr), vibrato(Oscillator::Wave::Sine, sr);
+    Oscillator one(patch.wave, sr), two(patch.wave2, sr), sub(Oscillator::Wave::Sine, sr),
+        vibrato(Oscillator::Wave::Sine, sr);
     one.SetPulseWidth(patch.pulseWidth);
     two.SetPulseWidth(patch.pulseWidth);
     if (seed != 0) {

@@ -11,10 +11,10 @@ namespace content::audio {
 struct Patch {
     Oscillator::Wave wave = Oscillator::Wave::Saw;
     Oscillator::Wave wave2 = Oscillator::Wave::Saw;
-    float level2 = 0.f;       // second oscillator's level
-    float detune = 0.f;       // second oscillator, cents
-    float interval2 = 0.f;    // second oscillator, semitones
-    float sub = 0.f;          // sine an octave below
+    float level2 = 0.f;    // second oscillator's level
+    float detune = 0.f;    // second oscillator, cents
+    float interval2 = 0.f; // second oscillator, semitones
+    float sub = 0.f;       // sine an octave below
     float pulseWidth = 0.5f;
     float attack = 0.005f, decay = 0.3f, sustain = 0.7f, release = 0.15f;
     float cutoff = 2000.f;    // Hz with the filter envelope at rest

@@ -33,8 +33,8 @@ Vector3 Centroid(const std::vector<Vector3>& ring) {
 
 } // namespace
 
-void CarBodyBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward,
-                          CarSlot slot) {
+void CarBodyBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                          const Vector3& outward, CarSlot slot) {
     // Skip slivers: a collapsed edge leaves a triangle, a collapsed quad nothing.
     const float area = glm::length(glm::cross(c - a, d - b));
     if (area < 1e-6f) return;
@@ -54,8 +54,8 @@ void CarBodyBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, const Vector3& ou
     mesh_.AddTriangle(a, b, c, Color::White(), S(slot));
 }
 
-void CarBodyBuilder::Loft(const std::vector<std::vector<Vector3>>& rings, const std::vector<std::vector<CarSlot>>& slots,
-                          bool closed, bool capEnds, CarSlot capSlot) {
+void CarBodyBuilder::Loft(const std::vector<std::vector<Vector3>>& rings,
+                          const std::vector<std::vector<CarSlot>>& slots, bool closed, bool capEnds, CarSlot capSlot) {
     if (rings.size() < 2) return;
     const size_t n = rings.front().size();
     const size_t edges = closed ? n : n - 1;
@@ -103,7 +103,9 @@ void CarBodyBuilder::Cabin(const std::vector<CabinStation>& stations, const std:
     std::vector<std::vector<CarSlot>> slots;
     for (size_t i = 0; i < stations.size(); ++i) {
         const CabinStation& s = stations[i];
-        rings.push_back({{s.halfBase, s.base, s.z}, {s.halfRoof, s.roof, s.z}, {-s.halfRoof, s.roof, s.z},
+        rings.push_back({{s.halfBase, s.base, s.z},
+                         {s.halfRoof, s.roof, s.z},
+                         {-s.halfRoof, s.roof, s.z},
                          {-s.halfBase, s.base, s.z}});
         if (i < segments.size()) slots.push_back({segments[i].sides, segments[i].top, segments[i].sides});
     }
@@ -114,26 +116,31 @@ void CarBodyBuilder::Cabin(const std::vector<CabinStation>& stations, const std:
         if (s.roof - s.base < 0.01f) continue;
         const float dir = (end == 0 ? 1.f : -1.f) * (stations.front().z > stations.back().z ? 1.f : -1.f);
         const CarSlot slot = end == 0 ? segments.front().top : segments.back().top;
-        Quad({s.halfBase, s.base, s.z}, {s.halfRoof, s.roof, s.z}, {-s.halfRoof, s.roof, s.z}, {-s.halfBase, s.base, s.z},
-             {0, 0, dir}, slot);
+        Quad({s.halfBase, s.base, s.z}, {s.halfRoof, s.roof, s.z}, {-s.halfRoof, s.roof, s.z},
+             {-s.halfBase, s.base, s.z}, {0, 0, dir}, slot);
     }
 }
 
-void CarBodyBuilder::Box(const Vector3& center, const Vector3& size, CarSlot slot, const Vector3& euler, bool mirrored) {
+void CarBodyBuilder::Box(const Vector3& center, const Vector3& size, CarSlot slot, const Vector3& euler,
+                         bool mirrored) {
     mesh_.AddBox(MeshBuilder::TRS(center, engine::math::Euler(euler)), size, Color::White(), S(slot));
     if (mirrored)
-        mesh_.AddBox(MeshBuilder::TRS({-center.x, center.y, center.z}, engine::math::Euler(euler.x, -euler.y, -euler.z)),
-                     size, Color::White(), S(slot));
+        mesh_.AddBox(
+            MeshBuilder::TRS({-center.x, center.y, center.z}, engine::math::Euler(euler.x, -euler.y, -euler.z)), size,
+            Color::White(), S(slot));
 }
 
-void CarBodyBuilder::Wedge(const Vector3& center, const Vector3& size, CarSlot slot, const Vector3& euler, bool mirrored) {
+void CarBodyBuilder::Wedge(const Vector3& center, const Vector3& size, CarSlot slot, const Vector3& euler,
+                           bool mirrored) {
     mesh_.AddWedge(MeshBuilder::TRS(center, engine::math::Euler(euler)), size, Color::White(), S(slot));
     if (mirrored)
-        mesh_.AddWedge(MeshBuilder::TRS({-center.x, center.y, center.z}, engine::math::Euler(euler.x, -euler.y, -euler.z)),
-                       size, Color::White(), S(slot));
+        mesh_.AddWedge(
+            MeshBuilder::TRS({-center.x, center.y, center.z}, engine::math::Euler(euler.x, -euler.y, -euler.z)), size,
+            Color::White(), S(slot));
 }
 
-void CarBodyBuilder::Pipe(const Vector3& center, float radius, float length, CarSlot slot, bool mirrored, int segments) {
+void CarBodyBuilder::Pipe(const Vector3& center, float radius, float length, CarSlot slot, bool mirrored,
+                          int segments) {
     const auto along = engine::math::Euler(90, 0, 0);
     mesh_.AddCylinder(MeshBuilder::TRS(center, along), radius, length, segments, Color::White(), false, S(slot));
     if (mirrored)
@@ -147,12 +154,13 @@ std::shared_ptr<engine::Mesh> BuildWheelMesh(float radius, float width) {
     b.AddCylinder(MeshBuilder::TRS(Vector3(0), axleX), radius, width, 14, Color::White(), true, 0);
     // Rim stands a little proud of the tyre on both faces, with a hub cap on top.
     b.AddCylinder(MeshBuilder::TRS(Vector3(0), axleX), radius * 0.64f, width + 0.02f, 10, Color::White(), false, 1);
-    b.AddCylinder(MeshBuilder::TRS(Vector3(0), axleX), radius * 0.2f, width + 0.05f, 6, Color(0.55f, 0.55f, 0.58f), false, 1);
+    b.AddCylinder(MeshBuilder::TRS(Vector3(0), axleX), radius * 0.2f, width + 0.05f, 6, Color(0.55f, 0.55f, 0.58f),
+                  false, 1);
     // Spokes, so the spin reads.
     for (int i = 0; i < 5; ++i) {
         const float a = 72.f * i;
-        b.AddBox(MeshBuilder::TRS(Vector3(0), engine::math::Euler(a, 0, 0)), Vector3(width + 0.035f, radius * 1.1f, 0.05f),
-                 Color(0.7f, 0.7f, 0.73f), 1);
+        b.AddBox(MeshBuilder::TRS(Vector3(0), engine::math::Euler(a, 0, 0)),
+                 Vector3(width + 0.035f, radius * 1.1f, 0.05f), Color(0.7f, 0.7f, 0.73f), 1);
     }
     return b.Build("CarWheel");
 }

@@ -74,7 +74,8 @@ public:
     int triangleCount() const { return mesh_.triangleCount(); }
 
 private:
-    void Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, const engine::Vector3& outward, CarSlot slot);
+    void Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, const engine::Vector3& outward,
+                  CarSlot slot);
     void Loft(const std::vector<std::vector<engine::Vector3>>& rings, const std::vector<std::vector<CarSlot>>& slots,
               bool closed, bool capEnds, CarSlot capSlot);
 

@@ -20,7 +20,6 @@ constexpr CarSlot C = CarSlot::Chrome;
 constexpr CarSlot L = CarSlot::Lamp;
 constexpr CarSlot A = CarSlot::Accent;
 
-
 // Collision box around the body from the bottom edge to the roof.
 void FitCollider(CarLayout& layout, const BodyProportions& p, float length, float roof) {
     layout.colliderCenter = Vector3(0, (p.bottom + roof) * 0.5f, 0);
@@ -49,8 +48,13 @@ CarDesign Pontiac() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.45f, -1.4f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.45f, 0.86f, 0.97f}, {2.3f, 0.94f}, {1.4f, 0.97f}, {0.45f, 1.0f}, {-1.5f, 1.0f},
-                        {-2.3f, 0.98f}, {-2.45f, 0.9f, 0.97f}}));
+    b.Body(LowerBodyStations(p, {{2.45f, 0.86f, 0.97f},
+                                 {2.3f, 0.94f},
+                                 {1.4f, 0.97f},
+                                 {0.45f, 1.0f},
+                                 {-1.5f, 1.0f},
+                                 {-2.3f, 0.98f},
+                                 {-2.45f, 0.9f, 0.97f}}));
     b.Cabin({{0.45f, 1.0f, 1.0f, 0.84f, 0.84f},
              {-0.3f, 1.0f, 1.38f, 0.86f, 0.74f},
              {-0.95f, 1.0f, 1.38f, 0.86f, 0.74f},
@@ -86,8 +90,13 @@ CarDesign Shelby() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.4f, -1.35f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.35f, 0.8f, 0.96f}, {2.22f, 0.9f}, {1.2f, 0.95f}, {0.35f, 0.98f}, {-1.8f, 1.0f},
-                        {-2.25f, 1.02f}, {-2.35f, 0.95f, 0.97f}}));
+    b.Body(LowerBodyStations(p, {{2.35f, 0.8f, 0.96f},
+                                 {2.22f, 0.9f},
+                                 {1.2f, 0.95f},
+                                 {0.35f, 0.98f},
+                                 {-1.8f, 1.0f},
+                                 {-2.25f, 1.02f},
+                                 {-2.35f, 0.95f, 0.97f}}));
     // Fastback: the roof runs in one line to the tail.
     b.Cabin({{0.35f, 0.98f, 0.98f, 0.82f, 0.82f},
              {-0.3f, 0.98f, 1.33f, 0.84f, 0.7f},
@@ -123,8 +132,14 @@ CarDesign Mercedes() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.42f, -1.38f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.375f, 0.62f, 0.9f}, {2.3f, 0.72f, 0.97f}, {1.9f, 0.8f}, {0.9f, 0.9f}, {0.25f, 0.96f},
-                        {-1.6f, 0.98f}, {-2.2f, 0.96f, 0.98f}, {-2.375f, 0.86f, 0.94f}}));
+    b.Body(LowerBodyStations(p, {{2.375f, 0.62f, 0.9f},
+                                 {2.3f, 0.72f, 0.97f},
+                                 {1.9f, 0.8f},
+                                 {0.9f, 0.9f},
+                                 {0.25f, 0.96f},
+                                 {-1.6f, 0.98f},
+                                 {-2.2f, 0.96f, 0.98f},
+                                 {-2.375f, 0.86f, 0.94f}}));
     // Pillarless side glass under a round roof.
     b.Cabin({{0.25f, 0.96f, 0.96f, 0.8f, 0.8f},
              {-0.45f, 0.96f, 1.33f, 0.84f, 0.66f},
@@ -156,8 +171,14 @@ CarDesign McLaren() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.38f, -1.3f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.25f, 0.46f, 0.86f}, {2.1f, 0.56f, 0.95f}, {1.3f, 0.68f}, {0.85f, 0.74f}, {-0.4f, 0.84f},
-                        {-1.7f, 0.92f}, {-2.15f, 0.92f}, {-2.25f, 0.8f, 0.97f}}));
+    b.Body(LowerBodyStations(p, {{2.25f, 0.46f, 0.86f},
+                                 {2.1f, 0.56f, 0.95f},
+                                 {1.3f, 0.68f},
+                                 {0.85f, 0.74f},
+                                 {-0.4f, 0.84f},
+                                 {-1.7f, 0.92f},
+                                 {-2.15f, 0.92f},
+                                 {-2.25f, 0.8f, 0.97f}}));
     // Cab forward; behind it the buttresses and the glass over the engine.
     b.Cabin({{0.85f, 0.74f, 0.74f, 0.78f, 0.78f},
              {-0.05f, 0.76f, 1.14f, 0.8f, 0.62f},
@@ -188,8 +209,14 @@ CarDesign Bugatti() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.4f, -1.32f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.275f, 0.58f, 0.86f}, {2.15f, 0.7f, 0.95f}, {1.5f, 0.8f}, {0.7f, 0.86f}, {-0.5f, 0.92f},
-                        {-1.8f, 0.95f}, {-2.2f, 0.9f, 0.98f}, {-2.275f, 0.74f, 0.95f}}));
+    b.Body(LowerBodyStations(p, {{2.275f, 0.58f, 0.86f},
+                                 {2.15f, 0.7f, 0.95f},
+                                 {1.5f, 0.8f},
+                                 {0.7f, 0.86f},
+                                 {-0.5f, 0.92f},
+                                 {-1.8f, 0.95f},
+                                 {-2.2f, 0.9f, 0.98f},
+                                 {-2.275f, 0.74f, 0.95f}}));
     b.Cabin({{0.7f, 0.86f, 0.86f, 0.8f, 0.8f},
              {-0.15f, 0.88f, 1.17f, 0.82f, 0.6f},
              {-0.7f, 0.9f, 1.18f, 0.82f, 0.6f},
@@ -224,8 +251,13 @@ CarDesign Camaro() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.45f, -1.38f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.4f, 0.86f, 0.96f}, {2.28f, 0.96f}, {1.3f, 1.0f}, {0.35f, 1.05f}, {-1.6f, 1.06f},
-                        {-2.3f, 1.06f}, {-2.4f, 0.98f, 0.97f}}));
+    b.Body(LowerBodyStations(p, {{2.4f, 0.86f, 0.96f},
+                                 {2.28f, 0.96f},
+                                 {1.3f, 1.0f},
+                                 {0.35f, 1.05f},
+                                 {-1.6f, 1.06f},
+                                 {-2.3f, 1.06f},
+                                 {-2.4f, 0.98f, 0.97f}}));
     // High waist, chopped roof: slit windows.
     b.Cabin({{0.35f, 1.05f, 1.05f, 0.84f, 0.84f},
              {-0.25f, 1.05f, 1.35f, 0.86f, 0.7f},
@@ -261,8 +293,13 @@ CarDesign TransAm() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.5f, -1.4f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.5f, 0.78f, 0.8f}, {2.35f, 0.9f, 0.94f}, {1.6f, 0.96f}, {0.5f, 1.0f}, {-1.6f, 1.0f},
-                        {-2.38f, 1.0f}, {-2.5f, 0.9f, 0.98f}}));
+    b.Body(LowerBodyStations(p, {{2.5f, 0.78f, 0.8f},
+                                 {2.35f, 0.9f, 0.94f},
+                                 {1.6f, 0.96f},
+                                 {0.5f, 1.0f},
+                                 {-1.6f, 1.0f},
+                                 {-2.38f, 1.0f},
+                                 {-2.5f, 0.9f, 0.98f}}));
     // T-top: glass roof panels either side of a painted bar.
     b.Cabin({{0.5f, 1.0f, 1.0f, 0.84f, 0.84f},
              {-0.25f, 1.0f, 1.36f, 0.86f, 0.72f},
@@ -303,8 +340,13 @@ CarDesign Aston() {
     CarLayout& l = d.layout;
     Wheels(l, p, 1.45f, -1.35f);
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.35f, 0.66f, 0.88f}, {2.22f, 0.76f, 0.96f}, {1.4f, 0.86f}, {0.45f, 0.94f}, {-1.5f, 0.98f},
-                        {-2.2f, 0.98f, 0.98f}, {-2.35f, 0.88f, 0.95f}}));
+    b.Body(LowerBodyStations(p, {{2.35f, 0.66f, 0.88f},
+                                 {2.22f, 0.76f, 0.96f},
+                                 {1.4f, 0.86f},
+                                 {0.45f, 0.94f},
+                                 {-1.5f, 0.98f},
+                                 {-2.2f, 0.98f, 0.98f},
+                                 {-2.35f, 0.88f, 0.95f}}));
     // Long hood, the cabin set back, a fastback into a short lip.
     b.Cabin({{0.45f, 0.94f, 0.94f, 0.82f, 0.82f},
              {-0.25f, 0.95f, 1.29f, 0.84f, 0.66f},

@@ -14,7 +14,7 @@ namespace content {
 // Where the parts of a car sit, in car space (y = 0 is the road under the car at rest; +z forward).
 // Left/right pairs are given for the right side (x > 0) and mirrored.
 struct CarLayout {
-    float halfTrack = 0.8f;       // wheel centre x
+    float halfTrack = 0.8f; // wheel centre x
     float frontAxleZ = 1.4f;
     float rearAxleZ = -1.4f;
     float wheelWidth = 0.28f;
@@ -29,7 +29,7 @@ struct CarLayout {
 
 struct CarDesign {
     CarLayout layout;
-    std::shared_ptr<engine::Mesh> body;  // slots as in CarSlot
+    std::shared_ptr<engine::Mesh> body; // slots as in CarSlot
     engine::Color trimColor = engine::Color(0.06f, 0.06f, 0.07f);
     engine::Color accentColor = engine::Color(0.9f, 0.9f, 0.88f);
     engine::Color rimColor = engine::Color(0.75f, 0.75f, 0.78f);

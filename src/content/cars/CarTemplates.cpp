@@ -34,13 +34,13 @@
 
 namespace {
 
+using content::CarSlot;
 using engine::Color;
 using engine::GameObject;
 using engine::Material;
 using engine::MeshBuilder;
 using engine::ShaderKind;
 using engine::Vector3;
-using content::CarSlot;
 namespace math = engine::math;
 
 // The car's origin rests this high over the road: the body mesh (road at y = 0) hangs this far below it.
@@ -89,7 +89,7 @@ struct CarKit {
     content::WheelTuning wheels;
     content::CarDesign design;
     std::shared_ptr<engine::Mesh> wheelMesh;
-    std::vector<std::shared_ptr<Material>> bodyMaterials;  // by CarSlot, slot 0 = first paint
+    std::vector<std::shared_ptr<Material>> bodyMaterials; // by CarSlot, slot 0 = first paint
     std::vector<std::shared_ptr<Material>> wheelMaterials;
     std::vector<std::shared_ptr<Material>> paints;
     std::shared_ptr<Material> rivalPaint;
@@ -237,7 +237,7 @@ GameObject* BuildCar(const CarKit& kit) {
     const std::string clipPath = "Sounds/Engine" + std::to_string(kit.index);
     if (engine::Resources::Has(clipPath)) audio->clip = engine::Resources::Load<engine::AudioClip>(clipPath);
     audio->loop = true;
-    audio->playOnAwake = false;  // the race starts it; the garage car stays silent
+    audio->playOnAwake = false; // the race starts it; the garage car stays silent
     audio->volume = 0.55f;
     audio->spatialBlend = 0.4f;
     audio->minDistance = 6;

@@ -19,8 +19,8 @@ struct TableError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr const char* kCarNames[] = {"CarPontiac", "CarShelby",  "CarMercedes", "CarMcLaren",
-                                     "CarBugatti", "CarCamaro",  "CarTransAm",  "CarAston"};
+constexpr const char* kCarNames[] = {"CarPontiac", "CarShelby", "CarMercedes", "CarMcLaren",
+                                     "CarBugatti", "CarCamaro", "CarTransAm",  "CarAston"};
 
 float Positive(const Json& j, const char* key, const std::string& where) {
     if (!j.contains(key) || !j[key].is_number()) throw TableError(where + ": '" + key + "' missing");
@@ -60,7 +60,8 @@ CarTuningTable Build(const Json& root) {
         for (const Json& g : c.at("gearRatios")) t.gearRatios.push_back(g.get<float>());
         if (t.gearRatios.empty()) throw TableError(where + ": no gears");
         for (size_t g = 1; g < t.gearRatios.size(); ++g)
-            if (!(t.gearRatios[g] < t.gearRatios[g - 1])) throw TableError(where + ": gear ratios must fall, first gear first");
+            if (!(t.gearRatios[g] < t.gearRatios[g - 1]))
+                throw TableError(where + ": gear ratios must fall, first gear first");
         t.force = Positive(c, "force", where);
         t.minRPM = Positive(c, "minRPM", where);
         t.maxRPM = Positive(c, "maxRPM", where);

@@ -44,7 +44,7 @@ struct WheelTuning {
 
 struct CarTuningTable {
     WheelTuning wheels;
-    std::vector<CarTuning> cars;  // in ePlayerCarType order
+    std::vector<CarTuning> cars; // in ePlayerCarType order
     // Null when the table has no car of that type.
     const CarTuning* Find(ePlayerCarType type) const;
 };

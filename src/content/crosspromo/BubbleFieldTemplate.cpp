@@ -111,8 +111,8 @@ GameObject* BuildField() {
     shade->color = Color(0.02f, 0.03f, 0.07f, 0);
 
     // The count badge: a red disc with the number, beside the dock.
-    engine::TextMesh* badge = gui::Text(&root->transform(), "Badge", "", 0.3f, Color::White(),
-                                        engine::TextAnchor::MiddleCenter, {0, 0}, 40);
+    engine::TextMesh* badge =
+        gui::Text(&root->transform(), "Badge", "", 0.3f, Color::White(), engine::TextAnchor::MiddleCenter, {0, 0}, 40);
     engine::MeshBuilder disc;
     gui::AddDisc(disc, {0, 0}, 0.24f, Color::Rgb(230, 50, 50), 0.01f, 24);
     gui::MeshChild(&badge->transform(), "disc", disc, 39);

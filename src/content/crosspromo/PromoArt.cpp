@@ -27,7 +27,9 @@ PromoCanvas PaintTk7() {
     c.Polygon({{120, 0}, {330, 0}, {226, 118}, {196, 118}}, Color::Rgb(60, 60, 70));
     for (int i = 0; i < 6; ++i) {
         const float y0 = 110 - i * 20.f, y1 = y0 - 10;
-        c.Polygon({{211 - (118 - y0) * 0.9f, y0}, {211 + (118 - y0) * 0.9f, y0}, {211 + (118 - y1) * 0.9f, y1},
+        c.Polygon({{211 - (118 - y0) * 0.9f, y0},
+                   {211 + (118 - y0) * 0.9f, y0},
+                   {211 + (118 - y1) * 0.9f, y1},
                    {211 - (118 - y1) * 0.9f, y1}},
                   i % 2 ? Color::Rgb(230, 40, 40) : Color::Rgb(250, 250, 250, 90));
     }
@@ -54,7 +56,8 @@ PromoCanvas PaintVn4() {
             c.Polygon({{x + 8, wy}, {x + 16, wy}, {x + 16, wy + 8}, {x + 8, wy + 8}}, Color::Rgb(255, 210, 110, 200));
     }
     c.Polygon({{0, 0}, {kBannerW, 0}, {kBannerW, 72}, {0, 72}}, Color::Rgb(30, 30, 40));
-    for (float x = 10; x < kBannerW; x += 60) c.Polygon({{x, 34}, {x + 30, 34}, {x + 30, 40}, {x, 40}}, Color(1, 1, 1, 0.7f));
+    for (float x = 10; x < kBannerW; x += 60)
+        c.Polygon({{x, 34}, {x + 30, 34}, {x + 30, 40}, {x, 40}}, Color(1, 1, 1, 0.7f));
     // The van: a boxy body, a cab window and headlight beams.
     c.Polygon({{290, 60}, {384, 60}, {384, 88}, {290, 88}}, Color::Rgb(255, 240, 150, 70));
     c.Polygon({{120, 44}, {290, 44}, {290, 120}, {120, 128}}, Color::Rgb(40, 150, 230));
@@ -130,13 +133,18 @@ std::shared_ptr<Sprite> SisterGamePicture(std::string_view code) {
 }
 
 std::shared_ptr<Sprite> SisterGameButton(std::string_view code) {
-    if (code == "TK7") return Keep("promo_tk7_button", 80, [] { return PaintButton(Color::Rgb(255, 220, 120), Color::Rgb(230, 60, 40)); });
-    if (code == "VN4") return Keep("promo_vn4_button", 80, [] { return PaintButton(Color::Rgb(170, 230, 255), Color::Rgb(30, 130, 220)); });
+    if (code == "TK7")
+        return Keep("promo_tk7_button", 80,
+                    [] { return PaintButton(Color::Rgb(255, 220, 120), Color::Rgb(230, 60, 40)); });
+    if (code == "VN4")
+        return Keep("promo_vn4_button", 80,
+                    [] { return PaintButton(Color::Rgb(170, 230, 255), Color::Rgb(30, 130, 220)); });
     return nullptr;
 }
 
 std::shared_ptr<Sprite> ContinueButton() {
-    return Keep("promo_continue_button", 80, [] { return PaintButton(Color::Rgb(255, 230, 150), Color::Rgb(235, 160, 30)); });
+    return Keep("promo_continue_button", 80,
+                [] { return PaintButton(Color::Rgb(255, 230, 150), Color::Rgb(235, 160, 30)); });
 }
 
 std::shared_ptr<Sprite> BubbleRing(float ppu) { return Keep("bubble_ring" + std::to_string(ppu), ppu, &PaintRing); }

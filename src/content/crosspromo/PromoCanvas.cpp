@@ -93,7 +93,8 @@ void PromoCanvas::RoundedRect(Vector2 c, Vector2 size, float r, Color color) {
     for (int y = static_cast<int>(c.y - half.y) - 1; y <= static_cast<int>(c.y + half.y) + 1; ++y)
         for (int x = static_cast<int>(c.x - half.x) - 1; x <= static_cast<int>(c.x + half.x) + 1; ++x) {
             const float qx = std::abs(x + 0.5f - c.x) - (half.x - r), qy = std::abs(y + 0.5f - c.y) - (half.y - r);
-            const float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+            const float outside =
+                std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
             Blend(x, y, color, std::clamp(0.5f - outside, 0.f, 1.f));
         }
 }
@@ -113,7 +114,7 @@ std::shared_ptr<engine::Texture> PromoCanvas::ToTexture() const {
     // Textures take rows top to bottom; the canvas keeps them bottom to top.
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_ * 4; ++x)
-            rgba[static_cast<std::size_t>(h_ - 1 - y) * w_ * 4 + x] =
-                static_cast<std::uint8_t>(std::lround(std::clamp(px_[static_cast<std::size_t>(y) * w_ * 4 + x], 0.f, 1.f) * 255));
+            rgba[static_cast<std::size_t>(h_ - 1 - y) * w_ * 4 + x] = static_cast<std::uint8_t>(
+                std::lround(std::clamp(px_[static_cast<std::size_t>(y) * w_ * 4 + x], 0.f, 1.f) * 255));
     return engine::Texture::FromPixels(w_, h_, rgba.data());
 }

@@ -53,7 +53,7 @@ SpriteButtonClicked* FaceButton(engine::Transform* parent, const char* name, std
     box->setCenter({touchCentre.x / s, touchCentre.y / s, 0});
     if (label && *label) {
         engine::TextMesh* t = gui::Text(&go->transform(), "label", label, 0.34f / s, kText,
-                                           engine::TextAnchor::MiddleCenter, {0, 0.04f / s}, order + 2);
+                                        engine::TextAnchor::MiddleCenter, {0, 0.04f / s}, order + 2);
         t->gameObject().transform().setLocalPosition({0, 0.04f / s, -0.01f / s});
     }
     auto* button = go->AddComponent<SpriteButtonClicked>();
@@ -83,7 +83,7 @@ GameObject* BuildSplashCrossPromotion() {
     hs::AddRoundedFrame(plate, {0, 0.5f}, {cardW, cardH}, 0.4f, 0.06f, kAccent, 0.015f);
     gui::MeshChild(&card->transform(), "plate", plate, 31);
     gui::ShadowedText(&card->transform(), "title", "MORE GAMES FROM OUR GARAGE", 0.46f, kAccent,
-                         engine::TextAnchor::MiddleCenter, {0, 3.25f}, 36);
+                      engine::TextAnchor::MiddleCenter, {0, 3.25f}, 36);
 
     const float gap = std::min(kPictureWidth + 0.6f, cardW / 2);
     const std::vector<promoart::SisterGame>& games = promoart::SisterGames();
@@ -96,11 +96,12 @@ GameObject* BuildSplashCrossPromotion() {
         GameObject* picture = SpriteChild(&slot->transform(), "picture", promoart::SisterGamePicture(g.code),
                                           {0, 0.35f, -0.01f}, kPictureWidth, 33);
         // The whole slot opens the game: picture and button alike.
-        SpriteButtonClicked* button = FaceButton(&slot->transform(), "button", promoart::SisterGameButton(g.code),
-                                                 {0, -2.15f, -0.02f}, 3.0f, "PLAY FREE", {kPictureWidth, 4.0f},
-                                                 {0, 1.25f}, 34);
-        panel->_adsButton.push_back({engine::Ref<engine::SpriteRenderer>(picture->GetComponent<engine::SpriteRenderer>()),
-                                     engine::Ref<SpriteButtonClicked>(button)});
+        SpriteButtonClicked* button =
+            FaceButton(&slot->transform(), "button", promoart::SisterGameButton(g.code), {0, -2.15f, -0.02f}, 3.0f,
+                       "PLAY FREE", {kPictureWidth, 4.0f}, {0, 1.25f}, 34);
+        panel->_adsButton.push_back(
+            {engine::Ref<engine::SpriteRenderer>(picture->GetComponent<engine::SpriteRenderer>()),
+             engine::Ref<SpriteButtonClicked>(button)});
     }
     std::vector<crossPromotionAdsButton> known;
     for (const promoart::SisterGame& g : games)
@@ -116,8 +117,9 @@ GameObject* BuildSplashCrossPromotion() {
     auto* closeInfo = infoCard->AddComponent<SpriteButtonClicked>();
     closeInfo->_spriteBtn = engine::Ref<engine::SpriteRenderer>(infoCard->GetComponent<engine::SpriteRenderer>());
     closeInfo->_spriteBtn->color = Color(0.08f, 0.1f, 0.16f, 0.98f);
-    gui::Text(&info->transform(), "about", "Games made by the team behind Tarnway.\nTap a game to open its store page.\n\nTap here to go back.",
-                 0.36f, kText, engine::TextAnchor::MiddleCenter, {0, 0.4f}, 45, false)
+    gui::Text(&info->transform(), "about",
+              "Games made by the team behind Tarnway.\nTap a game to open its store page.\n\nTap here to go back.",
+              0.36f, kText, engine::TextAnchor::MiddleCenter, {0, 0.4f}, 45, false)
         ->gameObject()
         .transform()
         .setLocalPosition({0, 0.4f, -0.05f});

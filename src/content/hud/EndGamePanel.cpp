@@ -48,9 +48,9 @@ constexpr float kPopupZ = -0.3f;
 constexpr float kCardW = 10.4f, kCardH = 7.75f, kCardY = 0.425f;
 constexpr float kLabelsY = 0.5f; // the table's height with the double-coins button under it
 constexpr float kTableW = 9.4f;
-constexpr float kNameX = -4.35f;  // row captions, left aligned
-constexpr float kValueX = 1.55f;  // reached amounts, right aligned
-constexpr float kMoneyX = 3.8f;   // coins, right aligned, the coin icon beyond
+constexpr float kNameX = -4.35f; // row captions, left aligned
+constexpr float kValueX = 1.55f; // reached amounts, right aligned
+constexpr float kMoneyX = 3.8f;  // coins, right aligned, the coin icon beyond
 constexpr float kCoinX = 4.22f;
 constexpr float kFirstRowY = 1.1f, kRowStep = 0.6f, kRowH = 0.5f;
 constexpr float kAdsY = -2.72f;
@@ -115,7 +115,7 @@ GameObject* ActionButton(Transform* parent, const char* name, const char* captio
     gui::AddRoundedRect(b, {0, -0.07f}, size, r, Color(0, 0, 0, 0.45f), 0.01f);
     gui::AddRoundedRect(b, {0, 0}, size, r, plate);
     gui::AddRoundedRect(b, {0, size.y * 0.22f}, {size.x - 0.16f, size.y * 0.42f}, r * 0.7f, Color(1, 1, 1, 0.16f),
-                       -0.002f);
+                        -0.002f);
     gui::MeshChild(&go->transform(), "plate", b, kOrderButton);
     // Icon and caption are centred together on the plate.
     engine::TextMesh* label =
@@ -131,25 +131,25 @@ GameObject* ActionButton(Transform* parent, const char* name, const char* captio
 }
 
 struct Row {
-    const char* caption;                   // null: the row's caption is a label of its own
+    const char* caption; // null: the row's caption is a label of its own
     const Color* accent;
-    engine::Ref<engine::TextMesh>* name;   // LabelCheckPoint for the last row
+    engine::Ref<engine::TextMesh>* name; // LabelCheckPoint for the last row
     engine::Ref<engine::TextMesh>* value;
     engine::Ref<engine::TextMesh>* money;
 };
 
 void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
     // Title, an accent line under it, the score.
-    labels.LabelGameOver = gui::ShadowedText(t, "LabelGameOver", "Game Over", 0.92f, kAccent,
-                                                TextAnchor::MiddleCenter, {0, 2.86f}, kOrderText);
+    labels.LabelGameOver = gui::ShadowedText(t, "LabelGameOver", "Game Over", 0.92f, kAccent, TextAnchor::MiddleCenter,
+                                             {0, 2.86f}, kOrderText);
     {
         MeshBuilder b;
         gui::AddRoundedRect(b, {0, 0}, {2.6f, 0.07f}, 0.035f, kAccent);
         GameObject* line = gui::MeshChild(t, "title_line", b, kOrderIcon);
         line->transform().setLocalPosition({0, 2.3f, -0.01f});
     }
-    labels.LabelScore = gui::Text(t, "LabelScore", "score 0", 0.38f, kCaption, TextAnchor::MiddleCenter,
-                                     {0, 1.98f}, kOrderText);
+    labels.LabelScore =
+        gui::Text(t, "LabelScore", "score 0", 0.38f, kCaption, TextAnchor::MiddleCenter, {0, 1.98f}, kOrderText);
 
     // Column heads.
     gui::Text(t, "head_result", "RESULT", 0.2f, kCaption, TextAnchor::MiddleRight, {kValueX, 1.52f}, kOrderText);
@@ -177,9 +177,9 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
         gui::AddRoundedRect(b, {-kTableW * 0.5f + 0.14f, 0}, {0.07f, kRowH - 0.18f}, 0.035f, *row.accent, -0.001f);
         AddCoin(b, {kCoinX, 0}, 0.15f, -0.002f);
         gui::MeshChild(rt, "plate", b, kOrderRow);
-        engine::TextMesh* name = gui::Text(rt, row.caption ? "caption" : "LabelCheckPoint",
-                                              row.caption ? row.caption : "CheckPoints", 0.3f, kText,
-                                              TextAnchor::MiddleLeft, {kNameX, 0}, kOrderText, false);
+        engine::TextMesh* name =
+            gui::Text(rt, row.caption ? "caption" : "LabelCheckPoint", row.caption ? row.caption : "CheckPoints", 0.3f,
+                      kText, TextAnchor::MiddleLeft, {kNameX, 0}, kOrderText, false);
         if (row.name) *row.name = name;
         *row.value = gui::Text(rt, "value", "0", 0.32f, kText, TextAnchor::MiddleRight, {kValueX, 0}, kOrderText);
         *row.money = gui::Text(rt, "money", "0", 0.32f, kAccent, TextAnchor::MiddleRight, {kMoneyX, 0}, kOrderText);
@@ -203,10 +203,10 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
         gui::AddRect(b, {0, y + 0.2f}, {kTableW, 0.03f}, Color(1, 1, 1, 0.18f));
         AddCoin(b, {kCoinX, y - 0.2f}, 0.24f, -0.002f);
         gui::MeshChild(t, "total_plate", b, kOrderRow);
-        gui::Text(t, "total_caption", "COINS EARNED", 0.28f, kCaption, TextAnchor::MiddleLeft,
-                     {kNameX, y - 0.2f}, kOrderText);
+        gui::Text(t, "total_caption", "COINS EARNED", 0.28f, kCaption, TextAnchor::MiddleLeft, {kNameX, y - 0.2f},
+                  kOrderText);
         labels.LabelMoney = gui::ShadowedText(t, "LabelMoney", "total 0", 0.52f, kAccent, TextAnchor::MiddleRight,
-                                                 {kMoneyX, y - 0.2f}, kOrderText);
+                                              {kMoneyX, y - 0.2f}, kOrderText);
     }
 }
 
@@ -227,23 +227,24 @@ GameObject* BuildPopup(Transform* parent, const Layout& l, GuiEndGame& screen) {
     gui::AddDisc(b, coinAt, 0.75f, Color(kAccent.r, kAccent.g, kAccent.b, 0.14f), -0.0025f, 40);
     for (int i = 0; i < 16; ++i) {
         const float a = (22.5f * i + 11.25f) * engine::math::Deg2Rad, da = 3.5f * engine::math::Deg2Rad;
-        gui::AddPolygon(b, {coinAt + 0.55f * Vector2(std::cos(a), std::sin(a)),
-                           coinAt + 0.95f * Vector2(std::cos(a - da), std::sin(a - da)),
-                           coinAt + 0.95f * Vector2(std::cos(a + da), std::sin(a + da))},
-                       Color(kAccent.r, kAccent.g, kAccent.b, 0.45f), -0.0028f);
+        gui::AddPolygon(b,
+                        {coinAt + 0.55f * Vector2(std::cos(a), std::sin(a)),
+                         coinAt + 0.95f * Vector2(std::cos(a - da), std::sin(a - da)),
+                         coinAt + 0.95f * Vector2(std::cos(a + da), std::sin(a + da))},
+                        Color(kAccent.r, kAccent.g, kAccent.b, 0.45f), -0.0028f);
     }
     AddCoin(b, coinAt, 0.5f, -0.003f);
     // "Tap to continue" pill.
     gui::AddRoundedRect(b, {0, -1.78f}, {3.6f, 0.6f}, 0.3f, kGas, -0.002f);
     gui::MeshChild(&card->transform(), "plate", b, kOrderPopup);
-    gui::ShadowedText(&card->transform(), "title", "COINS DOUBLED!", 0.5f, kGas, TextAnchor::MiddleCenter,
-                         {0, 1.92f}, kOrderPopup + 2);
+    gui::ShadowedText(&card->transform(), "title", "COINS DOUBLED!", 0.5f, kGas, TextAnchor::MiddleCenter, {0, 1.92f},
+                      kOrderPopup + 2);
     screen.Text_Popup_Reward = gui::ShadowedText(&card->transform(), "Text_Popup_Reward", "0", 0.86f, kAccent,
-                                                    TextAnchor::MiddleCenter, {0, -0.38f}, kOrderPopup + 2);
-    gui::Text(&card->transform(), "caption", "more coins for your garage", 0.26f, kCaption,
-                 TextAnchor::MiddleCenter, {0, -1.02f}, kOrderPopup + 4, false);
+                                                 TextAnchor::MiddleCenter, {0, -0.38f}, kOrderPopup + 2);
+    gui::Text(&card->transform(), "caption", "more coins for your garage", 0.26f, kCaption, TextAnchor::MiddleCenter,
+              {0, -1.02f}, kOrderPopup + 4, false);
     gui::Text(&card->transform(), "continue", "TAP TO CONTINUE", 0.26f, kButtonText, TextAnchor::MiddleCenter,
-                 {0, -1.78f}, kOrderPopup + 4);
+              {0, -1.78f}, kOrderPopup + 4);
     return popup;
 }
 
@@ -305,7 +306,7 @@ engine::GameObject* BuildEndGamePanel() {
         GameObject* sticker = gui::MeshChild(&ads->transform(), "badge", badge, kOrderButton + 5);
         sticker->transform().setLocalPosition({0, 0, -0.03f});
         gui::Text(&ads->transform(), "badge_text", "x2", 0.3f, kButtonText, TextAnchor::MiddleCenter, at,
-                     kOrderButton + 6);
+                  kOrderButton + 6);
         screen->_btn_adsReward = ads;
     }
 

@@ -27,8 +27,11 @@ void AddHornIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z
     const float x0 = c.x - 0.5f * s;
     AddDisc(b, {x0 + 0.15f * s, c.y}, 0.15f * s, color, z, 20);
     AddRect(b, {x0 + 0.38f * s, c.y}, {0.34f * s, 0.09f * s}, color, z);
-    AddPolygon(b, {{x0 + 0.52f * s, c.y - 0.05f * s}, {x0 + 0.86f * s, c.y - 0.3f * s},
-                   {x0 + 0.86f * s, c.y + 0.3f * s}, {x0 + 0.52f * s, c.y + 0.05f * s}},
+    AddPolygon(b,
+               {{x0 + 0.52f * s, c.y - 0.05f * s},
+                {x0 + 0.86f * s, c.y - 0.3f * s},
+                {x0 + 0.86f * s, c.y + 0.3f * s},
+                {x0 + 0.52f * s, c.y + 0.05f * s}},
                color, z);
     AddRoundedRect(b, {x0 + 0.88f * s, c.y}, {0.07f * s, 0.66f * s}, 0.03f * s, color, z);
     // Three short blasts.
@@ -37,8 +40,9 @@ void AddHornIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z
         const Vector2 d(std::cos(a), std::sin(a));
         const Vector2 from(x0 + 0.9f * s, c.y);
         const Vector2 n(-d.y, d.x);
-        AddPolygon(b, {from + d * 0.14f * s + n * 0.035f * s, from + d * 0.14f * s - n * 0.035f * s,
-                       from + d * 0.36f * s - n * 0.035f * s, from + d * 0.36f * s + n * 0.035f * s},
+        AddPolygon(b,
+                   {from + d * 0.14f * s + n * 0.035f * s, from + d * 0.14f * s - n * 0.035f * s,
+                    from + d * 0.36f * s - n * 0.035f * s, from + d * 0.36f * s + n * 0.035f * s},
                    color, z);
     }
 }

@@ -16,8 +16,8 @@ inline constexpr float kGuiCameraDepth = 10.f;
 
 inline constexpr engine::Color kPlate = engine::Color(0.04f, 0.06f, 0.10f, 0.62f);
 inline constexpr engine::Color kPlateEdge = engine::Color(1.f, 1.f, 1.f, 0.10f);
-inline constexpr engine::Color kAccent = engine::Color(1.f, 0.70f, 0.13f, 1.f);      // amber
-inline constexpr engine::Color kAccentCool = engine::Color(0.25f, 0.80f, 1.f, 1.f);  // cyan
+inline constexpr engine::Color kAccent = engine::Color(1.f, 0.70f, 0.13f, 1.f);     // amber
+inline constexpr engine::Color kAccentCool = engine::Color(0.25f, 0.80f, 1.f, 1.f); // cyan
 inline constexpr engine::Color kText = engine::Color(1.f, 1.f, 1.f, 1.f);
 inline constexpr engine::Color kCaption = engine::Color(0.72f, 0.78f, 0.88f, 1.f);
 inline constexpr engine::Color kControl = engine::Color(0.06f, 0.08f, 0.13f, 0.50f);

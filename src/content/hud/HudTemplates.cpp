@@ -43,7 +43,7 @@ GameObject* CountStep(engine::Transform* parent, const char* name, const char* t
     gui::MeshChild(&step->transform(), "disc", b, 30);
     const bool go = text[1] != '\0';
     gui::ShadowedText(&step->transform(), "digit", text, go ? 1.35f : 2.1f, color, engine::TextAnchor::MiddleCenter,
-                         {0, go ? 0.02f : 0.1f}, 31);
+                      {0, go ? 0.02f : 0.1f}, 31);
     step->AddComponent<HudPopIn>();
     return step;
 }

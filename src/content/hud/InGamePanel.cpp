@@ -40,9 +40,9 @@ constexpr int kOrderIcon = 3;
 constexpr int kOrderText = 5;
 constexpr int kOrderBanner = 8;
 
-constexpr float kInset = 0.3f;       // margin to the screen edges
-constexpr float kTopY = 4.3f;        // centre line of the top read-outs
-constexpr float kButtonZ = -0.3f;    // buttons sit in front of the touch areas
+constexpr float kInset = 0.3f;    // margin to the screen edges
+constexpr float kTopY = 4.3f;     // centre line of the top read-outs
+constexpr float kButtonZ = -0.3f; // buttons sit in front of the touch areas
 constexpr float kAreaZ = 0.2f;
 constexpr float kColliderDepth = 0.2f;
 // The speed read-out hugs the bottom edge, below the player's car in every chase view.
@@ -103,11 +103,11 @@ GameObject* PedalButton(Transform* parent, const char* name, const Layout& l, fl
     gui::MeshChild(&go->transform(), "plate", back, kOrderPlate, backMat);
     MeshBuilder pedal;
     hudicons::AddPedal(pedal, {0, 0.12f}, size - Vector2(0.36f, 0.62f), Color(tint.r, tint.g, tint.b, 0.9f),
-                 Color(0, 0, 0, 0.35f));
+                       Color(0, 0, 0, 0.35f));
     gui::AddRoundedFrame(pedal, {0, 0}, size, 0.2f, 0.04f, Color(tint.r, tint.g, tint.b, 0.8f), -0.003f);
     gui::MeshChild(&go->transform(), "pedal", pedal, kOrderIcon);
-    gui::Text(&go->transform(), "caption", caption, 0.22f, kText, TextAnchor::MiddleCenter,
-                 {0, -size.y * 0.5f + 0.2f}, kOrderText);
+    gui::Text(&go->transform(), "caption", caption, 0.22f, kText, TextAnchor::MiddleCenter, {0, -size.y * 0.5f + 0.2f},
+              kOrderText);
     AddCollider(go, size);
     Feedback(go, hud, control, {backMat})->pressedColor = Color(tint.r, tint.g, tint.b, 0.75f);
     return go;
@@ -156,15 +156,15 @@ GameObject* Banner(Transform* parent, const char* name, const Layout& l, bool fr
     gui::MeshChild(&go->transform(), "plate", b, kOrderBanner);
     const float textX = fromLeft ? -w * 0.5f + 0.3f : -w * 0.5f + 0.36f;
     gui::Text(&go->transform(), "caption", caption, 0.22f, accent, TextAnchor::UpperLeft, {textX, h * 0.5f - 0.1f},
-                 kOrderBanner + 2);
+              kOrderBanner + 2);
     engine::TextMesh* value = gui::Text(&go->transform(), std::string("Label") + name, "0", 0.48f, kText,
-                                           TextAnchor::LowerLeft, {textX, -h * 0.5f + 0.06f}, kOrderBanner + 2);
+                                        TextAnchor::LowerLeft, {textX, -h * 0.5f + 0.06f}, kOrderBanner + 2);
     label = value;
     if (unit && *unit) {
         // The unit trails the value, right-aligned at the banner's inner side.
         const float unitX = fromLeft ? w * 0.5f - 0.3f : w * 0.5f - 0.2f;
-        gui::Text(&go->transform(), "unit", unit, 0.22f, kCaption, TextAnchor::LowerRight,
-                     {unitX, -h * 0.5f + 0.12f}, kOrderBanner + 2);
+        gui::Text(&go->transform(), "unit", unit, 0.22f, kCaption, TextAnchor::LowerRight, {unitX, -h * 0.5f + 0.12f},
+                  kOrderBanner + 2);
     }
     bar = go->AddComponent<ShowBar>();
     return go;
@@ -213,9 +213,9 @@ engine::GameObject* BuildInGamePanel() {
         Plate(b, size, kAccent);
         gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
         gui::Text(&g->transform(), "caption", "SCORE", 0.24f, kAccent, TextAnchor::UpperLeft,
-                     {-size.x * 0.5f + 0.28f, size.y * 0.5f - 0.1f}, kOrderText);
+                  {-size.x * 0.5f + 0.28f, size.y * 0.5f - 0.1f}, kOrderText);
         labels->LabelScore = gui::Text(&g->transform(), "LabelScore", "0", 0.56f, kText, TextAnchor::LowerLeft,
-                                          {-size.x * 0.5f + 0.26f, -size.y * 0.5f + 0.06f}, kOrderText);
+                                       {-size.x * 0.5f + 0.26f, -size.y * 0.5f + 0.06f}, kOrderText);
     }
     {
         const Vector2 size(3.3f, 0.36f);
@@ -252,9 +252,9 @@ engine::GameObject* BuildInGamePanel() {
         gui::AddRoundedFrame(edge, {0, 0}, size, 0.2f, 0.04f, Color(kAccent.r, kAccent.g, kAccent.b, 0.7f));
         gui::MeshChild(&g->transform(), "edge", edge, kOrderPlate + 1);
         gui::Text(&g->transform(), "caption", "TIME", 0.24f, kAccent, TextAnchor::UpperCenter,
-                     {0, size.y * 0.5f - 0.1f}, kOrderText);
+                  {0, size.y * 0.5f - 0.1f}, kOrderText);
         labels->LabelTimer = gui::ShadowedText(&g->transform(), "LabelTimer", "0.0", 0.74f, kText,
-                                                  TextAnchor::LowerCenter, {0, -size.y * 0.5f + 0.06f}, kOrderText);
+                                               TextAnchor::LowerCenter, {0, -size.y * 0.5f + 0.06f}, kOrderText);
         auto* effect = g->AddComponent<LabelEffect>();
         effect->plate = plateMat;
         labels->timeResponse = effect;
@@ -278,12 +278,11 @@ engine::GameObject* BuildInGamePanel() {
         Plate(b, size, kAccentCool);
         gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
         gui::Text(&g->transform(), "caption", raceMode ? "TO FINISH" : "DISTANCE", 0.24f, kAccentCool,
-                     TextAnchor::UpperLeft, {-size.x * 0.5f + 0.28f, size.y * 0.5f - 0.1f}, kOrderText);
-        labels->LabelDistance = gui::Text(&g->transform(), "LabelDistance", "0.0", 0.56f, kText,
-                                             TextAnchor::LowerLeft, {-size.x * 0.5f + 0.26f, -size.y * 0.5f + 0.06f},
-                                             kOrderText);
+                  TextAnchor::UpperLeft, {-size.x * 0.5f + 0.28f, size.y * 0.5f - 0.1f}, kOrderText);
+        labels->LabelDistance = gui::Text(&g->transform(), "LabelDistance", "0.0", 0.56f, kText, TextAnchor::LowerLeft,
+                                          {-size.x * 0.5f + 0.26f, -size.y * 0.5f + 0.06f}, kOrderText);
         gui::Text(&g->transform(), "unit", "KM", 0.24f, kCaption, TextAnchor::LowerRight,
-                     {size.x * 0.5f - 0.18f, -size.y * 0.5f + 0.14f}, kOrderText);
+                  {size.x * 0.5f - 0.18f, -size.y * 0.5f + 0.14f}, kOrderText);
     }
 
     // --- Speed, bottom centre ---
@@ -295,9 +294,9 @@ engine::GameObject* BuildInGamePanel() {
         gui::AddRoundedRect(b, {0, size.y * 0.5f - 0.08f}, {size.x - 0.7f, 0.06f}, 0.03f, kAccent, -0.002f);
         gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
         labels->LabelSpeed = gui::ShadowedText(&g->transform(), "LabelSpeed", "0", 0.8f, kText,
-                                                  TextAnchor::MiddleCenter, {0, 0.1f}, kOrderText);
-        gui::Text(&g->transform(), "unit", "KM/H", 0.2f, kAccent, TextAnchor::LowerCenter,
-                     {0, -size.y * 0.5f + 0.07f}, kOrderText);
+                                               TextAnchor::MiddleCenter, {0, 0.1f}, kOrderText);
+        gui::Text(&g->transform(), "unit", "KM/H", 0.2f, kAccent, TextAnchor::LowerCenter, {0, -size.y * 0.5f + 0.07f},
+                  kOrderText);
     }
 
     // --- Counter banners ---
@@ -315,10 +314,10 @@ engine::GameObject* BuildInGamePanel() {
     {
         MeshBuilder icon;
         hudicons::AddHornIcon(icon, {-0.1f, 0.1f}, 0.66f, kText);
-        GameObject* horn = IconButton(rt, "btn_horn", l, l.Right(kInset + 0.5f) - 0.62f, -0.75f, {1.24f, 1.24f},
-                                      0.62f, hud, HUD::Control::Horn, icon);
+        GameObject* horn = IconButton(rt, "btn_horn", l, l.Right(kInset + 0.5f) - 0.62f, -0.75f, {1.24f, 1.24f}, 0.62f,
+                                      hud, HUD::Control::Horn, icon);
         gui::Text(&horn->transform(), "caption", "HORN", 0.17f, kAccent, TextAnchor::MiddleCenter, {0, -0.33f},
-                     kOrderText);
+                  kOrderText);
     }
 
     // --- "TIME UP" sign, parked off screen until showTimeup brings it to the centre ---
@@ -327,7 +326,7 @@ engine::GameObject* BuildInGamePanel() {
         g->transform().setLocalPosition({0, 40, 0});
         GameObject* sign = Group(&g->transform(), "sign", l, 0, 1.2f, -0.2f);
         gui::ShadowedText(&sign->transform(), "text", "TIME UP", 1.1f, kBrake, TextAnchor::MiddleCenter, {0, 0},
-                             kOrderBanner + 4);
+                          kOrderBanner + 4);
         labels->instanceTimeUp = g;
     }
 
@@ -344,14 +343,14 @@ engine::GameObject* BuildInGamePanel() {
         MeshBuilder brakeMark, gasMark;
         hudicons::AddPedal(brakeMark, {0, 0}, pedal, Color(kBrake.r, kBrake.g, kBrake.b, 0.55f), Color(0, 0, 0, 0.3f));
         hudicons::AddPedal(gasMark, {0, 0}, pedal, Color(kGas.r, kGas.g, kGas.b, 0.55f), Color(0, 0, 0, 0.3f));
-        GameObject* brake = TouchArea(t, "area_brake", l, -l.halfW, 0, bottom, areaTop, hud, HUD::Control::Brake,
-                                      brakeAt, brakeMark);
-        GameObject* gas = TouchArea(t, "area_accelerate", l, 0, l.halfW, bottom, areaTop, hud,
-                                    HUD::Control::Accelerate, gasAt, gasMark);
-        gui::Text(brake->transform().Find("marker"), "caption", "BRAKE", 0.24f, kText,
-                     TextAnchor::UpperCenter, {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
-        gui::Text(gas->transform().Find("marker"), "caption", "GAS", 0.24f, kText,
-                     TextAnchor::UpperCenter, {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
+        GameObject* brake =
+            TouchArea(t, "area_brake", l, -l.halfW, 0, bottom, areaTop, hud, HUD::Control::Brake, brakeAt, brakeMark);
+        GameObject* gas = TouchArea(t, "area_accelerate", l, 0, l.halfW, bottom, areaTop, hud, HUD::Control::Accelerate,
+                                    gasAt, gasMark);
+        gui::Text(brake->transform().Find("marker"), "caption", "BRAKE", 0.24f, kText, TextAnchor::UpperCenter,
+                  {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
+        gui::Text(gas->transform().Find("marker"), "caption", "GAS", 0.24f, kText, TextAnchor::UpperCenter,
+                  {0, -pedal.y * 0.5f - 0.06f}, kOrderText);
         // How to steer, above the speed.
         HintPill(t, l, "TILT TO STEER", kAccentCool, true);
     }

@@ -91,9 +91,10 @@ void AddTouchPicture(MeshBuilder& b) {
 
 void AddSpeakerIcon(MeshBuilder& b, Vector2 c, const Color& color) {
     gui::AddRect(b, {c.x - 0.2f, c.y}, {0.16f, 0.2f}, color, 0.004f);
-    gui::AddPolygon(b, {{c.x - 0.13f, c.y - 0.1f}, {c.x + 0.06f, c.y - 0.26f}, {c.x + 0.06f, c.y + 0.26f},
-                       {c.x - 0.13f, c.y + 0.1f}},
-                   color, 0.004f);
+    gui::AddPolygon(
+        b,
+        {{c.x - 0.13f, c.y - 0.1f}, {c.x + 0.06f, c.y - 0.26f}, {c.x + 0.06f, c.y + 0.26f}, {c.x - 0.13f, c.y + 0.1f}},
+        color, 0.004f);
     gui::AddRing(b, {c.x + 0.06f, c.y}, 0.13f, 0.18f, color, 0.004f, -45, 90, 12);
     gui::AddRing(b, {c.x + 0.06f, c.y}, 0.25f, 0.3f, color, 0.004f, -45, 90, 12);
 }
@@ -101,9 +102,10 @@ void AddSpeakerIcon(MeshBuilder& b, Vector2 c, const Color& color) {
 void AddNoteIcon(MeshBuilder& b, Vector2 c, const Color& color) {
     gui::AddDisc(b, {c.x - 0.1f, c.y - 0.17f}, 0.11f, color, 0.004f, 16);
     gui::AddRect(b, {c.x - 0.015f, c.y + 0.04f}, {0.045f, 0.44f}, color, 0.004f);
-    gui::AddPolygon(b, {{c.x - 0.04f, c.y + 0.26f}, {c.x + 0.2f, c.y + 0.14f}, {c.x + 0.2f, c.y + 0.03f},
-                       {c.x - 0.04f, c.y + 0.14f}},
-                   color, 0.004f);
+    gui::AddPolygon(
+        b,
+        {{c.x - 0.04f, c.y + 0.26f}, {c.x + 0.2f, c.y + 0.14f}, {c.x + 0.2f, c.y + 0.03f}, {c.x - 0.04f, c.y + 0.14f}},
+        color, 0.004f);
 }
 
 void AddCoinIcon(MeshBuilder& b, Vector2 c, float r) {
@@ -132,17 +134,20 @@ GameObject* SchemeMarker(GameObject* button) {
     const Vector2 c(kSchemeW / 2 - 0.38f, kSchemeH / 2 - 0.38f);
     gui::AddDisc(mark, c, 0.24f, kAccent, -0.004f, 24);
     // The tick.
-    gui::AddPolygon(mark, {{c.x - 0.13f, c.y + 0.01f}, {c.x - 0.07f, c.y - 0.05f}, {c.x - 0.02f, c.y - 0.13f},
-                          {c.x - 0.08f, c.y - 0.07f}},
-                   Color::Rgb(24, 18, 8), -0.005f);
+    gui::AddPolygon(mark,
+                    {{c.x - 0.13f, c.y + 0.01f},
+                     {c.x - 0.07f, c.y - 0.05f},
+                     {c.x - 0.02f, c.y - 0.13f},
+                     {c.x - 0.08f, c.y - 0.07f}},
+                    Color::Rgb(24, 18, 8), -0.005f);
     AddTurnedRect(mark, {c.x + 0.03f, c.y - 0.01f}, {0.26f, 0.06f}, 55, Color::Rgb(24, 18, 8), -0.005f);
     AddTurnedRect(mark, {c.x - 0.08f, c.y - 0.06f}, {0.13f, 0.06f}, -45, Color::Rgb(24, 18, 8), -0.005f);
     return mk::Art(&button->transform(), "on", mark, 16);
 }
 
 // A switch row: icon, label, and a pill that reads off (grey) or on (green, the on-marker).
-BtnController* Toggle(engine::Transform* parent, const gui::Layout& l, const char* name, const char* label,
-                      Vector2 pos, bool music, GameObject*& button) {
+BtnController* Toggle(engine::Transform* parent, const gui::Layout& l, const char* name, const char* label, Vector2 pos,
+                      bool music, GameObject*& button) {
     button = mk::Button(parent, l, name, label, pos, {kToggleW, kToggleH});
     if (engine::Transform* text = button->transform().Find("label")) {
         text->setLocalPosition({-kToggleW / 2 + 1.05f, 0, -0.02f});
@@ -174,8 +179,7 @@ BtnController* Toggle(engine::Transform* parent, const gui::Layout& l, const cha
 }
 
 // A quiet text button of the privacy row.
-GameObject* LinkButton(engine::Transform* parent, const gui::Layout& l, const char* name, const char* label,
-                       float x) {
+GameObject* LinkButton(engine::Transform* parent, const gui::Layout& l, const char* name, const char* label, float x) {
     GameObject* go = mk::Button(parent, l, name, label, {x, kLinkRowY}, {3.7f, 0.62f});
     if (auto* text = go->transform().Find("label"))
         if (auto* mesh = text->gameObject().GetComponent<engine::TextMesh>()) {
@@ -197,19 +201,20 @@ GameObject* ConsentPanel(engine::Transform* parent, const gui::Layout& l, GameOb
     gui::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, Color(kCardFill.r, kCardFill.g, kCardFill.b, 1), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, 0.06f, kAccent, 0.005f);
     // A shield with a tick: the consent mark.
-    gui::AddPolygon(b, {{-0.55f, 2.35f}, {0.55f, 2.35f}, {0.55f, 1.75f}, {0, 1.3f}, {-0.55f, 1.75f}}, kAccentCool, 0.004f);
+    gui::AddPolygon(b, {{-0.55f, 2.35f}, {0.55f, 2.35f}, {0.55f, 1.75f}, {0, 1.3f}, {-0.55f, 1.75f}}, kAccentCool,
+                    0.004f);
     gui::AddPolygon(b, {{-0.45f, 2.27f}, {0.45f, 2.27f}, {0.45f, 1.79f}, {0, 1.42f}, {-0.45f, 1.79f}}, kScreen, 0.003f);
     AddTurnedRect(b, {0.06f, 1.84f}, {0.42f, 0.09f}, 55, kAccentCool, 0.002f);
     AddTurnedRect(b, {-0.14f, 1.76f}, {0.2f, 0.09f}, -40, kAccentCool, 0.002f);
     mk::Art(&blocker->transform(), "card", b, 40);
     gui::ShadowedText(&blocker->transform(), "title", "PRIVACY CONSENT", 0.48f, kText, TextAnchor::MiddleCenter,
-                         {0, 0.75f}, 45);
+                      {0, 0.75f}, 45);
     gui::Text(&blocker->transform(), "line1", "You agreed to personalised ads.", 0.3f, kCaption,
-                 TextAnchor::MiddleCenter, {0, 0.05f}, 45, false);
-    gui::Text(&blocker->transform(), "line2", "Withdraw it? The game closes and asks again next time.", 0.3f,
-                 kCaption, TextAnchor::MiddleCenter, {0, -0.45f}, 45, false);
-    no = mk::Button(&panel->transform(), l, "btn_gdpr_no", "KEEP", {-2.1f, -1.55f}, {3.6f, 1.0f}, mk::Style::Plain,
-                    0, 50);
+              TextAnchor::MiddleCenter, {0, 0.05f}, 45, false);
+    gui::Text(&blocker->transform(), "line2", "Withdraw it? The game closes and asks again next time.", 0.3f, kCaption,
+              TextAnchor::MiddleCenter, {0, -0.45f}, 45, false);
+    no = mk::Button(&panel->transform(), l, "btn_gdpr_no", "KEEP", {-2.1f, -1.55f}, {3.6f, 1.0f}, mk::Style::Plain, 0,
+                    50);
     revoke = mk::Button(&panel->transform(), l, "btn_gdpr_revoke", "WITHDRAW", {2.1f, -1.55f}, {3.6f, 1.0f},
                         mk::Style::Primary, 0, 50);
     return panel;
@@ -247,9 +252,9 @@ engine::GameObject* BuildPausePanel() {
     gui::AddRect(cardB, {0.55f, kToggleY + 0.8f}, {kCardW - 1.9f, 0.02f}, Alpha(kText, 0.1f), 0.005f);
     mk::Art(&card->transform(), "plate", cardB, 5);
     gui::Text(&card->transform(), "section_controls", "CONTROLS", 0.26f, kSection, TextAnchor::MiddleLeft,
-                 {-kCardW / 2 + 0.5f, kSchemeY + kSchemeH / 2 + 0.33f}, 8);
+              {-kCardW / 2 + 0.5f, kSchemeY + kSchemeH / 2 + 0.33f}, 8);
     gui::Text(&card->transform(), "section_audio", "AUDIO", 0.26f, kSection, TextAnchor::MiddleLeft,
-                 {-kCardW / 2 + 0.5f, kToggleY + 0.8f}, 8);
+              {-kCardW / 2 + 0.5f, kToggleY + 0.8f}, 8);
 
     // Titles of the two roles, and the coin line of the pause.
     const float headY = kCardH / 2 - 0.72f;
@@ -259,19 +264,19 @@ engine::GameObject* BuildPausePanel() {
     hudicons::AddPauseIcon(pauseIcon, {-kCardW / 2 + 0.85f, headY}, 0.62f, kAccent, 0);
     mk::Art(&pauseHead->transform(), "icon", pauseIcon, 8);
     gui::ShadowedText(&pauseHead->transform(), "title", "PAUSED", 0.62f, kText, TextAnchor::MiddleLeft,
-                         {-kCardW / 2 + 1.45f, headY}, 8);
+                      {-kCardW / 2 + 1.45f, headY}, 8);
     MeshBuilder coins;
     gui::AddRoundedRect(coins, {1.05f, headY}, {4.9f, 0.78f}, 0.3f, Color(0, 0, 0, 0.35f), 0.004f);
     AddCoinIcon(coins, {-1.05f, headY}, 0.24f);
     mk::Art(&pauseHead->transform(), "coins", coins, 8);
     gui::Text(&pauseHead->transform(), "race_caption", "THIS RACE", 0.2f, kCaption, TextAnchor::MiddleLeft,
-                 {-0.68f, headY + 0.17f}, 9);
+              {-0.68f, headY + 0.17f}, 9);
     engine::TextMesh* raceCoins = gui::Text(&pauseHead->transform(), "race_coins", "+0", 0.34f, kAccent,
-                                               TextAnchor::MiddleLeft, {-0.68f, headY - 0.12f}, 9);
+                                            TextAnchor::MiddleLeft, {-0.68f, headY - 0.12f}, 9);
     gui::Text(&pauseHead->transform(), "balance_caption", "BALANCE", 0.2f, kCaption, TextAnchor::MiddleRight,
-                 {3.3f, headY + 0.17f}, 9);
+              {3.3f, headY + 0.17f}, 9);
     engine::TextMesh* balance = gui::Text(&pauseHead->transform(), "balance", "0", 0.34f, kText,
-                                             TextAnchor::MiddleRight, {3.3f, headY - 0.12f}, 9);
+                                          TextAnchor::MiddleRight, {3.3f, headY - 0.12f}, 9);
 
     GameObject* optionsHead = GameObject::Create("head_options", rt);
     l.Place(optionsHead, 0, 0, 0.3f);
@@ -282,9 +287,9 @@ engine::GameObject* BuildPausePanel() {
     gui::AddDisc(gear, gc, 0.12f, Color::Rgb(22, 26, 36), 0.001f, 20);
     mk::Art(&optionsHead->transform(), "icon", gear, 8);
     gui::ShadowedText(&optionsHead->transform(), "title", "OPTIONS", 0.62f, kText, TextAnchor::MiddleLeft,
-                         {-kCardW / 2 + 1.45f, headY}, 8);
+                      {-kCardW / 2 + 1.45f, headY}, 8);
     gui::Text(&optionsHead->transform(), "caption", "Sound, music, controls and privacy", 0.26f, kCaption,
-                 TextAnchor::MiddleRight, {kCardW / 2 - 1.35f, headY}, 8, false);
+              TextAnchor::MiddleRight, {kCardW / 2 - 1.35f, headY}, 8, false);
 
     GameObject* buttons = GameObject::Create("buttons", rt);
     engine::Transform* bt = &buttons->transform();
@@ -301,14 +306,17 @@ engine::GameObject* BuildPausePanel() {
             if (auto* mesh = text->gameObject().GetComponent<engine::TextMesh>()) mesh->setCharacterSize(0.38f);
         }
         MeshBuilder pic;
-        if (i == 0) AddTiltPicture(pic);
-        else if (i == 1) AddButtonsPicture(pic);
-        else AddTouchPicture(pic);
+        if (i == 0)
+            AddTiltPicture(pic);
+        else if (i == 1)
+            AddButtonsPicture(pic);
+        else
+            AddTouchPicture(pic);
         GameObject* art = mk::Art(&schemes[i]->transform(), "picture", pic, 13);
         art->transform().setLocalPosition({0, 0.42f, -0.01f});
         art->transform().setLocalScale({0.62f, 0.62f, 1});
-        gui::Text(&schemes[i]->transform(), "line", controlschemes::kCaptions[i], 0.2f, kCaption, TextAnchor::MiddleCenter,
-                     {0, -1.0f}, 14, false);
+        gui::Text(&schemes[i]->transform(), "line", controlschemes::kCaptions[i], 0.2f, kCaption,
+                  TextAnchor::MiddleCenter, {0, -1.0f}, 14, false);
         schemeOn[i] = schemes[i]->AddComponent<BtnController>();
         schemeOn[i]->_btnOn = SchemeMarker(schemes[i]);
     }
@@ -321,8 +329,8 @@ engine::GameObject* BuildPausePanel() {
     // The race row, or the way back in the options role.
     GameObject* mainMenu = mk::Button(bt, l, "btn_mainmenu", "GARAGE", {-kSchemeGap, kRaceRowY}, {kSchemeW, kRaceRowH});
     GameObject* restart = mk::Button(bt, l, "btn_restart", "RESTART", {0, kRaceRowY}, {kSchemeW, kRaceRowH});
-    GameObject* resume = mk::Button(bt, l, "btn_resume", "RESUME", {kSchemeGap, kRaceRowY}, {kSchemeW, kRaceRowH},
-                                    mk::Style::Primary);
+    GameObject* resume =
+        mk::Button(bt, l, "btn_resume", "RESUME", {kSchemeGap, kRaceRowY}, {kSchemeW, kRaceRowH}, mk::Style::Primary);
     GameObject* back = mk::Button(bt, l, "btn_back", "BACK", {0, kRaceRowY}, {kSchemeW, kRaceRowH}, mk::Style::Primary);
 
     // Privacy row: the policy link moves to the middle when the consent button is hidden.
@@ -331,7 +339,7 @@ engine::GameObject* BuildPausePanel() {
     // In the consent button's place when the ad network's consent form applies here instead.
     GameObject* privacyOptions = LinkButton(bt, l, "btn_privacy_options", "PRIVACY OPTIONS", -2.05f);
     engine::TextMesh* policyNote = gui::Text(bt, "label_policy_note", "", 0.2f, kCaption, TextAnchor::MiddleCenter,
-                                                {0, kLinkRowY - 0.46f}, 14, false);
+                                             {0, kLinkRowY - 0.46f}, 14, false);
 
     GameObject* no = nullptr;
     GameObject* revoke = nullptr;
@@ -366,8 +374,8 @@ engine::GameObject* BuildPausePanel() {
     panel->_labelBalance = balance;
     panel->highlight = highlight;
     // Rows top to bottom, so up / down walk the card as it reads; the hidden role's buttons are skipped.
-    for (GameObject* b : {schemes[0], schemes[1], schemes[2], soundBtn, musicBtn, resume, restart, mainMenu, back,
-                          gdpr, privacyOptions, policy, cruz})
+    for (GameObject* b : {schemes[0], schemes[1], schemes[2], soundBtn, musicBtn, resume, restart, mainMenu, back, gdpr,
+                          privacyOptions, policy, cruz})
         panel->navButtons.emplace_back(b);
     panel->_gdprNavButtons = {engine::Ref<GameObject>(no), engine::Ref<GameObject>(revoke)};
     return root;

@@ -185,23 +185,21 @@ engine::GameObject* BuildRevivePanel() {
     AddCoinIcon(coinIcon, {-1.45f, 0.05f}, 1.35f, -0.01f);
     gui::MeshChild(&coins->transform(), "icon", coinIcon, kOrderIcon);
     gui::Text(&coins->transform(), "price", gui::NumberText::N0(Common::revive_coins), 0.7f, kInk,
-                 TextAnchor::MiddleCenter, {0.62f, 0.3f}, kOrderText);
-    gui::Text(&coins->transform(), "unit", "COINS", 0.32f, kInk, TextAnchor::MiddleCenter, {0.62f, -0.42f},
-                 kOrderText);
+              TextAnchor::MiddleCenter, {0.62f, 0.3f}, kOrderText);
+    gui::Text(&coins->transform(), "unit", "COINS", 0.32f, kInk, TextAnchor::MiddleCenter, {0.62f, -0.42f}, kOrderText);
     engine::TextMesh* balance = gui::Text(t, "balance", "", 0.3f, kCaption, TextAnchor::MiddleCenter,
-                                             {-kAcceptX, kAcceptY - kAcceptSize.y * 0.5f - 0.38f}, kOrderText, false);
+                                          {-kAcceptX, kAcceptY - kAcceptSize.y * 0.5f - 0.38f}, kOrderText, false);
 
     // Watch a video: a play sign on a green face, what it costs under the button.
     GameObject* video = AcceptButton(t, "btn_reviveVideo_yes", kAcceptX, kVideoTop, kVideoBottom);
     MeshBuilder playIcon;
     AddPlayIcon(playIcon, {-1.45f, 0.05f}, 1.35f, -0.01f);
     gui::MeshChild(&video->transform(), "icon", playIcon, kOrderIcon);
-    gui::Text(&video->transform(), "free", "FREE", 0.7f, kText, TextAnchor::MiddleCenter, {0.62f, 0.3f},
-                 kOrderText);
+    gui::Text(&video->transform(), "free", "FREE", 0.7f, kText, TextAnchor::MiddleCenter, {0.62f, 0.3f}, kOrderText);
     gui::Text(&video->transform(), "what", "WATCH VIDEO", 0.3f, kText, TextAnchor::MiddleCenter, {0.62f, -0.42f},
-                 kOrderText);
+              kOrderText);
     engine::TextMesh* videoNote = gui::Text(t, "video_note", "", 0.3f, kCaption, TextAnchor::MiddleCenter,
-                                               {kAcceptX, kAcceptY - kAcceptSize.y * 0.5f - 0.38f}, kOrderText, false);
+                                            {kAcceptX, kAcceptY - kAcceptSize.y * 0.5f - 0.38f}, kOrderText, false);
 
     // The two ways meet at an "OR" badge.
     MeshBuilder orBadge;
@@ -218,7 +216,7 @@ engine::GameObject* BuildRevivePanel() {
     MeshBuilder noPlate;
     gui::AddRoundedRect(noPlate, {0, 0}, kDeclineSize, 0.3f, Color(0.09f, 0.11f, 0.17f, 0.95f));
     gui::AddRoundedFrame(noPlate, {0, 0}, kDeclineSize, 0.3f, 0.04f,
-                        Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.55f), -0.001f);
+                         Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.55f), -0.001f);
     gui::MeshChild(&no->transform(), "plate", noPlate, kOrderFace);
     gui::Text(&no->transform(), "label", "NO THANKS", 0.4f, kCaption, TextAnchor::MiddleCenter, {0, 0}, kOrderText);
     no->AddComponent<ButtonEffect>()->_scaleFactor = 0.05f;

@@ -73,7 +73,8 @@ Rgba Sample(float x, float y) {
     if (InRoundedBox(x, y, 0.37f, 0.58f, 0.63f, 0.74f, 0.05f)) Over(c, Solid(0.80f, 0.10f, 0.12f), 1);
     if (InRoundedBox(x, y, 0.41f, 0.61f, 0.59f, 0.69f, 0.025f)) Over(c, Solid(0.12f, 0.16f, 0.24f), 1);
     if (InRoundedBox(x, y, 0.27f, 0.70f, 0.73f, 0.87f, 0.05f)) Over(c, Solid(0.88f, 0.13f, 0.14f), 1);
-    if (InRoundedBox(x, y, 0.30f, 0.74f, 0.40f, 0.79f, 0.015f) || InRoundedBox(x, y, 0.60f, 0.74f, 0.70f, 0.79f, 0.015f))
+    if (InRoundedBox(x, y, 0.30f, 0.74f, 0.40f, 0.79f, 0.015f) ||
+        InRoundedBox(x, y, 0.60f, 0.74f, 0.70f, 0.79f, 0.015f))
         Over(c, Solid(1.0f, 0.85f, 0.55f), 1);
     if (InRoundedBox(x, y, 0.44f, 0.81f, 0.56f, 0.85f, 0.01f)) Over(c, Solid(0.95f, 0.95f, 0.92f), 1);
     return c;

@@ -44,8 +44,8 @@ const Color kLogColor = Color::Rgb(200, 255, 170);
 const Color kFpsColor = Color::Rgb(120, 240, 120);
 const Color kDebugAccent = Color::Rgb(255, 92, 160); // not a game colour: plainly a developer tool
 
-GameObject* Button(Transform* parent, const char* name, const char* label, Vector2 pos, Vector2 size,
-                   const Color& edge, int order) {
+GameObject* Button(Transform* parent, const char* name, const char* label, Vector2 pos, Vector2 size, const Color& edge,
+                   int order) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform().setLocalPosition({pos.x, pos.y, -0.05f});
     go->AddComponent<engine::BoxCollider>()->setSize({size.x, size.y, 0.2f});
@@ -55,7 +55,7 @@ GameObject* Button(Transform* parent, const char* name, const char* label, Vecto
     gui::AddRoundedFrame(b, {0, 0}, size, r, 0.04f, edge, -0.001f);
     gui::MeshChild(&go->transform(), "plate", b, order);
     gui::Text(&go->transform(), "label", label, std::min(0.36f, size.y * 0.45f), kText, TextAnchor::MiddleCenter,
-                 {0, 0}, order + 2);
+              {0, 0}, order + 2);
     go->AddComponent<ButtonEffect>()->_scaleFactor = 0.04f;
     return go;
 }
@@ -86,15 +86,14 @@ GameObject* BuildMenu(Transform* root) {
     gui::MeshChild(t, "card", b, 10);
     gui::Text(t, "title", "DEBUG", 0.55f, kText, TextAnchor::MiddleCenter, {0, 2.95f}, 14);
     gui::Text(t, "caption", "The game is stopped while this is open", 0.22f, kCaption, TextAnchor::MiddleCenter,
-                 {0, 2.45f}, 14, false);
+              {0, 2.45f}, 14, false);
     const Vector2 wide(4.6f, 0.8f), half(2.2f, 0.8f);
     Button(t, "btnShow", "SHOW / HIDE LOG", {0, 1.6f}, wide, kAccentCool, 12);
     Button(t, "btnClear", "CLEAR LOG", {0, 0.6f}, wide, kAccentCool, 12);
     Button(t, "btnSize-", "TEXT  -", {-1.2f, -0.4f}, half, kAccentCool, 12);
     Button(t, "btnSize+", "TEXT  +", {1.2f, -0.4f}, half, kAccentCool, 12);
     Button(t, "btnCoins", "+500,000 COINS", {0, -1.4f}, wide, kAccent, 12);
-    gui::Text(t, "hint", "Tap DBG again to close", 0.22f, kCaption, TextAnchor::MiddleCenter, {0, -2.35f}, 14,
-                 false);
+    gui::Text(t, "hint", "Tap DBG again to close", 0.22f, kCaption, TextAnchor::MiddleCenter, {0, -2.35f}, 14, false);
     MeshBuilder coin;
     gui::AddDisc(coin, {-1.85f, -1.4f}, 0.22f, kAccent, -0.01f, 24);
     gui::MeshChild(t, "coin", coin, 15);
@@ -123,8 +122,8 @@ engine::GameObject* CreateDebugOverlay() {
     cam->clearFlags = engine::CameraClearFlags::Depth;
     cam->cullingMask = engine::Layers::Mask(kDebugLayer);
 
-    engine::TextMesh* text = gui::ShadowedText(&root->transform(), "DebugText", "", 0.24f, kLogColor,
-                                                  TextAnchor::LowerLeft, {0, 0}, 5);
+    engine::TextMesh* text =
+        gui::ShadowedText(&root->transform(), "DebugText", "", 0.24f, kLogColor, TextAnchor::LowerLeft, {0, 0}, 5);
     for (engine::TextMesh* t : text->gameObject().GetComponentsInChildren<engine::TextMesh>(true))
         t->setRichText(false); // log lines are shown as written
 
@@ -152,9 +151,7 @@ engine::GameObject* CreateDebugOverlay() {
     return root;
 }
 
-std::filesystem::path DebugOverlayDataPath() {
-    return engine::DataPaths::GameFile("debug.json");
-}
+std::filesystem::path DebugOverlayDataPath() { return engine::DataPaths::GameFile("debug.json"); }
 
 bool DebugOverlayEnabledInData() { return DebugOverlayEnabledInData(DebugOverlayDataPath()); }
 

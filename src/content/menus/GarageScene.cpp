@@ -67,7 +67,8 @@ void BuildStage() {
         room.AddBox(MeshBuilder::TRS({i * 4.5f, 4.2f, 11.7f}), {0.25f, 5.5f, 0.1f}, Color::Rgb(120, 200, 255));
     room.AddBox(MeshBuilder::TRS({0, 0.45f, 11.7f}), {40, 0.12f, 0.1f}, Color::Rgb(255, 170, 40));
     GameObject* roomGo = GameObject::Create("Showroom");
-    roomGo->AddComponent<engine::MeshRenderer>(room.Build("showroom"), engine::Material::Create(engine::ShaderKind::Lit));
+    roomGo->AddComponent<engine::MeshRenderer>(room.Build("showroom"),
+                                               engine::Material::Create(engine::ShaderKind::Lit));
 
     GameObject* base = GameObject::Create("Base");
     MeshBuilder plate;
@@ -75,7 +76,8 @@ void BuildStage() {
     plate.AddCylinder(MeshBuilder::TRS({0, 0.245f, 0}), 3.1f, 0.02f, 40, Color::Rgb(78, 84, 100));
     plate.AddCylinder(MeshBuilder::TRS({0, 0.25f, 0}), 3.25f, 0.01f, 40, Color::Rgb(255, 170, 40));
     plate.AddCylinder(MeshBuilder::TRS({0, 0.255f, 0}), 3.1f, 0.01f, 40, Color::Rgb(78, 84, 100));
-    base->AddComponent<engine::MeshRenderer>(plate.Build("turntable"), engine::Material::Create(engine::ShaderKind::Lit));
+    base->AddComponent<engine::MeshRenderer>(plate.Build("turntable"),
+                                             engine::Material::Create(engine::ShaderKind::Lit));
     auto* floor = base->AddComponent<engine::BoxCollider>();
     floor->setSize({6.4f, 0.5f, 6.4f});
     floor->setCenter({0, 0.0f, 0});
@@ -99,8 +101,8 @@ LevelBar* Bar(engine::Transform* parent, const gui::Layout& l, const char* name,
     bar->_imgMaxLevel = image("max", Color(1, 1, 1, 0.16f), 0.26f, 20);
     bar->_imgNextLevel = image("next", Color(kAccent.r, kAccent.g, kAccent.b, 0.8f), 0.26f, 21);
     bar->_imgLevel = image("level", kAccentCool, 0.26f, 22);
-    bar->_labelNombre = gui::Text(&go->transform(), "name", "", 0.3f, kText, engine::TextAnchor::MiddleLeft,
-                                     {0, 0.02f}, 22);
+    bar->_labelNombre =
+        gui::Text(&go->transform(), "name", "", 0.3f, kText, engine::TextAnchor::MiddleLeft, {0, 0.02f}, 22);
     bar->_nombre = name;
     bar->_minLevel = minLevel;
     bar->_maxLevel = maxLevel;
@@ -115,7 +117,7 @@ GameObject* UpgradeButton(engine::Transform* parent, const gui::Layout& l, const
     gui::AddPlusIcon(plus, {-0.62f, 0}, 0.3f, Color::Rgb(24, 18, 8), -0.004f);
     mk::Art(&b->transform(), "plus", plus, 15);
     price = gui::Text(&b->transform(), "price", "", 0.27f, Color::Rgb(24, 18, 8), engine::TextAnchor::MiddleCenter,
-                         {0.18f, 0}, 15);
+                      {0.18f, 0}, 15);
     return b;
 }
 
@@ -139,7 +141,7 @@ void BuildGarage() {
     gui::AddDisc(coin, {-2.65f, 0}, 0.16f, Color::Rgb(200, 130, 20), 0.004f, 24);
     mk::Art(&money->transform(), "plate", coin, 18);
     engine::TextMesh* labelMoney = gui::Text(&money->transform(), "LabelMoney", "0", 0.36f, kText,
-                                                engine::TextAnchor::MiddleRight, {-0.25f, 0}, 20);
+                                             engine::TextAnchor::MiddleRight, {-0.25f, 0}, 20);
 
     // Rotation area behind everything: the car turns by dragging here.
     GameObject* area = GameObject::Create("area_rotation", t);
@@ -179,7 +181,8 @@ void BuildGarage() {
     LevelBar* handling = Bar(&stats->transform(), inner, "HANDLING", {0.3f, -1.2f}, 6, 28);
     LevelBar* brake = Bar(&stats->transform(), inner, "BRAKES", {0.3f, -2.6f}, 10, 34);
     engine::TextMesh *enginePrice = nullptr, *handlingPrice = nullptr, *brakePrice = nullptr;
-    GameObject* upEngine = UpgradeButton(&stats->transform(), inner, "btn_buyupgradeEngine", {4.6f, -0.15f}, enginePrice);
+    GameObject* upEngine =
+        UpgradeButton(&stats->transform(), inner, "btn_buyupgradeEngine", {4.6f, -0.15f}, enginePrice);
     GameObject* upHandling =
         UpgradeButton(&stats->transform(), inner, "btn_buyupgradeHandling", {4.6f, -1.55f}, handlingPrice);
     GameObject* upBrake = UpgradeButton(&stats->transform(), inner, "btn_buyupgradeBrake", {4.6f, -2.95f}, brakePrice);
@@ -192,11 +195,11 @@ void BuildGarage() {
     gui::AddDisc(tag, {-1.35f, 0.75f}, 0.22f, kAccent, 0.005f, 24);
     mk::Art(&buyGroup->transform(), "tag", tag, 18);
     engine::TextMesh* carPrice = gui::Text(&buyGroup->transform(), "LabelCarPrice", "", 0.38f, kAccent,
-                                              engine::TextAnchor::MiddleCenter, {0.2f, 0.75f}, 20);
+                                           engine::TextAnchor::MiddleCenter, {0.2f, 0.75f}, 20);
     gui::Layout plain;
     plain.sx = 1;
-    GameObject* buy = mk::Button(&buyGroup->transform(), plain, "btn_buy", "BUY", {0, -0.45f}, {3.6f, 1.1f},
-                                 mk::Style::Primary);
+    GameObject* buy =
+        mk::Button(&buyGroup->transform(), plain, "btn_buy", "BUY", {0, -0.45f}, {3.6f, 1.1f}, mk::Style::Primary);
     GameObject* play = mk::Button(t, l, "btn_play", "RACE", {l.Right(2.3f), -3.5f}, {3.6f, 1.1f}, mk::Style::Primary);
 
     root->SetLayerRecursively(kGuiLayer);
@@ -219,7 +222,8 @@ void BuildGarage() {
     screen->_levelBrake = brake;
     screen->_base = &GameObject::Find("Base")->transform();
     screen->navHorizontal = false;
-    for (GameObject* b : {play, buy, upEngine, upHandling, upBrake, colorRight, back}) screen->navButtons.emplace_back(b);
+    for (GameObject* b : {play, buy, upEngine, upHandling, upBrake, colorRight, back})
+        screen->navButtons.emplace_back(b);
     screen->highlight = mk::Highlight();
 }
 
@@ -238,10 +242,11 @@ GameObject* BuildConfirm() {
     gui::AddRoundedFrame(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, 0.06f, kAccent, 0.005f);
     mk::Art(&dim->transform(), "card", b, 40);
     gui::ShadowedText(&dim->transform(), "title", "CONFIRM PURCHASE", 0.5f, kAccent, engine::TextAnchor::MiddleCenter,
-                         {0, 1.45f}, 45);
+                      {0, 1.45f}, 45);
     gui::Text(&dim->transform(), "caption", "Spend your coins on this?", 0.32f, kCaption,
-                 engine::TextAnchor::MiddleCenter, {0, 0.45f}, 45, false);
-    mk::Button(&root->transform(), l, "btn_confirm_yes", "YES", {1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Primary, 0, 50);
+              engine::TextAnchor::MiddleCenter, {0, 0.45f}, 45, false);
+    mk::Button(&root->transform(), l, "btn_confirm_yes", "YES", {1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Primary, 0,
+               50);
     mk::Button(&root->transform(), l, "btn_confirm_no", "NO", {-1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Plain, 0, 50);
     root->SetLayerRecursively(kGuiLayer);
     return root;

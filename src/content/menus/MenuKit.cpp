@@ -75,8 +75,10 @@ GameObject* BuildBackdrop(float z) {
     // Ground and a road narrowing to the horizon.
     gui::AddRect(b, {0, (horizon - h) / 2}, {w * 2, h + horizon}, Color::Rgb(14, 16, 24), 0.02f);
     gui::AddPolygon(b, {{-0.25f, horizon}, {0.25f, horizon}, {7.5f, -h}, {-7.5f, -h}}, kAsphalt, 0.01f);
-    gui::AddPolygon(b, {{-0.25f, horizon}, {-0.2f, horizon}, {-6.9f, -h}, {-7.5f, -h}}, Color(1, 0.7f, 0.13f, 0.7f), 0.005f);
-    gui::AddPolygon(b, {{0.2f, horizon}, {0.25f, horizon}, {7.5f, -h}, {6.9f, -h}}, Color(1, 0.7f, 0.13f, 0.7f), 0.005f);
+    gui::AddPolygon(b, {{-0.25f, horizon}, {-0.2f, horizon}, {-6.9f, -h}, {-7.5f, -h}}, Color(1, 0.7f, 0.13f, 0.7f),
+                    0.005f);
+    gui::AddPolygon(b, {{0.2f, horizon}, {0.25f, horizon}, {7.5f, -h}, {6.9f, -h}}, Color(1, 0.7f, 0.13f, 0.7f),
+                    0.005f);
     for (int i = 0; i < 6; ++i) {
         // Lane dashes, longer as they come closer.
         const float t0 = 0.08f + 0.16f * i, t1 = t0 + 0.07f;
@@ -117,8 +119,8 @@ GameObject* Button(engine::Transform* parent, const gui::Layout& l, std::string_
     case Style::Primary:
         gui::AddRoundedRect(b, {0, -0.06f}, size, r, Color(0, 0, 0, 0.45f), 0.01f);
         gui::AddRoundedRect(b, {0, 0}, size, r, kAccent);
-        gui::AddRoundedRect(b, {0, size.y * 0.22f}, {size.x - 0.16f, size.y * 0.42f}, r * 0.7f,
-                           Color(1, 1, 1, 0.16f), -0.002f);
+        gui::AddRoundedRect(b, {0, size.y * 0.22f}, {size.x - 0.16f, size.y * 0.42f}, r * 0.7f, Color(1, 1, 1, 0.16f),
+                            -0.002f);
         break;
     case Style::Card:
         gui::AddRoundedRect(b, {0, 0}, size, r * 0.6f, Color(0.05f, 0.07f, 0.12f, 0.82f));
@@ -128,7 +130,7 @@ GameObject* Button(engine::Transform* parent, const gui::Layout& l, std::string_
     case Style::Plain:
         gui::AddRoundedRect(b, {0, 0}, size, r, Color(0.05f, 0.07f, 0.12f, 0.78f));
         gui::AddRoundedFrame(b, {0, 0}, size, r, 0.05f, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.55f),
-                            -0.001f);
+                             -0.001f);
         break;
     }
     Art(&go->transform(), "plate", b, order);
@@ -136,9 +138,8 @@ GameObject* Button(engine::Transform* parent, const gui::Layout& l, std::string_
         const bool primary = style == Style::Primary;
         const float em = std::min(size.y * (style == Style::Card ? 0.2f : 0.42f), 0.62f);
         const float y = style == Style::Card ? size.y * 0.34f : 0.f;
-        engine::TextMesh* t = gui::Text(&go->transform(), "label", label, em,
-                                           primary ? Color::Rgb(24, 18, 8) : kText, engine::TextAnchor::MiddleCenter,
-                                           {0, y}, order + 4);
+        engine::TextMesh* t = gui::Text(&go->transform(), "label", label, em, primary ? Color::Rgb(24, 18, 8) : kText,
+                                        engine::TextAnchor::MiddleCenter, {0, y}, order + 4);
         t->gameObject().setLayer(kGuiLayer);
     }
     go->AddComponent<ButtonEffect>();
@@ -152,7 +153,8 @@ GameObject* BackButton(engine::Transform* parent, const gui::Layout& l, float z)
     go->AddComponent<engine::BoxCollider>()->setSize({1.3f, 1.3f, kButtonDepth});
     MeshBuilder b;
     gui::AddDisc(b, {0, 0}, 0.62f, Color(0.05f, 0.07f, 0.12f, 0.8f), 0, 40);
-    gui::AddRing(b, {0, 0}, 0.56f, 0.62f, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.7f), -0.001f, 0, 360, 40);
+    gui::AddRing(b, {0, 0}, 0.56f, 0.62f, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.7f), -0.001f, 0, 360,
+                 40);
     gui::AddChevron(b, {-0.04f, 0}, 0.5f, 0.12f, -1, kText, -0.002f);
     Art(&go->transform(), "plate", b, 10);
     go->AddComponent<ButtonEffect>();
@@ -176,7 +178,7 @@ void Title(engine::Transform* parent, const gui::Layout& l, std::string_view tex
     gui::ShadowedText(&group->transform(), "text", text, 0.72f, kText, engine::TextAnchor::MiddleCenter, {0, 0}, 20);
     if (!caption.empty())
         gui::Text(&group->transform(), "caption", caption, 0.3f, kCaption, engine::TextAnchor::MiddleCenter,
-                     {0, -0.62f}, 20, false);
+                  {0, -0.62f}, 20, false);
     group->SetLayerRecursively(kGuiLayer);
 }
 

@@ -32,14 +32,16 @@ GameObject* ScreenRoot(std::string_view name, engine::gui::Layout& layout);
 
 enum class Style { Primary, Plain, Card };
 // A touchable button named `name` under `parent` at world (x, y): plate, label, press feedback.
-GameObject* Button(engine::Transform* parent, const engine::gui::Layout& l, std::string_view name, std::string_view label,
-                   Vector2 pos, Vector2 size, Style style = Style::Plain, float z = 0, int order = 10);
+GameObject* Button(engine::Transform* parent, const engine::gui::Layout& l, std::string_view name,
+                   std::string_view label, Vector2 pos, Vector2 size, Style style = Style::Plain, float z = 0,
+                   int order = 10);
 // The round "<" back button in the top-left corner, named "btn_back".
 GameObject* BackButton(engine::Transform* parent, const engine::gui::Layout& l, float z = 0);
 // The keyboard focus glow: a soft plate that the screen stretches behind the focused button.
 GameObject* Highlight(float z = 0.08f);
 // A screen title at the top centre.
-void Title(engine::Transform* parent, const engine::gui::Layout& l, std::string_view text, std::string_view caption = {});
+void Title(engine::Transform* parent, const engine::gui::Layout& l, std::string_view text,
+           std::string_view caption = {});
 // An image made of flat shapes as a child of `parent` (no collider).
 GameObject* Art(engine::Transform* parent, std::string_view name, const engine::MeshBuilder& b, int sortingOrder = 12);
 

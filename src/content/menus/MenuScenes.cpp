@@ -47,14 +47,15 @@ void AddCarArt(MeshBuilder& b, Vector2 c, float s, const Color& paint) {
     auto P = [&](float x, float y) { return Vector2(c.x + x * s, c.y + y * s); };
     const Color dark = Color::Rgb(12, 14, 20), glass = Color::Rgb(120, 190, 230, 230);
     gui::AddRoundedRect(b, P(0, -0.78f), Vector2(6.4f * s, 0.18f * s), 0.08f * s, Color(0, 0, 0, 0.45f), 0.02f);
-    gui::AddPolygon(b, {P(-3, -0.5f), P(3.05f, -0.5f), P(3.1f, -0.05f), P(2.2f, 0.25f), P(-2.9f, 0.35f), P(-3.05f, 0.1f)},
-                   paint, 0.01f);
+    gui::AddPolygon(b,
+                    {P(-3, -0.5f), P(3.05f, -0.5f), P(3.1f, -0.05f), P(2.2f, 0.25f), P(-2.9f, 0.35f), P(-3.05f, 0.1f)},
+                    paint, 0.01f);
     gui::AddPolygon(b, {P(-1.9f, 0.33f), P(1.1f, 0.28f), P(0.1f, 0.95f), P(-1.2f, 0.98f)}, paint, 0.01f);
     gui::AddPolygon(b, {P(-1.6f, 0.36f), P(0.85f, 0.32f), P(0.0f, 0.82f), P(-1.1f, 0.85f)}, glass, 0.005f);
     gui::AddRect(b, P(-0.45f, 0.58f), Vector2(0.08f * s, 0.5f * s), paint, 0.004f);
     gui::AddRect(b, P(0.2f, -0.12f), Vector2(5.2f * s, 0.05f * s), Color(1, 1, 1, 0.25f), 0.004f);
     gui::AddPolygon(b, {P(2.75f, -0.02f), P(3.08f, -0.04f), P(3.05f, 0.08f), P(2.6f, 0.16f)}, Color::Rgb(255, 240, 200),
-                   0.004f);
+                    0.004f);
     gui::AddRect(b, P(-2.95f, 0.12f), Vector2(0.14f * s, 0.14f * s), Color::Rgb(255, 60, 50), 0.004f);
     for (float x : {-1.95f, 1.95f}) {
         gui::AddDisc(b, P(x, -0.5f), 0.58f * s, dark, 0.003f, 28);
@@ -81,11 +82,13 @@ GameObject* BuildNewCarsPopup() {
     AddCarArt(b, {0, 0.55f}, 0.62f, Color::Rgb(30, 110, 70));
     mk::Art(&dim->transform(), "card", b, 40);
     gui::ShadowedText(&dim->transform(), "title", "NEW CARS IN THE GARAGE", 0.5f, kAccent,
-                         engine::TextAnchor::MiddleCenter, {0, 2.65f}, 45);
+                      engine::TextAnchor::MiddleCenter, {0, 2.65f}, 45);
     gui::Text(&dim->transform(), "caption", "The Aston is in. Take a look?", 0.32f, kCaption,
-                 engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
-    mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary, 0, 50);
-    mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain, 0, 50);
+              engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
+    mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary, 0,
+               50);
+    mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain, 0,
+               50);
     root->SetLayerRecursively(kGuiLayer);
     root->AddComponent<GUINEwMotos>();
     return root;
@@ -104,10 +107,10 @@ void BuildMainMenu() {
 
     GameObject* title = GameObject::Create("title", t);
     l.Place(title, 0, 3.45f);
-    gui::ShadowedText(&title->transform(), "name", "TARNWAY", 1.45f, kAccent, engine::TextAnchor::MiddleCenter,
-                         {0, 0}, 20);
+    gui::ShadowedText(&title->transform(), "name", "TARNWAY", 1.45f, kAccent, engine::TextAnchor::MiddleCenter, {0, 0},
+                      20);
     gui::Text(&title->transform(), "tagline", "ENDLESS  TRAFFIC  RACING", 0.3f, kCaption,
-                 engine::TextAnchor::MiddleCenter, {0, -0.95f}, 20);
+              engine::TextAnchor::MiddleCenter, {0, -0.95f}, 20);
     MeshBuilder car;
     AddCarArt(car, {0, 0}, 0.78f, Color::Rgb(214, 40, 48));
     GameObject* art = GameObject::Create("car_art", t);
@@ -141,14 +144,18 @@ void BuildModeSelection() {
 
     GameObject* modes = GameObject::Create("ModeButtons", t);
     const float w = std::min(4.6f, (l.halfW * 2 - 1.4f) / 3 - 0.3f), gap = w + 0.3f;
-    struct Mode { const char* name; const char* label; const char* line; };
+    struct Mode {
+        const char* name;
+        const char* label;
+        const char* line;
+    };
     const Mode list[3] = {{"btn_oneway", "ONE WAY", "All traffic your way"},
                           {"btn_twoway", "TWO WAY", "Oncoming lanes"},
                           {"btn_race", "RACE", "Beat the rival"}};
     GameObject* buttons[3];
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = mk::Button(&modes->transform(), l, list[i].name, list[i].label, {(i - 1) * gap, -0.2f},
-                                {w, 5.0f}, mk::Style::Card);
+        buttons[i] = mk::Button(&modes->transform(), l, list[i].name, list[i].label, {(i - 1) * gap, -0.2f}, {w, 5.0f},
+                                mk::Style::Card);
         MeshBuilder icon;
         const Color lane(1, 1, 1, 0.8f);
         gui::AddRoundedRect(icon, {0, 0}, {2.2f, 2.6f}, 0.2f, Color::Rgb(28, 32, 44), 0.01f);
@@ -158,17 +165,20 @@ void BuildModeSelection() {
         if (i == 1)
             gui::AddPolygon(icon, {{0.8f, 0.3f}, {0.3f, 0.3f}, {0.55f, -0.25f}}, kAccentCool, 0.004f);
         else
-            gui::AddPolygon(icon, {{0.3f, -0.25f}, {0.8f, -0.25f}, {0.55f, 0.3f}}, i == 2 ? kAccent : kAccentCool, 0.004f);
+            gui::AddPolygon(icon, {{0.3f, -0.25f}, {0.8f, -0.25f}, {0.55f, 0.3f}}, i == 2 ? kAccent : kAccentCool,
+                            0.004f);
         mk::Art(&buttons[i]->transform(), "icon", icon, 12)->transform().setLocalPosition({0, -0.1f, -0.01f});
         gui::Text(&buttons[i]->transform(), "line", list[i].line, 0.27f, kCaption, engine::TextAnchor::MiddleCenter,
-                     {0, -1.85f}, 14, false);
+                  {0, -1.85f}, 14, false);
     }
 
     GameObject* rate = GameObject::Create("RatePopUp", t);
-    GameObject* yes = mk::Button(&rate->transform(), l, "btn_yes", "RATE", {1.6f, -1}, {2.8f, 1.0f}, mk::Style::Primary, -1);
-    GameObject* no = mk::Button(&rate->transform(), l, "btn_no", "NOT NOW", {-1.6f, -1}, {2.8f, 1.0f}, mk::Style::Plain, -1);
-    gui::Text(&rate->transform(), "ask", "Enjoying Tarnway?", 0.5f, kText, engine::TextAnchor::MiddleCenter,
-                 {0, 0.8f}, 30);
+    GameObject* yes =
+        mk::Button(&rate->transform(), l, "btn_yes", "RATE", {1.6f, -1}, {2.8f, 1.0f}, mk::Style::Primary, -1);
+    GameObject* no =
+        mk::Button(&rate->transform(), l, "btn_no", "NOT NOW", {-1.6f, -1}, {2.8f, 1.0f}, mk::Style::Plain, -1);
+    gui::Text(&rate->transform(), "ask", "Enjoying Tarnway?", 0.5f, kText, engine::TextAnchor::MiddleCenter, {0, 0.8f},
+              30);
     root->SetLayerRecursively(kGuiLayer);
     rate->SetActive(false);
 
@@ -190,7 +200,7 @@ void AddSun(MeshBuilder& b, Vector2 c) {
         const float a = glm::radians(i * 30.f);
         const Vector2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
         gui::AddPolygon(b, {c + d * 0.95f + n * 0.12f, c + d * 1.35f, c + d * 0.95f - n * 0.12f},
-                       Color::Rgb(255, 200, 70), 0.004f);
+                        Color::Rgb(255, 200, 70), 0.004f);
     }
     gui::AddDisc(b, c, 0.8f, Color::Rgb(255, 210, 80), 0.004f, 36);
 }
@@ -252,12 +262,13 @@ void BuildInputSelection() {
             gui::AddArrowIcon(icon, {-0.2f, 0}, 0.45f, 1, kAccentCool, 0.006f);
             hudicons::AddPedal(icon, {0.7f, 0}, {0.32f, 0.7f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
         } else {
-            gui::AddRect(icon, {-0.52f, 0}, {1.0f, 1.0f}, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.35f), 0.006f);
+            gui::AddRect(icon, {-0.52f, 0}, {1.0f, 1.0f}, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.35f),
+                         0.006f);
             gui::AddRect(icon, {0.52f, 0}, {1.0f, 1.0f}, Color(kAccent.r, kAccent.g, kAccent.b, 0.35f), 0.006f);
         }
         mk::Art(&buttons[i]->transform(), "icon", icon)->transform().setLocalPosition({0, 0, -0.01f});
         gui::Text(&buttons[i]->transform(), "line", lines[i], 0.25f, kCaption, engine::TextAnchor::MiddleCenter,
-                     {0, -1.45f}, 14, false);
+                  {0, -1.45f}, 14, false);
         MeshBuilder mark;
         gui::AddRoundedFrame(mark, {0, 0}, {w + 0.1f, 4.4f}, 0.3f, 0.1f, kAccent, -0.003f);
         gui::AddDisc(mark, {w / 2 - 0.45f, 1.75f}, 0.28f, kAccent, -0.003f, 24);

@@ -41,7 +41,8 @@ float ShieldLength(float setback, std::span<const StreetEyes> eyes) {
     // The nearest eye's sight lines cross the face furthest back: a fraction s / (d + s) of the way from
     // the wall towards the eye, at most `reach` away.
     float length = 0;
-    for (const StreetEyes& e : eyes) length = std::max(length, e.reach * setback / (std::max(e.nearest, 0.f) + setback));
+    for (const StreetEyes& e : eyes)
+        length = std::max(length, e.reach * setback / (std::max(e.nearest, 0.f) + setback));
     return length;
 }
 

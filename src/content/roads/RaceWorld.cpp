@@ -39,8 +39,7 @@ constexpr float kSkyRadius = 18.f; // within any camera's clip range; drawn at t
 
 // A dome (and a skirt below the horizon) around the origin, faces turned inwards. `alpha` gives each
 // ring's vertex alpha from its elevation in degrees; rings clear at both edges are left out.
-template <class F>
-std::shared_ptr<engine::Mesh> Dome(int sides, F&& alpha) {
+template <class F> std::shared_ptr<engine::Mesh> Dome(int sides, F&& alpha) {
     engine::MeshBuilder b;
     const float elev[] = {-35, 0, 4, 9, 18, 45, 90};
     constexpr int rings = 7;
@@ -78,8 +77,10 @@ std::shared_ptr<engine::Mesh> Stars() {
         const Vector3 v = glm::cross(dir, u);
         const float s = rng.Range(0.025f, 0.06f);
         const float bright = rng.Range(0.5f, 1.f);
-        b.AddQuad(c - u * s - v * s, c - u * s + v * s, c + u * s + v * s, c + u * s - v * s, Color(bright, bright, bright * 1.05f));
-        b.AddQuad(c - u * s - v * s, c + u * s - v * s, c + u * s + v * s, c - u * s + v * s, Color(bright, bright, bright * 1.05f));
+        b.AddQuad(c - u * s - v * s, c - u * s + v * s, c + u * s + v * s, c + u * s - v * s,
+                  Color(bright, bright, bright * 1.05f));
+        b.AddQuad(c - u * s - v * s, c + u * s - v * s, c + u * s + v * s, c - u * s + v * s,
+                  Color(bright, bright, bright * 1.05f));
     }
     return b.Build("Stars");
 }
@@ -94,7 +95,8 @@ std::shared_ptr<engine::Texture> GlowTexture() {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
             // A bright core and a wide halo, nothing at the rim.
-            const float a = (std::exp(-r * r * 40.f) * 0.9f + std::exp(-r * r * 5.f) * 0.45f) * engine::math::Clamp01((1 - r) * 4);
+            const float a =
+                (std::exp(-r * r * 40.f) * 0.9f + std::exp(-r * r * 5.f) * 0.45f) * engine::math::Clamp01((1 - r) * 4);
             t->SetPixel(x, y, Color(1, 1, 1, engine::math::Clamp01(a)));
         }
     return t;
@@ -104,7 +106,8 @@ std::shared_ptr<engine::Texture> GlowTexture() {
 std::shared_ptr<engine::Mesh> Disc(const Vector3& dir, float radius, float size) {
     const Vector3 f = glm::normalize(dir);
     const Vector3 c = f * radius;
-    const Vector3 u = glm::normalize(glm::cross(f, std::abs(f.y) > 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0))) * (size * 0.5f);
+    const Vector3 u =
+        glm::normalize(glm::cross(f, std::abs(f.y) > 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0))) * (size * 0.5f);
     const Vector3 v = glm::normalize(glm::cross(f, u)) * (size * 0.5f);
     engine::MeshBuilder b;
     b.AddQuad(c - u - v, c - u + v, c + u + v, c + u - v, Color::White());
@@ -134,7 +137,8 @@ void BuildSky(engine::Camera& camera, bool night, const WorldTuning& t) {
     static const auto zenithMesh = Dome(16, [](float e) { return e <= 1 ? 0.f : std::min(1.f, (e - 1) / 17.f); });
     GameObject* z = GameObject::Create("SkyZenith", &dome->transform());
     z->setLayer(kSkyLayer);
-    sky->zenithDome = z->AddComponent<engine::MeshRenderer>(zenithMesh, SkyMaterial(engine::ShaderKind::UnlitTransparent, Color::White()));
+    sky->zenithDome = z->AddComponent<engine::MeshRenderer>(
+        zenithMesh, SkyMaterial(engine::ShaderKind::UnlitTransparent, Color::White()));
 
     if (night) {
         static const auto stars = Stars();
@@ -149,7 +153,8 @@ void BuildSky(engine::Camera& camera, bool night, const WorldTuning& t) {
     GameObject* disc = GameObject::Create(night ? "Moon" : "SunDisc", &dome->transform());
     disc->setLayer(kSkyLayer);
     static const auto glow = GlowTexture();
-    auto glowMat = SkyMaterial(engine::ShaderKind::Additive, night ? Color(0.85f, 0.9f, 1.f) : Color(1.f, 0.92f, 0.75f));
+    auto glowMat =
+        SkyMaterial(engine::ShaderKind::Additive, night ? Color(0.85f, 0.9f, 1.f) : Color(1.f, 0.92f, 0.75f));
     glowMat->mainTexture = glow;
     glowMat->twoSided = true;
     disc->AddComponent<engine::MeshRenderer>(Disc(from, kSkyRadius * 0.9f, night ? 2.2f : 5.f), glowMat);
@@ -165,7 +170,8 @@ GameObject* BuildRaceCamera(bool night) {
     cam->fieldOfView = t.fieldOfView;
     cam->nearClipPlane = t.nearClipPlane;
     cam->farClipPlane = t.farClipPlane;
-    cam->cullingMask = engine::Layers::AllMask & ~engine::Layers::Mask(hudstyle::kGuiLayer) & ~engine::Layers::Mask(kOverlayLayer);
+    cam->cullingMask =
+        engine::Layers::AllMask & ~engine::Layers::Mask(hudstyle::kGuiLayer) & ~engine::Layers::Mask(kOverlayLayer);
     auto* cc = go->AddComponent<CameraController>();
     cc->Camaras = t.cameras;
     const Camara& view = t.cameras.size() > 1 ? t.cameras[1] : Camara{};
@@ -210,7 +216,8 @@ GameObject* BuildRoadLights() {
         engine::MeshBuilder b;
         const Color pole(0.3f, 0.31f, 0.33f);
         b.AddCylinder(engine::MeshBuilder::TRS({0, s.height * 0.5f, 0}), 0.14f, s.height, 6, pole);
-        b.AddBox(engine::MeshBuilder::TRS({dir * s.armReach * 0.5f, s.height, 0}), {s.armReach + 0.2f, 0.14f, 0.16f}, pole);
+        b.AddBox(engine::MeshBuilder::TRS({dir * s.armReach * 0.5f, s.height, 0}), {s.armReach + 0.2f, 0.14f, 0.16f},
+                 pole);
         return b.Build("LampPost");
     };
     static const auto left = post(1), right = post(-1);
@@ -253,7 +260,8 @@ GameObject* BuildMusicSource() {
     src->spatialBlend = 0;
     auto* music = go->AddComponent<MusicController>();
     music->MenuMusic = engine::Resources::Load<engine::AudioClip>("Music/menu");
-    for (int i = 1; i <= 4; ++i) music->IngameMusic.push_back(engine::Resources::Load<engine::AudioClip>("Music/tr" + std::to_string(i)));
+    for (int i = 1; i <= 4; ++i)
+        music->IngameMusic.push_back(engine::Resources::Load<engine::AudioClip>("Music/tr" + std::to_string(i)));
     return go;
 }
 

@@ -48,7 +48,9 @@ std::shared_ptr<Texture> MakeOffice(bool night) {
             Color glass;
             if (night) {
                 const float r = rng.Next();
-                glass = r < 0.30f ? Color(1.f, 0.86f, 0.55f) : r < 0.42f ? Color(0.75f, 0.88f, 1.f) : Color(0.05f, 0.07f, 0.13f);
+                glass = r < 0.30f   ? Color(1.f, 0.86f, 0.55f)
+                        : r < 0.42f ? Color(0.75f, 0.88f, 1.f)
+                                    : Color(0.05f, 0.07f, 0.13f);
             } else {
                 const float v = rng.Range(-0.05f, 0.06f);
                 glass = Color(0.30f + v, 0.42f + v, 0.55f + v);
@@ -81,7 +83,7 @@ std::shared_ptr<Texture> MakeHouse(bool night) {
                 glass = Color(0.2f + v, 0.26f + v, 0.34f + v);
             }
             Fill(*t, x0 + 4, y0 + 4, x0 + 12, y0 + 12, glass);
-            Fill(*t, x0 + 7, y0 + 4, x0 + 9, y0 + 12, frame); // glazing bar
+            Fill(*t, x0 + 7, y0 + 4, x0 + 9, y0 + 12, frame);                                      // glazing bar
             Fill(*t, x0 + 2, y0 + 1, x0 + 14, y0 + 3, night ? frame : Color(0.75f, 0.74f, 0.72f)); // sill
         }
     return t;
@@ -93,7 +95,8 @@ std::shared_ptr<Texture> MakeChequer() {
     t->filterMode = engine::FilterMode::Point;
     t->wrapMode = engine::TextureWrapMode::Repeat;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 64; ++x) t->SetPixel(x, y, ((x / 4 + y / 4) % 2) ? Color::White() : Color(0.05f, 0.05f, 0.05f));
+        for (int x = 0; x < 64; ++x)
+            t->SetPixel(x, y, ((x / 4 + y / 4) % 2) ? Color::White() : Color(0.05f, 0.05f, 0.05f));
     return t;
 }
 
@@ -149,7 +152,8 @@ Library& Lib() {
         l.night[idx(Layer::Neon)] = make(ShaderKind::Unlit, Color::White(), "NeonNight");
         l.chequer = make(ShaderKind::Lit, Color::White(), "Chequer", MakeChequer());
         l.chequer->twoSided = true;
-        l.shadow = make(ShaderKind::UnlitTransparent, Color(1, 1, 1, WorldTuning::Get().carShadowAlpha), "CarShadow", MakeBlob());
+        l.shadow = make(ShaderKind::UnlitTransparent, Color(1, 1, 1, WorldTuning::Get().carShadowAlpha), "CarShadow",
+                        MakeBlob());
         l.lampGlow = make(ShaderKind::Unlit, Color(1.f, 0.9f, 0.7f), "LampGlow");
         return l;
     }();

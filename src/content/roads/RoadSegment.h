@@ -34,7 +34,7 @@ struct SegmentPlan {
     // Checkpoint gate (trigger, chequered banner, label) at checkpointZ.
     bool checkpoint = false;
     float checkpointZ = 60;
-    float fineDistance = 110; // beyond which the fine stretches are not drawn
+    float fineDistance = 110;      // beyond which the fine stretches are not drawn
     float groundCellDistance = 70; // near ground stretches up to it, their far twins beyond
 };
 

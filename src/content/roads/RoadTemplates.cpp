@@ -16,9 +16,9 @@
 
 namespace {
 
+using engine::Color;
 using roads::Paint;
 using roads::SegmentPlan;
-using engine::Color;
 
 using Painter = std::function<void(Paint&)>;
 
@@ -26,7 +26,7 @@ struct Design {
     eRoadType kind;
     int variant;
     Painter paint;
-    std::string placeKey;         // place-name key of data/world.json
+    std::string placeKey; // place-name key of data/world.json
     float placeZ0 = 0, placeZ1 = 60;
     bool checkpoint = false;
 };
@@ -100,15 +100,18 @@ void Add(PrefabsList& prefabs, Design d) {
 }
 
 // Two themes meeting in the middle of the segment; the place name of the second shows at the meeting.
-Design Transition(eRoadType kind, std::function<void(Paint&, float, float)> first, std::function<void(Paint&, float, float)> second,
-                  const char* placeKey) {
-    return {kind, 0,
+Design Transition(eRoadType kind, std::function<void(Paint&, float, float)> first,
+                  std::function<void(Paint&, float, float)> second, const char* placeKey) {
+    return {kind,
+            0,
             [first, second](Paint& p) {
                 const float half = L() * 0.5f;
                 first(p, 0, half);
                 second(p, half, L());
             },
-            placeKey, L() * 0.5f, L() * 0.5f + 60};
+            placeKey,
+            L() * 0.5f,
+            L() * 0.5f + 60};
 }
 
 } // namespace
@@ -132,8 +135,10 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
         Add(prefabs, {R::CanyonB, v, [c = canyon(1)](Paint& p) { c(p, 0, L()); }, "Canyon"});
         Add(prefabs, {R::CanyonC, v, [c = canyon(2)](Paint& p) { c(p, 0, L()); }, "Canyon"});
     }
-    Add(prefabs, {R::TokyoBridgeStart, 0, [](Paint& p) { roads::PaintTokyoBridge(p, 0, L(), 150, L()); }, "TokyoBridge", 150, 210});
-    Add(prefabs, {R::TokyoBridgeEnd, 0, [](Paint& p) { roads::PaintTokyoBridge(p, 0, L(), 0, 280); }, "TokyoSuburbs", 280, 340});
+    Add(prefabs, {R::TokyoBridgeStart, 0, [](Paint& p) { roads::PaintTokyoBridge(p, 0, L(), 150, L()); }, "TokyoBridge",
+                  150, 210});
+    Add(prefabs,
+        {R::TokyoBridgeEnd, 0, [](Paint& p) { roads::PaintTokyoBridge(p, 0, L(), 0, 280); }, "TokyoSuburbs", 280, 340});
     Add(prefabs, {R::CanyonBridge, 0, [](Paint& p) { roads::PaintCanyonGorge(p, 0, L(), 130, 300); }, "Canyon"});
 
     // Tunnels: the portal segments run through the canyon into the mountain; Tunnel kinds are all inside.
@@ -154,7 +159,8 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
                           roads::PaintTunnel(p, portalZ, L(), look.wall, look.lamp);
                       },
                       "Tunnel", portalZ, portalZ + 60});
-        Add(prefabs, {look.inside, 0, [look](Paint& p) { roads::PaintTunnel(p, 0, L(), look.wall, look.lamp); }, "Tunnel"});
+        Add(prefabs,
+            {look.inside, 0, [look](Paint& p) { roads::PaintTunnel(p, 0, L(), look.wall, look.lamp); }, "Tunnel"});
     }
 
     Add(prefabs, Transition(R::ForestToCity, roads::PaintForest, roads::PaintCity, "City"));
@@ -169,7 +175,9 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
         d.checkpoint = true;
         return d;
     };
-    Add(prefabs, check(R::TokyoChekPoint, [](Paint& p, float a, float b) { roads::PaintTokyoCity(p, a, b, 0); }, "TokyoCity"));
+    Add(prefabs,
+        check(
+            R::TokyoChekPoint, [](Paint& p, float a, float b) { roads::PaintTokyoCity(p, a, b, 0); }, "TokyoCity"));
     Add(prefabs, check(R::ForestCheckPoint, roads::PaintForest, "Forest"));
     Add(prefabs, check(R::AckerCheckPoint, roads::PaintAcker, "Acker"));
     Add(prefabs, check(R::CanyonCheckPoint, canyon(0), "Canyon"));

@@ -31,8 +31,12 @@ float Largest(const Vector3& size) { return std::max({std::abs(size.x), std::abs
 
 SceneryKit::SceneryKit(float length, int chunks) : length_(length), chunks_(static_cast<size_t>(std::max(1, chunks))) {}
 
-float SceneryKit::chunkStart(int i) const { return length_ * static_cast<float>(i) / static_cast<float>(chunks_.size()); }
-float SceneryKit::chunkEnd(int i) const { return length_ * static_cast<float>(i + 1) / static_cast<float>(chunks_.size()); }
+float SceneryKit::chunkStart(int i) const {
+    return length_ * static_cast<float>(i) / static_cast<float>(chunks_.size());
+}
+float SceneryKit::chunkEnd(int i) const {
+    return length_ * static_cast<float>(i + 1) / static_cast<float>(chunks_.size());
+}
 
 int SceneryKit::StretchOf(float z, size_t stretches) const {
     const int n = static_cast<int>(stretches);
@@ -79,7 +83,8 @@ void SceneryKit::Triangle(Layer layer, const Vector3& a, const Vector3& b, const
         to.AddTriangle(a, b, c, color);
 }
 
-void SceneryKit::Box(Layer layer, const Vector3& center, const Vector3& size, const Color& color, const Quaternion& rotation) {
+void SceneryKit::Box(Layer layer, const Vector3& center, const Vector3& size, const Color& color,
+                     const Quaternion& rotation) {
     Target(layer, center.z, Largest(size)).AddBox(engine::MeshBuilder::TRS(center, rotation), size, color);
 }
 
@@ -113,7 +118,8 @@ void SceneryKit::GroundQuads(engine::MeshBuilder& to, const float* xs, int nx, f
         const float a = za + (zb - za) * static_cast<float>(r) / static_cast<float>(rows);
         const float b = r + 1 == rows ? zb : za + (zb - za) * static_cast<float>(r + 1) / static_cast<float>(rows);
         // Clockwise seen from above: the front face looks up.
-        for (int k = 0; k + 1 < nx; ++k) to.AddQuad({xs[k], y, a}, {xs[k], y, b}, {xs[k + 1], y, b}, {xs[k + 1], y, a}, color);
+        for (int k = 0; k + 1 < nx; ++k)
+            to.AddQuad({xs[k], y, a}, {xs[k], y, b}, {xs[k + 1], y, b}, {xs[k + 1], y, a}, color);
     }
 }
 
@@ -182,7 +188,8 @@ void SceneryKit::Prism(Layer layer, const Vector3& base, float radius, float hei
     }
 }
 
-void SceneryKit::GableRoof(Layer layer, const Vector3& base, float w, float d, float rise, const Color& color, bool alongX) {
+void SceneryKit::GableRoof(Layer layer, const Vector3& base, float w, float d, float rise, const Color& color,
+                           bool alongX) {
     // Ridge along z: slopes face -x and +x, gables face -z and +z.
     const Piece piece(*this, std::max({w, d, rise}));
     const float hw = w * 0.5f, hd = d * 0.5f;
@@ -222,12 +229,14 @@ void SceneryKit::Crown(Layer layer, const Vector3& center, float radius, const C
         Triangle(layer, upper[i], top, upper[j], (upper[i] + upper[j]) * 0.5f - center + Vector3(0, radius, 0), lit);
         Triangle(layer, upper[i], upper[j], lower[i], (upper[i] + lower[i]) * 0.5f - center, color);
         Triangle(layer, upper[j], lower[j], lower[i], (upper[j] + lower[i]) * 0.5f - center, color);
-        Triangle(layer, lower[i], lower[j], bottom, (lower[i] + lower[j]) * 0.5f - center - Vector3(0, radius, 0), shade);
+        Triangle(layer, lower[i], lower[j], bottom, (lower[i] + lower[j]) * 0.5f - center - Vector3(0, radius, 0),
+                 shade);
     }
 }
 
 // A block whose top is its bottom scaled by `topScale` (rocks, mesas, spires), without its bottom face.
-void SceneryKit::Frustum(Layer layer, const Vector3& base, const Vector3& size, float topScale, const Color& color, float yaw) {
+void SceneryKit::Frustum(Layer layer, const Vector3& base, const Vector3& size, float topScale, const Color& color,
+                         float yaw) {
     const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, tx = hx * topScale, tz = hz * topScale, h = size.y;
@@ -245,7 +254,8 @@ void SceneryKit::Frustum(Layer layer, const Vector3& base, const Vector3& size, 
     Quad(layer, c[4], c[7], c[6], c[5], {0, 1, 0}, Mul(color, 1.1f));
 }
 
-void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], const Vector3& outward, const Color& color) {
+void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], const Vector3& outward,
+                        const Color& color) {
     const float z = (p[0].z + p[1].z + p[2].z + p[3].z) * 0.25f;
     UvQuads& q = chunks_[static_cast<size_t>(StretchOf(z, chunks_.size()))].uvQuads[static_cast<size_t>(layer)];
     int order[4] = {0, 1, 2, 3};
@@ -259,9 +269,9 @@ void SceneryKit::UvQuad(Layer layer, const Vector3 p[4], const Vector2 t[4], con
     }
 }
 
-void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& size, const Color& tint, const Color& roof,
-                             float moduleW, float floorH, float uOffset, float yaw, const WallCover& frontCover,
-                             const HiddenFoot& foot) {
+void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& size, const Color& tint,
+                             const Color& roof, float moduleW, float floorH, float uOffset, float yaw,
+                             const WallCover& frontCover, const HiddenFoot& foot) {
     const Piece piece(*this, Largest(size));
     const Quaternion q = engine::math::Euler(0, yaw, 0);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
@@ -288,7 +298,8 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
             if (f1 <= f0 || y1 <= y0) return;
             const Vector3 a0 = a + (b - a) * f0, b0 = a + (b - a) * f1;
             const float ua = u + (u1 - u) * f0, ub = u + (u1 - u) * f1, va = vTop * y0 / h, vb = vTop * y1 / h;
-            const Vector3 p[4] = {a0 + Vector3(0, y0, 0), a0 + Vector3(0, y1, 0), b0 + Vector3(0, y1, 0), b0 + Vector3(0, y0, 0)};
+            const Vector3 p[4] = {a0 + Vector3(0, y0, 0), a0 + Vector3(0, y1, 0), b0 + Vector3(0, y1, 0),
+                                  b0 + Vector3(0, y0, 0)};
             const Vector2 t[4] = {{ua, va}, {ua, vb}, {ub, vb}, {ub, va}};
             UvQuad(facade, p, t, out, tint);
         };
@@ -326,7 +337,8 @@ std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
                 quads.SetUVs(q.uv);
                 std::vector<std::uint32_t> idx;
                 idx.reserve(q.v.size() / 4 * 6);
-                for (std::uint32_t k = 0; k + 3 < q.v.size(); k += 4) idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+                for (std::uint32_t k = 0; k + 3 < q.v.size(); k += 4)
+                    idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
                 quads.SetTriangles(std::move(idx));
                 b.Append(quads);
             }
@@ -344,8 +356,10 @@ std::vector<ChunkMeshes> SceneryKit::Build(const std::string& name) const {
         build(fine_[i], fineLength * static_cast<float>(i), fineLength * static_cast<float>(i + 1), ChunkReach::Fine,
               "fine" + std::to_string(i));
     for (int i = 0; i < static_cast<int>(nearGround_.size()); ++i) {
-        build(nearGround_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Near, "near" + std::to_string(i));
-        build(farGround_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Far, "far" + std::to_string(i));
+        build(nearGround_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Near,
+              "near" + std::to_string(i));
+        build(farGround_[static_cast<size_t>(i)], chunkStart(i), chunkEnd(i), ChunkReach::Far,
+              "far" + std::to_string(i));
     }
     return out;
 }

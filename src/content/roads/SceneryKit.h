@@ -14,7 +14,9 @@ namespace roads {
 // A colour scaled by f (alpha kept).
 inline engine::Color Mul(const engine::Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 // Channel-wise sum (alpha of a).
-inline engine::Color Add(const engine::Color& a, const engine::Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
+inline engine::Color Add(const engine::Color& a, const engine::Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a};
+}
 
 // Small deterministic generator for scenery layout: the same template always gets the same
 // scenery, and building it never disturbs the game's own random sequence.
@@ -142,9 +144,11 @@ public:
     void Triangle(Layer layer, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
                   const engine::Vector3& outward, const engine::Color& color);
     // Open cone (no base) standing on `base`; `sides` >= 3.
-    void Cone(Layer layer, const engine::Vector3& base, float radius, float height, int sides, const engine::Color& color);
+    void Cone(Layer layer, const engine::Vector3& base, float radius, float height, int sides,
+              const engine::Color& color);
     // Open prism (no caps) standing on `base`: posts, trunks, silos.
-    void Prism(Layer layer, const engine::Vector3& base, float radius, float height, int sides, const engine::Color& color);
+    void Prism(Layer layer, const engine::Vector3& base, float radius, float height, int sides,
+               const engine::Color& color);
     // A pointed roof on a w x d box top at height y: ridge along z (or along x when alongX).
     void GableRoof(Layer layer, const engine::Vector3& base, float w, float d, float rise, const engine::Color& color,
                    bool alongX = false);

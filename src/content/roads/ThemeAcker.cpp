@@ -14,11 +14,11 @@ struct Crop {
     Color a, b; // alternating furrow colours
 };
 const std::array<Crop, 5> kCrops = {{
-    {Color(0.86f, 0.72f, 0.3f), Color(0.8f, 0.65f, 0.25f)},   // wheat
-    {Color(0.42f, 0.62f, 0.24f), Color(0.36f, 0.55f, 0.2f)},  // young corn
-    {Color(0.5f, 0.36f, 0.22f), Color(0.42f, 0.3f, 0.18f)},   // ploughed
-    {Color(0.62f, 0.72f, 0.3f), Color(0.56f, 0.66f, 0.26f)},  // barley
-    {Color(0.55f, 0.45f, 0.7f), Color(0.5f, 0.4f, 0.64f)},    // lavender
+    {Color(0.86f, 0.72f, 0.3f), Color(0.8f, 0.65f, 0.25f)},  // wheat
+    {Color(0.42f, 0.62f, 0.24f), Color(0.36f, 0.55f, 0.2f)}, // young corn
+    {Color(0.5f, 0.36f, 0.22f), Color(0.42f, 0.3f, 0.18f)},  // ploughed
+    {Color(0.62f, 0.72f, 0.3f), Color(0.56f, 0.66f, 0.26f)}, // barley
+    {Color(0.55f, 0.45f, 0.7f), Color(0.5f, 0.4f, 0.64f)},   // lavender
 }};
 const Color kWood(0.55f, 0.4f, 0.25f);
 const Color kGrassVerge(0.38f, 0.58f, 0.25f);
@@ -69,18 +69,19 @@ void Fields(Paint& p, float side, float z0, float z1) {
 void Barn(Paint& p, const Vector3& base, float yaw) {
     const Vector3 size(p.rng.Range(10, 14), p.rng.Range(6, 8), p.rng.Range(16, 22));
     p.kit.OpenBlock(Layer::Plain, base, size, kBarnRed, yaw);
-    p.kit.GableRoof(Layer::Plain, base + Vector3(0, size.y, 0), size.x + 0.8f, size.z + 0.6f, size.x * 0.45f, kRoofGrey);
+    p.kit.GableRoof(Layer::Plain, base + Vector3(0, size.y, 0), size.x + 0.8f, size.z + 0.6f, size.x * 0.45f,
+                    kRoofGrey);
     // Big white-framed door on the road side.
     const float dx = base.x < 0 ? size.x * 0.5f + 0.05f : -size.x * 0.5f - 0.05f;
     const float out = base.x < 0 ? 1.f : -1.f;
     p.kit.Quad(Layer::Plain, base + Vector3(dx, 0, -3), base + Vector3(dx, 5, -3), base + Vector3(dx, 5, 3),
                base + Vector3(dx, 0, 3), {out, 0, 0}, kWhiteTrim);
-    p.kit.Quad(Layer::Plain, base + Vector3(dx + out * 0.02f, 0.3f, -2.6f), base + Vector3(dx + out * 0.02f, 4.6f, -2.6f),
-               base + Vector3(dx + out * 0.02f, 4.6f, 2.6f), base + Vector3(dx + out * 0.02f, 0.3f, 2.6f), {out, 0, 0},
-               Color(0.5f, 0.12f, 0.1f));
-    p.kit.Quad(Layer::Windows, base + Vector3(dx + out * 0.03f, size.y - 0.2f, -1), base + Vector3(dx + out * 0.03f, size.y + 1.4f, -1),
-               base + Vector3(dx + out * 0.03f, size.y + 1.4f, 1), base + Vector3(dx + out * 0.03f, size.y - 0.2f, 1), {out, 0, 0},
-               Color(1, 0.85f, 0.5f));
+    p.kit.Quad(Layer::Plain, base + Vector3(dx + out * 0.02f, 0.3f, -2.6f),
+               base + Vector3(dx + out * 0.02f, 4.6f, -2.6f), base + Vector3(dx + out * 0.02f, 4.6f, 2.6f),
+               base + Vector3(dx + out * 0.02f, 0.3f, 2.6f), {out, 0, 0}, Color(0.5f, 0.12f, 0.1f));
+    p.kit.Quad(Layer::Windows, base + Vector3(dx + out * 0.03f, size.y - 0.2f, -1),
+               base + Vector3(dx + out * 0.03f, size.y + 1.4f, -1), base + Vector3(dx + out * 0.03f, size.y + 1.4f, 1),
+               base + Vector3(dx + out * 0.03f, size.y - 0.2f, 1), {out, 0, 0}, Color(1, 0.85f, 0.5f));
     // A silo beside it.
     const Vector3 silo = base + Vector3(0, 0, size.z * 0.5f + 5);
     p.kit.Prism(Layer::Plain, silo, 3.f, 15.f, 8, Color(0.78f, 0.78f, 0.76f));
@@ -90,13 +91,15 @@ void Barn(Paint& p, const Vector3& base, float yaw) {
 void Farmhouse(Paint& p, const Vector3& base) {
     const Vector3 size(9, 6, 12);
     p.kit.OpenBlock(Layer::Plain, base, size, Color(0.92f, 0.88f, 0.78f));
-    p.kit.GableRoof(Layer::Plain, base + Vector3(0, size.y, 0), size.x + 1, size.z + 1, 3.2f, Color(0.55f, 0.2f, 0.15f));
+    p.kit.GableRoof(Layer::Plain, base + Vector3(0, size.y, 0), size.x + 1, size.z + 1, 3.2f,
+                    Color(0.55f, 0.2f, 0.15f));
     const float dx = base.x < 0 ? size.x * 0.5f + 0.03f : -size.x * 0.5f - 0.03f;
     const float out = base.x < 0 ? 1.f : -1.f;
     for (float z : {-3.5f, 0.f, 3.5f})
         for (float y : {1.2f, 3.8f})
             p.kit.Quad(Layer::Windows, base + Vector3(dx, y, z - 0.7f), base + Vector3(dx, y + 1.3f, z - 0.7f),
-                       base + Vector3(dx, y + 1.3f, z + 0.7f), base + Vector3(dx, y, z + 0.7f), {out, 0, 0}, Color(1, 0.82f, 0.5f));
+                       base + Vector3(dx, y + 1.3f, z + 0.7f), base + Vector3(dx, y, z + 0.7f), {out, 0, 0},
+                       Color(1, 0.82f, 0.5f));
 }
 
 void HayBales(Paint& p, const Vector3& base) {
@@ -154,15 +157,18 @@ void PaintAcker(Paint& p, float z0, float z1) {
         Barn(p, {x, 0, z}, 0);
         Farmhouse(p, {x + side * -2.f, 0, z - 30.f});
         HayBales(p, {x + side * 25.f, 0, z + 20});
-        for (int t = 0; t < 5; ++t) PaintRoundTree(p, {x + side * p.rng.Range(-12, 14), 0, z - 45.f - t * 7.f}, p.rng.Range(7, 10));
+        for (int t = 0; t < 5; ++t)
+            PaintRoundTree(p, {x + side * p.rng.Range(-12, 14), 0, z - 45.f - t * 7.f}, p.rng.Range(7, 10));
     }
     // Rows of poplars along field edges, and a wind farm on the skyline.
     for (int side = 0; side < 2; ++side) {
         const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? 0.f : w;
         const float x = edge + dir * p.rng.Range(90.f, 140.f);
-        for (float z = z0 + p.rng.Range(0, 10); z < z1; z += p.rng.Range(9.f, 13.f)) PaintRoundTree(p, {x, 0, z}, p.rng.Range(9, 13));
+        for (float z = z0 + p.rng.Range(0, 10); z < z1; z += p.rng.Range(9.f, 13.f))
+            PaintRoundTree(p, {x, 0, z}, p.rng.Range(9, 13));
         if (p.rng.Chance(0.7f))
-            WindTurbine(p, {edge + dir * p.rng.Range(200.f, 260.f), 0, z0 + len * p.rng.Range(0.2f, 0.8f)}, p.rng.Range(0, 3));
+            WindTurbine(p, {edge + dir * p.rng.Range(200.f, 260.f), 0, z0 + len * p.rng.Range(0.2f, 0.8f)},
+                        p.rng.Range(0, 3));
     }
     PaintDistantHills(p, z0, z1, Color(0.4f, 0.55f, 0.3f), Color(0.5f, 0.6f, 0.45f), 45.f);
 }

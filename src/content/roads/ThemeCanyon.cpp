@@ -26,8 +26,8 @@ void RockColumn(Paint& p, const Vector3& base, float width, float depth, float h
     for (int i = 0; i < layers; ++i) {
         const float h = height / layers * p.rng.Range(0.8f, 1.2f);
         const Color c = p.rng.Pick(kRock);
-        p.kit.Frustum(Layer::Plain, {base.x + p.rng.Range(-0.8f, 0.8f), y, base.z + p.rng.Range(-0.8f, 0.8f)}, {wx, h, wz},
-                      p.rng.Range(0.7f, 0.92f), c, yaw + p.rng.Range(-6, 6));
+        p.kit.Frustum(Layer::Plain, {base.x + p.rng.Range(-0.8f, 0.8f), y, base.z + p.rng.Range(-0.8f, 0.8f)},
+                      {wx, h, wz}, p.rng.Range(0.7f, 0.92f), c, yaw + p.rng.Range(-6, 6));
         y += h;
         wx *= p.rng.Range(0.72f, 0.92f);
         wz *= p.rng.Range(0.75f, 0.95f);
@@ -48,7 +48,8 @@ void Mesa(Paint& p, const Vector3& base, float w, float d, float h) {
     const Color c = p.rng.Pick(kRock);
     const float yaw = p.rng.Range(-20, 20);
     p.kit.Frustum(Layer::Plain, base, {w, h * 0.85f, d}, 0.88f, c, yaw);
-    p.kit.Frustum(Layer::Plain, base + Vector3(0, h * 0.85f, 0), {w * 0.86f, h * 0.15f, d * 0.86f}, 0.95f, Mul(c, 1.1f), yaw);
+    p.kit.Frustum(Layer::Plain, base + Vector3(0, h * 0.85f, 0), {w * 0.86f, h * 0.15f, d * 0.86f}, 0.95f, Mul(c, 1.1f),
+                  yaw);
     // A scree slope at its foot.
     p.kit.Cone(Layer::Plain, base, std::max(w, d) * 0.75f, h * 0.35f, 6, Mul(c, 0.9f));
 }
@@ -58,15 +59,16 @@ void Walls(Paint& p, float z0, float z1, float nearGap, float nearH, float farGa
     const float w = p.w;
     for (int side = 0; side < 2; ++side) {
         const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? 0.f : w;
-        for (float z = z0 + p.rng.Range(0, spacing * 0.5f); z < z1 - 2; z += p.rng.Range(spacing * 0.7f, spacing * 1.3f)) {
+        for (float z = z0 + p.rng.Range(0, spacing * 0.5f); z < z1 - 2;
+             z += p.rng.Range(spacing * 0.7f, spacing * 1.3f)) {
             const float width = p.rng.Range(8, 16);
-            RockColumn(p, {edge + dir * (nearGap + width * 0.5f + p.rng.Range(0, 6)), -0.5f, z}, width, p.rng.Range(9, 16),
-                       nearH * p.rng.Range(0.6f, 1.2f));
+            RockColumn(p, {edge + dir * (nearGap + width * 0.5f + p.rng.Range(0, 6)), -0.5f, z}, width,
+                       p.rng.Range(9, 16), nearH * p.rng.Range(0.6f, 1.2f));
         }
         for (float z = z0 + p.rng.Range(0, spacing); z < z1 - 2; z += p.rng.Range(spacing * 1.1f, spacing * 1.8f)) {
             const float width = p.rng.Range(16, 28);
-            RockColumn(p, {edge + dir * (farGap + width * 0.5f + p.rng.Range(0, 15)), -0.5f, z}, width, p.rng.Range(16, 26),
-                       farH * p.rng.Range(0.7f, 1.2f));
+            RockColumn(p, {edge + dir * (farGap + width * 0.5f + p.rng.Range(0, 15)), -0.5f, z}, width,
+                       p.rng.Range(16, 26), farH * p.rng.Range(0.7f, 1.2f));
         }
     }
 }
@@ -96,8 +98,10 @@ void PaintCanyon(Paint& p, float z0, float z1, int variant) {
         Walls(p, z0, z1, 14.f, 24.f, 45.f, 42.f, 15.f);
         for (int i = 0; i < 3; ++i) {
             const float side = i % 2 ? 1.f : -1.f;
-            Mesa(p, {side < 0 ? -p.rng.Range(120, 200) : w + p.rng.Range(120, 200), -0.5f, z0 + (z1 - z0) * (i + 0.5f) / 3},
-                 p.rng.Range(40, 70), p.rng.Range(40, 70), p.rng.Range(35, 60));
+            Mesa(
+                p,
+                {side < 0 ? -p.rng.Range(120, 200) : w + p.rng.Range(120, 200), -0.5f, z0 + (z1 - z0) * (i + 0.5f) / 3},
+                p.rng.Range(40, 70), p.rng.Range(40, 70), p.rng.Range(35, 60));
         }
     } else {
         for (float z = z0 + p.rng.Range(0, 40); z < z1 - 5; z += p.rng.Range(40, 70)) {
@@ -107,7 +111,8 @@ void PaintCanyon(Paint& p, float z0, float z1, int variant) {
         }
         for (int i = 0; i < 5; ++i) {
             const float side = i % 2 ? 1.f : -1.f;
-            Mesa(p, {side < 0 ? -p.rng.Range(90, 220) : w + p.rng.Range(90, 220), -0.5f, z0 + (z1 - z0) * (i + 0.5f) / 5},
+            Mesa(p,
+                 {side < 0 ? -p.rng.Range(90, 220) : w + p.rng.Range(90, 220), -0.5f, z0 + (z1 - z0) * (i + 0.5f) / 5},
                  p.rng.Range(30, 80), p.rng.Range(30, 60), p.rng.Range(25, 55));
         }
     }
@@ -117,8 +122,9 @@ void PaintCanyon(Paint& p, float z0, float z1, int variant) {
         if (p.rng.Chance(0.55f))
             Cactus(p, {x, -0.05f, z});
         else
-            p.kit.Block(Layer::Plain, {x, -0.3f, z}, {p.rng.Range(1, 2.5f), p.rng.Range(0.6f, 1.5f), p.rng.Range(1, 2.5f)},
-                        p.rng.Pick(kRock), p.rng.Range(0, 90));
+            p.kit.Block(Layer::Plain, {x, -0.3f, z},
+                        {p.rng.Range(1, 2.5f), p.rng.Range(0.6f, 1.5f), p.rng.Range(1, 2.5f)}, p.rng.Pick(kRock),
+                        p.rng.Range(0, 90));
     }
     PaintDistantHills(p, z0, z1, Color(0.7f, 0.42f, 0.28f), Color(0.75f, 0.5f, 0.38f), 60.f);
 }
@@ -138,10 +144,11 @@ void PaintCanyonGorge(Paint& p, float z0, float z1, float g0, float g1) {
         for (int step = 0; step < 5; ++step) {
             const float h = (y - floorY) / (5 - step);
             const Color c = Mul(kRock[static_cast<size_t>((step * 2 + edge) % 5)], 0.95f - 0.1f * step);
-            p.kit.Quad(Layer::Plain, {-300, y - h, zz}, {-300, y, zz}, {w + 300, y, zz}, {w + 300, y - h, zz}, {0, 0, out}, c);
+            p.kit.Quad(Layer::Plain, {-300, y - h, zz}, {-300, y, zz}, {w + 300, y, zz}, {w + 300, y - h, zz},
+                       {0, 0, out}, c);
             const float ledge = p.rng.Range(3, 7);
-            p.kit.Quad(Layer::Plain, {-300, y - h, zz}, {-300, y - h, zz + out * ledge}, {w + 300, y - h, zz + out * ledge},
-                       {w + 300, y - h, zz}, {0, 1, 0}, Mul(c, 1.1f));
+            p.kit.Quad(Layer::Plain, {-300, y - h, zz}, {-300, y - h, zz + out * ledge},
+                       {w + 300, y - h, zz + out * ledge}, {w + 300, y - h, zz}, {0, 1, 0}, Mul(c, 1.1f));
             y -= h;
             zz += out * ledge;
         }
@@ -150,8 +157,10 @@ void PaintCanyonGorge(Paint& p, float z0, float z1, float g0, float g1) {
     p.kit.Ground(Layer::Plain, -300.f, w + 300.f, g0, g1, floorY, Color(0.42f, 0.26f, 0.18f));
     const float riverZ = (g0 + g1) * 0.5f + p.rng.Range(-15, 15);
     p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ - 18, riverZ + 18, floorY + 0.3f, Color(0.18f, 0.42f, 0.55f));
-    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ - 19.5f, riverZ - 18, floorY + 0.32f, Color(0.75f, 0.7f, 0.6f));
-    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ + 18, riverZ + 19.5f, floorY + 0.32f, Color(0.75f, 0.7f, 0.6f));
+    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ - 19.5f, riverZ - 18, floorY + 0.32f,
+                 Color(0.75f, 0.7f, 0.6f));
+    p.kit.Ground(Layer::Plain, -300.f, w + 300.f, riverZ + 18, riverZ + 19.5f, floorY + 0.32f,
+                 Color(0.75f, 0.7f, 0.6f));
     for (int i = 0; i < 14; ++i) {
         const float side = i % 2 ? 1.f : -1.f;
         const float x = side < 0 ? -p.rng.Range(22, 130) : w + p.rng.Range(22, 130);
@@ -159,14 +168,16 @@ void PaintCanyonGorge(Paint& p, float z0, float z1, float g0, float g1) {
         if (std::abs(z - riverZ) < 22) continue;
         const float h = p.rng.Range(30, 56);
         const float wd = p.rng.Range(8, 18);
-        p.kit.Frustum(Layer::Plain, {x, floorY, z}, {wd, h, wd * p.rng.Range(0.7f, 1.2f)}, p.rng.Range(0.55f, 0.8f), p.rng.Pick(kRock),
-                      p.rng.Range(0, 90));
+        p.kit.Frustum(Layer::Plain, {x, floorY, z}, {wd, h, wd * p.rng.Range(0.7f, 1.2f)}, p.rng.Range(0.55f, 0.8f),
+                      p.rng.Pick(kRock), p.rng.Range(0, 90));
     }
 
     // A red steel through-arch over the deck: two ribs, hangers down to the deck and braces between them.
     const float span = g1 - g0, rise = 30.f;
     const int pieces = 16;
-    auto arch = [&](float t) { return Vector3(0, 0.5f + rise * (1 - 4 * (t - 0.5f) * (t - 0.5f)), g0 + 4 + (span - 8) * t); };
+    auto arch = [&](float t) {
+        return Vector3(0, 0.5f + rise * (1 - 4 * (t - 0.5f) * (t - 0.5f)), g0 + 4 + (span - 8) * t);
+    };
     for (float x : {-1.9f, w + 1.9f}) {
         for (int i = 0; i < pieces; ++i) {
             Vector3 a = arch(static_cast<float>(i) / pieces), b = arch(static_cast<float>(i + 1) / pieces);
@@ -187,7 +198,8 @@ void PaintCanyonGorge(Paint& p, float z0, float z1, float g0, float g1) {
     }
     // Foundations where the ribs meet the cliffs.
     for (float z : {g0 + 2.f, g1 - 2.f})
-        for (float x : {-1.9f, w + 1.9f}) p.kit.Block(Layer::Plain, {x, -8.f, z}, {2.6f, 9.f, 5.f}, Color(0.62f, 0.6f, 0.56f));
+        for (float x : {-1.9f, w + 1.9f})
+            p.kit.Block(Layer::Plain, {x, -8.f, z}, {2.6f, 9.f, 5.f}, Color(0.62f, 0.6f, 0.56f));
 }
 
 void PaintTunnelPortal(Paint& p, float z, int style) {
@@ -198,13 +210,16 @@ void PaintTunnelPortal(Paint& p, float z, int style) {
     // The mountain face around the opening.
     p.kit.Quad(Layer::Plain, {-260, -1, z}, {-260, 90, z}, {openL, 90, z}, {openL, -1, z}, {0, 0, -1}, rock);
     p.kit.Quad(Layer::Plain, {openR, -1, z}, {openR, 90, z}, {w + 260, 90, z}, {w + 260, -1, z}, {0, 0, -1}, rock);
-    p.kit.Quad(Layer::Plain, {openL, openH, z}, {openL, 90, z}, {openR, 90, z}, {openR, openH, z}, {0, 0, -1}, Mul(rock, 0.95f));
+    p.kit.Quad(Layer::Plain, {openL, openH, z}, {openL, 90, z}, {openR, 90, z}, {openR, openH, z}, {0, 0, -1},
+               Mul(rock, 0.95f));
     // Its bulk, stepped back and up so it reads as a mountain rather than a wall.
     for (int i = 0; i < 7; ++i) {
         const float x = -200 + i * 68.f + p.rng.Range(-10, 10);
-        RockColumn(p, {x, 60.f, z + p.rng.Range(10, 40)}, p.rng.Range(50, 80), p.rng.Range(60, 90), p.rng.Range(30, 70));
+        RockColumn(p, {x, 60.f, z + p.rng.Range(10, 40)}, p.rng.Range(50, 80), p.rng.Range(60, 90),
+                   p.rng.Range(30, 70));
     }
-    for (float x : {-70.f, -30.f, w + 30.f, w + 70.f}) RockColumn(p, {x, -0.5f, z - p.rng.Range(8, 20)}, 25, 20, p.rng.Range(40, 70));
+    for (float x : {-70.f, -30.f, w + 30.f, w + 70.f})
+        RockColumn(p, {x, -0.5f, z - p.rng.Range(8, 20)}, 25, 20, p.rng.Range(40, 70));
 
     const Color concrete(0.72f, 0.7f, 0.66f), stone(0.6f, 0.55f, 0.5f);
     switch (style) {
@@ -222,10 +237,13 @@ void PaintTunnelPortal(Paint& p, float z, int style) {
         }
         break;
     default: // square portal with a lit sign band
-        p.kit.Box(Layer::Plain, {w * 0.5f, openH + 1.5f, z - 1.f}, {openR - openL + 6.f, 3.f, 2.f}, Color(0.3f, 0.32f, 0.35f));
-        p.kit.Box(Layer::Neon, {w * 0.5f, openH + 1.5f, z - 2.02f}, {openR - openL - 4.f, 0.8f, 0.05f}, Color(1, 0.62f, 0.2f));
+        p.kit.Box(Layer::Plain, {w * 0.5f, openH + 1.5f, z - 1.f}, {openR - openL + 6.f, 3.f, 2.f},
+                  Color(0.3f, 0.32f, 0.35f));
+        p.kit.Box(Layer::Neon, {w * 0.5f, openH + 1.5f, z - 2.02f}, {openR - openL - 4.f, 0.8f, 0.05f},
+                  Color(1, 0.62f, 0.2f));
         for (float x : {openL - 1.5f, openR + 1.5f})
-            p.kit.Box(Layer::Plain, {x, openH * 0.5f + 0.5f, z - 1.f}, {3.f, openH + 1, 2.f}, Color(0.3f, 0.32f, 0.35f));
+            p.kit.Box(Layer::Plain, {x, openH * 0.5f + 0.5f, z - 1.f}, {3.f, openH + 1, 2.f},
+                      Color(0.3f, 0.32f, 0.35f));
         break;
     }
 }
@@ -248,10 +266,10 @@ void PaintTunnel(Paint& p, float z0, float z1, const Color& wall, const Color& l
         p.kit.Quad(Layer::Plain, Z(r1, z), {xr, wallH, z}, {xr, wallH, b}, Z(r1, b), {-1, -1, 0}, Mul(wall, 0.8f));
         p.kit.Quad(Layer::Plain, Z(l1, z), Z(r1, z), Z(r1, b), Z(l1, b), {0, -1, 0}, Mul(wall, 0.65f));
         // Hazard stripe at the kerb.
-        p.kit.Quad(Layer::Plain, {xl + 0.02f, 0.4f, z}, {xl + 0.02f, 0.8f, z}, {xl + 0.02f, 0.8f, b}, {xl + 0.02f, 0.4f, b},
-                   {1, 0, 0}, Color(0.85f, 0.7f, 0.15f));
-        p.kit.Quad(Layer::Plain, {xr - 0.02f, 0.4f, z}, {xr - 0.02f, 0.8f, z}, {xr - 0.02f, 0.8f, b}, {xr - 0.02f, 0.4f, b},
-                   {-1, 0, 0}, Color(0.85f, 0.7f, 0.15f));
+        p.kit.Quad(Layer::Plain, {xl + 0.02f, 0.4f, z}, {xl + 0.02f, 0.8f, z}, {xl + 0.02f, 0.8f, b},
+                   {xl + 0.02f, 0.4f, b}, {1, 0, 0}, Color(0.85f, 0.7f, 0.15f));
+        p.kit.Quad(Layer::Plain, {xr - 0.02f, 0.4f, z}, {xr - 0.02f, 0.8f, z}, {xr - 0.02f, 0.8f, b},
+                   {xr - 0.02f, 0.4f, b}, {-1, 0, 0}, Color(0.85f, 0.7f, 0.15f));
     }
     // Lamp rows along both shoulders of the vault, each lamp a glow; every 50 m a real light over the road.
     const WorldTuning::TunnelLights& tl = WorldTuning::Get().tunnelLights;

@@ -12,7 +12,7 @@ using engine::Vector3;
 
 namespace {
 
-const std::array<Color, 6> kBrick = {Color(0.72f, 0.38f, 0.3f), Color(0.8f, 0.62f, 0.46f), Color(0.62f, 0.3f, 0.24f),
+const std::array<Color, 6> kBrick = {Color(0.72f, 0.38f, 0.3f), Color(0.8f, 0.62f, 0.46f),  Color(0.62f, 0.3f, 0.24f),
                                      Color(0.85f, 0.8f, 0.7f),  Color(0.66f, 0.62f, 0.58f), Color(0.78f, 0.5f, 0.36f)};
 const std::array<Color, 5> kAwning = {Color(0.75f, 0.15f, 0.15f), Color(0.15f, 0.45f, 0.3f), Color(0.2f, 0.3f, 0.6f),
                                       Color(0.85f, 0.6f, 0.15f), Color(0.5f, 0.2f, 0.45f)};
@@ -101,16 +101,18 @@ void PaintCity(Paint& p, float z0, float z1) {
                 const float h = p.rng.Chance(0.2f) ? p.rng.Range(40, 70) : p.rng.Range(12, 32);
                 const Color tint = p.rng.Pick(kBrick);
                 const Vector3 base(edge + dir * depth * 0.5f, 0, bz + len * 0.5f);
-                p.kit.FacadeBlock(Layer::HouseFacade, base, {depth, h, len}, tint, kRoof, 3.6f, 3.4f, p.rng.Range(0, 1), 0,
-                                  houses.Cover(bz, 0, depth));
+                p.kit.FacadeBlock(Layer::HouseFacade, base, {depth, h, len}, tint, kRoof, 3.6f, 3.4f, p.rng.Range(0, 1),
+                                  0, houses.Cover(bz, 0, depth));
                 houses.Placed(bz + len, 0, depth, h);
                 // Shop front: awning and a lit window band on the ground floor.
                 const float face = edge + dir * -0.02f;
                 PaintShopFronts(p, face, bz + 1, bz + len - 1, -dir, Color(0.85f, 0.72f, 0.5f), Layer::Windows);
                 const Color aw = p.rng.Pick(kAwning);
-                p.kit.Quad(Layer::Plain, {face, 3.6f, bz + 1}, {face - dir * 1.8f, 3.0f, bz + 1}, {face - dir * 1.8f, 3.0f, bz + len - 1},
-                           {face, 3.6f, bz + len - 1}, {-dir * 0.3f, 1, 0}, aw);
-                if (h < 35 && p.rng.Chance(0.35f)) WaterTower(p, base + Vector3(p.rng.Range(-3, 3), h, p.rng.Range(-3, 3)));
+                p.kit.Quad(Layer::Plain, {face, 3.6f, bz + 1}, {face - dir * 1.8f, 3.0f, bz + 1},
+                           {face - dir * 1.8f, 3.0f, bz + len - 1}, {face, 3.6f, bz + len - 1}, {-dir * 0.3f, 1, 0},
+                           aw);
+                if (h < 35 && p.rng.Chance(0.35f))
+                    WaterTower(p, base + Vector3(p.rng.Range(-3, 3), h, p.rng.Range(-3, 3)));
                 if (h < 35 && p.rng.Chance(0.25f)) {
                     // Roof billboard facing the oncoming driver.
                     const Vector3 bb = base + Vector3(0, h, -len * 0.3f);
@@ -128,8 +130,8 @@ void PaintCity(Paint& p, float z0, float z1) {
                 const bool glass = p.rng.Chance(0.4f);
                 p.kit.FacadeBlock(glass ? Layer::OfficeFacade : Layer::HouseFacade,
                                   {edge + dir * (setback + depth * 0.5f), 0, rz + len * 0.5f}, {depth, h, len},
-                                  glass ? Color(0.85f, 0.9f, 0.95f) : p.rng.Pick(kBrick), kRoof, 3.2f, 3.6f, p.rng.Range(0, 1),
-                                  0, second.Cover(rz, setback, setback + depth));
+                                  glass ? Color(0.85f, 0.9f, 0.95f) : p.rng.Pick(kBrick), kRoof, 3.2f, 3.6f,
+                                  p.rng.Range(0, 1), 0, second.Cover(rz, setback, setback + depth));
                 second.Placed(rz + len, setback, setback + depth, h);
                 rz += len;
             }
@@ -138,8 +140,8 @@ void PaintCity(Paint& p, float z0, float z1) {
                 const float len = std::min(blockEnd - rz, p.rng.Range(22, 30));
                 const float h = p.rng.Range(60, 140);
                 const float depth = p.rng.Range(20, 35), setback = p.rng.Range(70, 90);
-                p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * (setback + depth * 0.5f), 0, rz + len * 0.5f}, {depth, h, len},
-                                  Color(0.8f, 0.85f, 0.9f), kRoof, 3.5f, 4.f, p.rng.Range(0, 1), 0,
+                p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * (setback + depth * 0.5f), 0, rz + len * 0.5f},
+                                  {depth, h, len}, Color(0.8f, 0.85f, 0.9f), kRoof, 3.5f, 4.f, p.rng.Range(0, 1), 0,
                                   skyline.Cover(rz, setback, setback + depth));
                 skyline.Placed(rz + len, setback, setback + depth, h);
                 rz += len;

@@ -66,7 +66,8 @@ void PaintRoad(Paint& p, RoadStyle style, float z0, float z1) {
         for (int i = 0; i < p.kit.chunkCount(); ++i) {
             const float a = std::max(z0, p.kit.chunkStart(i)), b = std::min(z1, p.kit.chunkEnd(i));
             if (b - a < 0.5f) continue;
-            p.kit.Quad(Layer::Plain, {-0.3f, 0, a}, {-0.3f, 0.18f, a}, {-0.3f, 0.18f, b}, {-0.3f, 0, b}, {1, 0, 0}, kKerb);
+            p.kit.Quad(Layer::Plain, {-0.3f, 0, a}, {-0.3f, 0.18f, a}, {-0.3f, 0.18f, b}, {-0.3f, 0, b}, {1, 0, 0},
+                       kKerb);
             p.kit.Quad(Layer::Plain, {w + 0.3f, 0, a}, {w + 0.3f, 0.18f, a}, {w + 0.3f, 0.18f, b}, {w + 0.3f, 0, b},
                        {-1, 0, 0}, kKerb);
         }
@@ -138,7 +139,8 @@ void PaintDistantHills(Paint& p, float z0, float z1, const Color& nearC, const C
                 const float zz = std::min(z, z1);
                 const float hh = h * p.rng.Range(0.4f, 1.f);
                 const float x = edge + dir * dist, xb = edge + dir * (dist + 80.f);
-                const Vector3 a(x, -1, prevZ), b(x, -1, zz), ta(x + dir * 35.f, prevH, prevZ), tb(x + dir * 35.f, hh, zz);
+                const Vector3 a(x, -1, prevZ), b(x, -1, zz), ta(x + dir * 35.f, prevH, prevZ),
+                    tb(x + dir * 35.f, hh, zz);
                 p.kit.Quad(Layer::Plain, a, ta, tb, b, {-dir, 0.3f, 0}, c);
                 p.kit.Quad(Layer::Plain, ta, Vector3(xb, -1, prevZ), Vector3(xb, -1, zz), tb, {0, 1, 0}, Mul(c, 0.9f));
                 prevZ = zz;

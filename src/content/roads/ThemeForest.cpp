@@ -66,7 +66,8 @@ void PaintForest(Paint& p, float z0, float z1) {
         // Rocks and ferns at the verge.
         for (float z = z0 + p.rng.Range(0, 20); z < z1; z += p.rng.Range(25.f, 45.f)) {
             const float x = edge - dir * 0.5f + dir * p.rng.Range(0, 2);
-            p.kit.Block(Layer::Plain, {x, -0.2f, z}, {p.rng.Range(0.8f, 1.8f), p.rng.Range(0.5f, 1.2f), p.rng.Range(0.8f, 1.6f)},
+            p.kit.Block(Layer::Plain, {x, -0.2f, z},
+                        {p.rng.Range(0.8f, 1.8f), p.rng.Range(0.5f, 1.2f), p.rng.Range(0.8f, 1.6f)},
                         Color(0.52f, 0.52f, 0.5f), p.rng.Range(0, 90));
         }
     }

@@ -17,7 +17,7 @@ using engine::Vector3;
 namespace {
 
 const std::array<Color, 6> kNeon = {Color(1.f, 0.2f, 0.6f), Color(0.2f, 0.9f, 1.f), Color(1.f, 0.85f, 0.2f),
-                                    Color(0.6f, 0.3f, 1.f), Color(0.3f, 1.f, 0.5f),  Color(1.f, 0.4f, 0.15f)};
+                                    Color(0.6f, 0.3f, 1.f), Color(0.3f, 1.f, 0.5f), Color(1.f, 0.4f, 0.15f)};
 const std::array<Color, 5> kTower = {Color(0.78f, 0.84f, 0.92f), Color(0.92f, 0.92f, 0.9f), Color(0.7f, 0.74f, 0.8f),
                                      Color(0.86f, 0.8f, 0.74f), Color(0.62f, 0.7f, 0.78f)};
 const std::array<Color, 5> kHouse = {Color(0.92f, 0.9f, 0.84f), Color(0.82f, 0.78f, 0.7f), Color(0.7f, 0.72f, 0.7f),
@@ -40,7 +40,8 @@ void NeonSign(Paint& p, float faceX, float z, float y, float dir) {
     const Color c = p.rng.Pick(kNeon);
     p.kit.Box(Layer::Plain, {faceX + dir * 0.9f, y + h * 0.5f, z}, {1.6f, h, 0.35f}, kDark);
     FrontPanel(p, {faceX + dir * 0.9f, y + h * 0.5f, z - 0.225f}, 1.3f, h - 0.6f, c);
-    for (float k = 1; k < h - 1; k += 1.6f) FrontPanel(p, {faceX + dir * 0.9f, y + k, z - 0.26f}, 1.0f, 0.35f, Mul(c, 0.45f));
+    for (float k = 1; k < h - 1; k += 1.6f)
+        FrontPanel(p, {faceX + dir * 0.9f, y + k, z - 0.26f}, 1.0f, 0.35f, Mul(c, 0.45f));
 }
 
 // Returns the height up to which the tower fills its whole footprint: what it hides of a tower built
@@ -50,14 +51,16 @@ float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool 
     const Color tint = p.rng.Pick(kTower);
     const bool stepped = size.y > 60 && p.rng.Chance(0.5f);
     const float solid = stepped ? size.y * 0.6f : size.y;
-    p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, solid, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1), 0, cover,
-                      foot);
+    p.kit.FacadeBlock(Layer::OfficeFacade, base, {size.x, solid, size.z}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1), 0,
+                      cover, foot);
     if (stepped)
-        p.kit.FacadeBlock(Layer::OfficeFacade, base + Vector3(0, solid, 0), {size.x * 0.7f, size.y - solid, size.z * 0.7f}, tint,
-                          kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
+        p.kit.FacadeBlock(Layer::OfficeFacade, base + Vector3(0, solid, 0),
+                          {size.x * 0.7f, size.y - solid, size.z * 0.7f}, tint, kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
     // Roof clutter, and a red aircraft light on the tall ones.
-    p.kit.Block(Layer::Plain, base + Vector3(p.rng.Range(-2, 2), size.y, p.rng.Range(-2, 2)), {4, 2.5f, 4}, Color(0.6f, 0.6f, 0.62f));
-    if (size.y > 70) p.kit.Box(Layer::Neon, base + Vector3(0, size.y + 3.5f, 0), {0.6f, 0.6f, 0.6f}, Color(1, 0.1f, 0.1f));
+    p.kit.Block(Layer::Plain, base + Vector3(p.rng.Range(-2, 2), size.y, p.rng.Range(-2, 2)), {4, 2.5f, 4},
+                Color(0.6f, 0.6f, 0.62f));
+    if (size.y > 70)
+        p.kit.Box(Layer::Neon, base + Vector3(0, size.y + 3.5f, 0), {0.6f, 0.6f, 0.6f}, Color(1, 0.1f, 0.1f));
     if (!front) return solid;
     const float faceX = base.x - dir * size.x * 0.5f;
     // Bright shop fronts at street level and a band of signs above them.
@@ -71,7 +74,8 @@ float Tower(Paint& p, const Vector3& base, const Vector3& size, float dir, bool 
         const float y = p.rng.Range(12, std::max(14.f, size.y * 0.5f));
         const Color c = p.rng.Pick(kNeon);
         p.kit.Quad(Layer::Neon, {faceX - dir * 0.05f, y, base.z - 5}, {faceX - dir * 0.05f, y + 7, base.z - 5},
-                   {faceX - dir * 0.05f, y + 7, base.z + 5}, {faceX - dir * 0.05f, y, base.z + 5}, {-dir, 0, 0}, Mul(c, 0.8f));
+                   {faceX - dir * 0.05f, y + 7, base.z + 5}, {faceX - dir * 0.05f, y, base.z + 5}, {-dir, 0, 0},
+                   Mul(c, 0.8f));
     }
     return solid;
 }
@@ -102,13 +106,14 @@ RowScreen TowerRow(Paint& p, const RowLayout& layout, float z0, float z1, float 
     for (float z = z0; z < z1 - 7;) {
         float len = std::min(z1 - z, p.rng.Range(layout.length0, layout.length1));
         if (z1 - (z + len) < 7) len = z1 - z; // the last one reaches the end
-        const float setback = p.rng.Range(layout.setback0, layout.setback1), depth = p.rng.Range(layout.depth0, layout.depth1);
+        const float setback = p.rng.Range(layout.setback0, layout.setback1),
+                    depth = p.rng.Range(layout.depth0, layout.depth1);
         const float h = p.rng.Range(layout.height0, layout.height1);
         HiddenFoot foot;
         if (screen && z - ShieldLength(setback + depth, eyes) >= screen->from && z + len <= screen->to)
             foot = {HiddenBehindRow(setback, screen->lowest, eyes), -dir};
-        const float solid = Tower(p, {edge + dir * (setback + depth * 0.5f), 0, z + len * 0.5f}, {depth, h, len}, dir, layout.front,
-                                  row.Cover(z, setback, setback + depth), foot);
+        const float solid = Tower(p, {edge + dir * (setback + depth * 0.5f), 0, z + len * 0.5f}, {depth, h, len}, dir,
+                                  layout.front, row.Cover(z, setback, setback + depth), foot);
         row.Placed(z + len, setback, setback + depth, solid);
         // Where two towers of the front row meet (or the row of the segment before ends), a seam of the
         // street faces could let a sight line through at a pixel: a pilaster closes it, up to the top of the
@@ -133,7 +138,8 @@ void Landmark(Paint& p, const Vector3& base) {
     const int bands = 6;
     for (int i = 0; i < bands; ++i) {
         const float y0 = h * i / bands, y1 = h * (i + 1) / bands;
-        const float r0 = 22.f * (1 - static_cast<float>(i) / bands) + 2, r1 = 22.f * (1 - static_cast<float>(i + 1) / bands) + 2;
+        const float r0 = 22.f * (1 - static_cast<float>(i) / bands) + 2,
+                    r1 = 22.f * (1 - static_cast<float>(i + 1) / bands) + 2;
         const Color c = i % 2 ? Color(0.95f, 0.95f, 0.95f) : Color(0.9f, 0.3f, 0.15f);
         for (int k = 0; k < 4; ++k) {
             const float a = 1.5708f * k + 0.785f;
@@ -153,7 +159,8 @@ void Landmark(Paint& p, const Vector3& base) {
 void ExpresswaySign(Paint& p, float z) {
     const float w = p.w;
     const SceneryKit::Piece piece(p.kit, w + 3.6f);
-    for (float x : {-1.6f, w + 1.6f}) p.kit.OpenBlock(Layer::Plain, {x, 0.18f, z}, {0.4f, 8.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
+    for (float x : {-1.6f, w + 1.6f})
+        p.kit.OpenBlock(Layer::Plain, {x, 0.18f, z}, {0.4f, 8.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
     p.kit.Box(Layer::Plain, {w * 0.5f, 8.2f, z}, {w + 3.6f, 0.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
     for (int i = 0; i < 2; ++i) {
         const float x = w * (0.27f + 0.46f * i);
@@ -193,9 +200,11 @@ void PaintTokyoCity(Paint& p, float z0, float z1, float rowBefore) {
         RowScreen screen = TowerRow(p, front, z0, z1, edge, dir, rowBefore > 0);
         screen.from -= rowBefore;
         screen.lowest = std::min(screen.lowest, front.height0); // the row before is no lower
-        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir, false, &screen, eyes);
+        TowerRow(p, {28, 38, 18, 28, 60, 130, 26, 40, false}, z0 + p.rng.Range(0, 10), z1 - 4, edge, dir, false,
+                 &screen, eyes);
         // The far skyline, seen over the rows in front from afar.
-        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir, false, &screen, eyes);
+        TowerRow(p, {80, 100, 25, 40, 90, 190, 36, 56, false}, z0 + p.rng.Range(0, 20), z1 - 4, edge, dir, false,
+                 &screen, eyes);
         // Pavement trees and vending machines.
         for (float z = z0 + 5; z < z1 - 3; z += p.rng.Range(14, 22)) {
             const float x = side == 0 ? -1.4f : w + 1.4f;
@@ -225,21 +234,25 @@ void PaintTokyoSuburbs(Paint& p, float z0, float z1) {
             if (p.rng.Chance(0.18f)) {
                 // A small block of flats.
                 const float h = p.rng.Range(10, 16);
-                p.kit.FacadeBlock(Layer::HouseFacade, base, {depth + 2, h, len + 4}, p.rng.Pick(kHouse), kRoof, 3.2f, 3.f, p.rng.Range(0, 1));
+                p.kit.FacadeBlock(Layer::HouseFacade, base, {depth + 2, h, len + 4}, p.rng.Pick(kHouse), kRoof, 3.2f,
+                                  3.f, p.rng.Range(0, 1));
                 z += len + 6;
                 continue;
             }
             const float h = p.rng.Chance(0.5f) ? 6.f : 3.2f;
             p.kit.OpenBlock(Layer::Plain, base, {depth, h, len}, p.rng.Pick(kHouse));
-            p.kit.GableRoof(Layer::Plain, base + Vector3(0, h, 0), depth + 0.8f, len + 0.8f, 2.2f, p.rng.Pick(kTile), p.rng.Chance(0.4f));
+            p.kit.GableRoof(Layer::Plain, base + Vector3(0, h, 0), depth + 0.8f, len + 0.8f, 2.2f, p.rng.Pick(kTile),
+                            p.rng.Chance(0.4f));
             const float face = base.x - dir * (depth * 0.5f + 0.03f);
             for (float y = 1.0f; y < h - 0.5f; y += 2.8f)
                 for (float wz : {-len * 0.25f, len * 0.25f})
                     p.kit.Quad(Layer::Windows, {face, y, base.z + wz - 0.8f}, {face, y + 1.2f, base.z + wz - 0.8f},
-                               {face, y + 1.2f, base.z + wz + 0.8f}, {face, y, base.z + wz + 0.8f}, {-dir, 0, 0}, Color(1, 0.86f, 0.6f));
+                               {face, y + 1.2f, base.z + wz + 0.8f}, {face, y, base.z + wz + 0.8f}, {-dir, 0, 0},
+                               Color(1, 0.86f, 0.6f));
             // Garden wall and a tree.
             p.kit.Box(Layer::Plain, {edge + dir * 0.4f, 0.75f, base.z}, {0.3f, 1.1f, len}, Color(0.75f, 0.73f, 0.68f));
-            if (p.rng.Chance(0.4f)) PaintRoundTree(p, {base.x + dir * (depth * 0.5f + 1.5f), 0, base.z}, p.rng.Range(4.5f, 6.5f));
+            if (p.rng.Chance(0.4f))
+                PaintRoundTree(p, {base.x + dir * (depth * 0.5f + 1.5f), 0, base.z}, p.rng.Range(4.5f, 6.5f));
             z += len + p.rng.Range(1.5f, 4.f);
         }
         // Concrete power poles with cables sagging between them.
@@ -258,16 +271,17 @@ void PaintTokyoSuburbs(Paint& p, float z0, float z1) {
                         const float ya = half ? 8.5f : 9.0f, yb = half ? 9.0f : 8.5f;
                         const float len = std::sqrt((zb - za) * (zb - za) + (yb - ya) * (yb - ya));
                         const float pitch = -std::atan2(yb - ya, zb - za) * engine::math::Rad2Deg;
-                        p.kit.Box(Layer::Plain, {px + dx, (ya + yb) * 0.5f, (za + zb) * 0.5f}, {0.04f, 0.04f, len}, kDark,
-                                  engine::math::Euler(pitch, 0, 0));
+                        p.kit.Box(Layer::Plain, {px + dx, (ya + yb) * 0.5f, (za + zb) * 0.5f}, {0.04f, 0.04f, len},
+                                  kDark, engine::math::Euler(pitch, 0, 0));
                     }
                 }
             prevZ = z;
         }
         // A few mid-rise blocks behind the houses.
         for (float z = z0 + p.rng.Range(0, 30); z < z1 - 20; z += p.rng.Range(45, 80)) {
-            p.kit.FacadeBlock(Layer::HouseFacade, {edge + dir * p.rng.Range(40, 90), 0, z}, {p.rng.Range(14, 24), p.rng.Range(15, 35), 30},
-                              p.rng.Pick(kHouse), kRoof, 3.2f, 3.f, p.rng.Range(0, 1));
+            p.kit.FacadeBlock(Layer::HouseFacade, {edge + dir * p.rng.Range(40, 90), 0, z},
+                              {p.rng.Range(14, 24), p.rng.Range(15, 35), 30}, p.rng.Pick(kHouse), kRoof, 3.2f, 3.f,
+                              p.rng.Range(0, 1));
         }
     }
     PaintDistantHills(p, z0, z1, Color(0.4f, 0.48f, 0.42f), Color(0.48f, 0.52f, 0.5f), 40.f);
@@ -284,19 +298,21 @@ void PaintTokyoBridge(Paint& p, float z0, float z1, float d0, float d1) {
     for (float z : {d0, d1})
         if (z > z0 + 1 && z < z1 - 1) {
             const float out = z == d0 ? 1.f : -1.f;
-            p.kit.Quad(Layer::Plain, {-420, waterY, z}, {-420, 0.05f, z}, {w + 420, 0.05f, z}, {w + 420, waterY, z}, {0, 0, out},
-                       Color(0.5f, 0.48f, 0.45f));
+            p.kit.Quad(Layer::Plain, {-420, waterY, z}, {-420, 0.05f, z}, {w + 420, 0.05f, z}, {w + 420, waterY, z},
+                       {0, 0, out}, Color(0.5f, 0.48f, 0.45f));
         }
     // Piers into the water.
     for (float z = d0 + 20; z < d1 - 5; z += 45.f)
-        for (float x : {2.f, w - 2.f}) p.kit.OpenBlock(Layer::Plain, {x, waterY, z}, {2.4f, -waterY - 2.2f, 3.f}, Color(0.6f, 0.6f, 0.58f));
+        for (float x : {2.f, w - 2.f})
+            p.kit.OpenBlock(Layer::Plain, {x, waterY, z}, {2.4f, -waterY - 2.2f, 3.f}, Color(0.6f, 0.6f, 0.58f));
     // A suspension tower and its cables over the deck.
     const float towerZ = (d0 + d1) * 0.5f, towerH = 62.f;
     for (float x : {-2.6f, w + 2.6f}) {
         p.kit.OpenBlock(Layer::Plain, {x, waterY, towerZ}, {2.4f, towerH - waterY, 3.4f}, Color(0.88f, 0.88f, 0.86f));
         p.kit.Box(Layer::Neon, {x, towerH + 0.6f, towerZ}, {0.6f, 0.6f, 0.6f}, Color(1, 0.15f, 0.1f));
     }
-    for (float y : {12.f, 34.f, 56.f}) p.kit.Box(Layer::Plain, {w * 0.5f, y, towerZ}, {w + 6.f, 2.2f, 2.6f}, Color(0.88f, 0.88f, 0.86f));
+    for (float y : {12.f, 34.f, 56.f})
+        p.kit.Box(Layer::Plain, {w * 0.5f, y, towerZ}, {w + 6.f, 2.2f, 2.6f}, Color(0.88f, 0.88f, 0.86f));
     for (float x : {-2.6f, w + 2.6f}) {
         for (int dirZ : {-1, 1}) {
             const int pieces = 10;
@@ -312,7 +328,9 @@ void PaintTokyoBridge(Paint& p, float z0, float z1, float d0, float d1) {
                 const float len = glm::length(d);
                 p.kit.Box(Layer::Plain, (a + b) * 0.5f, {0.35f, 0.35f, len}, Color(0.8f, 0.25f, 0.2f),
                           engine::math::LookRotation(d / len, Vector3(0, 1, 0)));
-                if (i > 0) p.kit.Box(Layer::Plain, {x, a.y * 0.5f + 0.5f, a.z}, {0.1f, a.y - 1.f, 0.1f}, Color(0.7f, 0.7f, 0.7f));
+                if (i > 0)
+                    p.kit.Box(Layer::Plain, {x, a.y * 0.5f + 0.5f, a.z}, {0.1f, a.y - 1.f, 0.1f},
+                              Color(0.7f, 0.7f, 0.7f));
             }
         }
     }
@@ -321,8 +339,9 @@ void PaintTokyoBridge(Paint& p, float z0, float z1, float d0, float d1) {
         const float dir = side == 0 ? -1.f : 1.f, edge = side == 0 ? 0.f : w;
         for (float z = d0; z < d1; z += p.rng.Range(18, 30)) {
             const float h = p.rng.Range(30, 110);
-            p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * p.rng.Range(230, 300), waterY, z}, {p.rng.Range(16, 30), h - waterY, 20},
-                              p.rng.Pick(kTower), kRoof, 1.8f, 3.6f, p.rng.Range(0, 1));
+            p.kit.FacadeBlock(Layer::OfficeFacade, {edge + dir * p.rng.Range(230, 300), waterY, z},
+                              {p.rng.Range(16, 30), h - waterY, 20}, p.rng.Pick(kTower), kRoof, 1.8f, 3.6f,
+                              p.rng.Range(0, 1));
         }
     }
 }

@@ -59,9 +59,7 @@ std::vector<Camara> DefaultCameras() {
 
 } // namespace
 
-std::filesystem::path WorldTuning::DefaultPath() {
-    return engine::DataPaths::GameFile("world.json");
-}
+std::filesystem::path WorldTuning::DefaultPath() { return engine::DataPaths::GameFile("world.json"); }
 
 bool WorldTuning::Load(const std::filesystem::path& path, WorldTuning& t, std::string& error) {
     std::ifstream in(path);
@@ -81,13 +79,15 @@ bool WorldTuning::Load(const std::filesystem::path& path, WorldTuning& t, std::s
         t.nightGroundCell = Num(road, "nightGroundCell", t.nightGroundCell);
         t.nightGroundCellDistance = Num(road, "nightGroundCellDistance", t.nightGroundCellDistance);
         if (t.nightGroundCell < 0.5f) throw std::runtime_error("\"road.nightGroundCell\" must be at least 0.5");
-        if (t.nightGroundCellDistance <= 0) throw std::runtime_error("\"road.nightGroundCellDistance\" must be above 0");
+        if (t.nightGroundCellDistance <= 0)
+            throw std::runtime_error("\"road.nightGroundCellDistance\" must be above 0");
         t.fineDetailSize = Num(road, "fineDetailSize", t.fineDetailSize);
         t.fineDetailChunks = Int(road, "fineDetailChunks", t.fineDetailChunks);
         t.fineDetailDistance = Num(road, "fineDetailDistance", t.fineDetailDistance);
         if (t.fineDetailSize < 0 || t.fineDetailChunks < 1 || t.fineDetailDistance <= 0)
-            throw std::runtime_error("\"road.fineDetailSize\" must be at least 0, \"road.fineDetailChunks\" at least 1 and "
-                                     "\"road.fineDetailDistance\" above 0");
+            throw std::runtime_error(
+                "\"road.fineDetailSize\" must be at least 0, \"road.fineDetailChunks\" at least 1 and "
+                "\"road.fineDetailDistance\" above 0");
 
         if (auto it = root.find("cameras"); it != root.end()) {
             if (!it->is_array() || it->size() != 4) throw std::runtime_error("\"cameras\" must list four views");

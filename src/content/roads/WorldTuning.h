@@ -34,7 +34,7 @@ struct WorldTuning {
     float shoulder = 3;
     float railOffset = 0.8f;
     int sceneryChunks = 3;
-    float nightGroundCell = 6; // metres: ground cells near the road at night, lit by lamps at the vertices
+    float nightGroundCell = 6;          // metres: ground cells near the road at night, lit by lamps at the vertices
     float nightGroundCellDistance = 70; // metres: the cells are drawn up to it, plain ground beyond
     // Unlit scenery smaller than fineDetailSize metres (posts, benches, lane dashes) is cut into
     // fineDetailChunks stretches per segment and not drawn beyond fineDetailDistance metres.

@@ -43,9 +43,10 @@ GameObject* BuildSplash(const char* name, engine::gui::Layout& l) {
     GameObject* root = mk::ScreenRoot(name, l);
     GameObject* title = GameObject::Create("title", &root->transform());
     l.Place(title, 0, 2.4f);
-    engine::gui::ShadowedText(&title->transform(), "name", "TARNWAY", 1.6f, kAccent, engine::TextAnchor::MiddleCenter, {0, 0}, 20);
+    engine::gui::ShadowedText(&title->transform(), "name", "TARNWAY", 1.6f, kAccent, engine::TextAnchor::MiddleCenter,
+                              {0, 0}, 20);
     engine::gui::Text(&title->transform(), "tagline", "ENDLESS  TRAFFIC  RACING", 0.32f, kCaption,
-                 engine::TextAnchor::MiddleCenter, {0, -1.05f}, 20);
+                      engine::TextAnchor::MiddleCenter, {0, -1.05f}, 20);
     return root;
 }
 
@@ -72,8 +73,8 @@ void BuildFirstScene() {
     engine::gui::Layout l;
     GameObject* root = BuildSplash("GuiLaunch", l);
     BuildSpinner(root, l, -1.5f);
-    engine::gui::Text(&root->transform(), "caption", "Starting the engine...", 0.3f, kCaption, engine::TextAnchor::MiddleCenter,
-                 {0, -2.75f}, 20, false);
+    engine::gui::Text(&root->transform(), "caption", "Starting the engine...", 0.3f, kCaption,
+                      engine::TextAnchor::MiddleCenter, {0, -2.75f}, 20, false);
     root->SetLayerRecursively(kGuiLayer);
     GameObject::Create("GameLauncher")->AddComponent<GameLauncher>();
 }
@@ -103,10 +104,11 @@ void BuildLoadingScene() {
     bar->fill = &fill->transform();
     barMaterial->SetFloat("_Width", 0);
 
-    engine::TextMesh* label =
-        engine::gui::Text(t, "progress_label", "0 %", 0.36f, Color::White(), engine::TextAnchor::MiddleCenter, {0, -2.45f}, 22);
+    engine::TextMesh* label = engine::gui::Text(t, "progress_label", "0 %", 0.36f, Color::White(),
+                                                engine::TextAnchor::MiddleCenter, {0, -2.45f}, 22);
     GameObject* after = GameObject::Create("text_post_interstitial", t);
-    engine::gui::Text(&after->transform(), "label", "Here we go!", 0.42f, kAccent, engine::TextAnchor::MiddleCenter, {0, -1.9f}, 22);
+    engine::gui::Text(&after->transform(), "label", "Here we go!", 0.42f, kAccent, engine::TextAnchor::MiddleCenter,
+                      {0, -1.9f}, 22);
     after->SetActive(false);
     root->SetLayerRecursively(kGuiLayer);
 

@@ -69,7 +69,8 @@ GameObject* BuildRoads() {
     MakeRoadPlans(false);
     MakeRoadPlans(true);
     for (int kind = 0; kind < 28; ++kind)
-        if (const PrefabsList::TemplateList* list = loose.lists.getRoadList(static_cast<eRoadType>(kind)); list && !list->empty())
+        if (const PrefabsList::TemplateList* list = loose.lists.getRoadList(static_cast<eRoadType>(kind));
+            list && !list->empty())
             Make(root, list->front());
     return root;
 }

@@ -37,9 +37,7 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& path) {
 
 } // namespace
 
-std::filesystem::path RaceTuning::DefaultPath() {
-    return engine::DataPaths::GameFile("race.json");
-}
+std::filesystem::path RaceTuning::DefaultPath() { return engine::DataPaths::GameFile("race.json"); }
 
 bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::string& error) {
     std::ifstream in(path);

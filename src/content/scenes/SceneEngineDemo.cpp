@@ -46,8 +46,8 @@ std::shared_ptr<AudioClip> ThudClip() {
 
 std::shared_ptr<Material> Lit(const Color& c) { return Material::Create(ShaderKind::Lit, c); }
 
-GameObject* Solid(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                  const Vector3& pos, Transform* parent = nullptr) {
+GameObject* Solid(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Vector3& pos,
+                  Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     go->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
     go->transform().setLocalPosition(pos);
@@ -154,7 +154,8 @@ void BuildDemo() {
     lamp->range = 8;
     lampGo->transform().setPosition({2.5f, 2, 1});
 
-    GameObject* crateGo = Solid("Crate", MeshBuilder::Box({1.4f, 1.4f, 1.4f}), Lit(Color::Rgb(214, 60, 48)), kCrateStart);
+    GameObject* crateGo =
+        Solid("Crate", MeshBuilder::Box({1.4f, 1.4f, 1.4f}), Lit(Color::Rgb(214, 60, 48)), kCrateStart);
     crateGo->transform().setRotation(math::Euler(20, 35, 10));
     crateGo->AddComponent<BoxCollider>()->setSize({1.4f, 1.4f, 1.4f});
     auto* body = crateGo->AddComponent<Rigidbody>();
@@ -187,7 +188,7 @@ void BuildDemo() {
     GameObject* button = GameObject::Create("btn_drop");
     button->transform().setPosition(kGuiOrigin + Vector3(0, -3.6f, 0));
     auto* plate = button->AddComponent<MeshRenderer>(MeshBuilder::Box({4.6f, 1.1f, 0.1f}),
-                                                      Material::Create(ShaderKind::Unlit, Color::Rgb(232, 93, 38)));
+                                                     Material::Create(ShaderKind::Unlit, Color::Rgb(232, 93, 38)));
     button->AddComponent<BoxCollider>()->setSize({4.6f, 1.1f, 0.1f});
     GameObject* caption = GameObject::Create("caption", &button->transform());
     caption->transform().setLocalPosition({0, 0, -0.1f});

@@ -23,7 +23,6 @@ constexpr CarSlot A = CarSlot::Accent;
 // The body builder takes any slot number; the tail lamps get one of their own.
 constexpr CarSlot TG = static_cast<CarSlot>(TrafficSlot::TailGlass);
 
-
 void Fit(TrafficDesign& d, float halfWidth, float bottom, float roof, float length) {
     d.colliderCenter = Vector3(0, (bottom + roof) * 0.5f, 0);
     d.colliderSize = Vector3(halfWidth * 2, roof - bottom, length);
@@ -78,8 +77,8 @@ TrafficDesign Compact() {
     d.turnRear = {0.64f, 0.7f, -1.93f};
     d.turnSize = {0.12f, 0.07f, 0.02f};
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{1.9f, 0.7f, 0.94f}, {1.8f, 0.8f}, {1.2f, 0.9f}, {0.55f, 0.96f}, {-1.6f, 1.0f},
-                        {-1.9f, 0.98f, 0.96f}}));
+    b.Body(LowerBodyStations(
+        p, {{1.9f, 0.7f, 0.94f}, {1.8f, 0.8f}, {1.2f, 0.9f}, {0.55f, 0.96f}, {-1.6f, 1.0f}, {-1.9f, 0.98f, 0.96f}}));
     b.Cabin({{0.55f, 0.96f, 0.96f, 0.76f, 0.76f},
              {-0.15f, 0.96f, 1.46f, 0.78f, 0.68f},
              {-1.35f, 0.98f, 1.46f, 0.8f, 0.68f},
@@ -105,8 +104,13 @@ void SedanShape(CarBodyBuilder& b, TrafficDesign& d, const BodyProportions& p) {
     d.turnFront = {0.82f, 0.6f, 2.25f};
     d.turnRear = {0.62f, 0.7f, -2.31f};
     d.turnSize = {0.3f, 0.06f, 0.02f};
-    b.Body(LowerBodyStations(p, {{2.3f, 0.7f, 0.94f}, {2.2f, 0.8f}, {1.35f, 0.9f}, {0.55f, 0.95f}, {-1.5f, 0.98f},
-                        {-2.2f, 0.96f}, {-2.3f, 0.86f, 0.96f}}));
+    b.Body(LowerBodyStations(p, {{2.3f, 0.7f, 0.94f},
+                                 {2.2f, 0.8f},
+                                 {1.35f, 0.9f},
+                                 {0.55f, 0.95f},
+                                 {-1.5f, 0.98f},
+                                 {-2.2f, 0.96f},
+                                 {-2.3f, 0.86f, 0.96f}}));
     b.Cabin({{0.55f, 0.95f, 0.95f, 0.8f, 0.8f},
              {-0.2f, 0.95f, 1.42f, 0.82f, 0.7f},
              {-1.15f, 0.95f, 1.42f, 0.82f, 0.7f},
@@ -122,7 +126,7 @@ TrafficDesign Sedan() {
     TrafficDesign d;
     d.name = "IACarSedan";
     d.paints = {Color(0.72f, 0.74f, 0.76f), Color(0.12f, 0.18f, 0.38f), Color(0.45f, 0.08f, 0.1f),
-                Color(0.08f, 0.08f, 0.09f), Color(0.92f, 0.92f, 0.9f), Color(0.75f, 0.68f, 0.55f)};
+                Color(0.08f, 0.08f, 0.09f), Color(0.92f, 0.92f, 0.9f),  Color(0.75f, 0.68f, 0.55f)};
     d.slotColors = Slots(kTrim, Color(0.1f, 0.1f, 0.1f));
     d.wheelRadius = 0.32f;
     d.wheelWidth = 0.22f;
@@ -149,8 +153,10 @@ TrafficDesign Taxi() {
     // Roof sign and the chequered band along both flanks.
     b.Box({0, 1.44f, -0.68f}, {0.5f, 0.05f, 0.2f}, T);
     b.Box({0, 1.54f, -0.68f}, {0.66f, 0.16f, 0.24f}, A);
-    for (int i = 0; i < 12; i += 2) b.Box({0.905f, 0.77f, 1.15f - i * 0.26f}, {0.012f, 0.07f, 0.26f}, T, {0, 0, 0}, true);
-    for (int i = 1; i < 12; i += 2) b.Box({0.905f, 0.7f, 1.15f - i * 0.26f}, {0.012f, 0.07f, 0.26f}, T, {0, 0, 0}, true);
+    for (int i = 0; i < 12; i += 2)
+        b.Box({0.905f, 0.77f, 1.15f - i * 0.26f}, {0.012f, 0.07f, 0.26f}, T, {0, 0, 0}, true);
+    for (int i = 1; i < 12; i += 2)
+        b.Box({0.905f, 0.7f, 1.15f - i * 0.26f}, {0.012f, 0.07f, 0.26f}, T, {0, 0, 0}, true);
     d.engineClip = 2;
     d.enginePitch = 1.05f;
     d.triangles = b.triangleCount();
@@ -200,8 +206,12 @@ TrafficDesign Suv() {
     d.turnRear = {0.8f, 0.8f, -2.38f};
     d.turnSize = {0.16f, 0.08f, 0.02f};
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.35f, 0.86f, 0.95f}, {2.25f, 0.98f}, {1.45f, 1.04f}, {0.65f, 1.08f}, {-2.2f, 1.12f},
-                        {-2.35f, 1.08f, 0.97f}}));
+    b.Body(LowerBodyStations(p, {{2.35f, 0.86f, 0.95f},
+                                 {2.25f, 0.98f},
+                                 {1.45f, 1.04f},
+                                 {0.65f, 1.08f},
+                                 {-2.2f, 1.12f},
+                                 {-2.35f, 1.08f, 0.97f}}));
     b.Cabin({{0.65f, 1.08f, 1.08f, 0.86f, 0.86f}, {0.05f, 1.08f, 1.8f, 0.88f, 0.8f}, {-2.25f, 1.1f, 1.8f, 0.9f, 0.82f}},
             {Seg{P, G}, Seg{G, P}});
     b.Box({0, 1.46f, -2.26f}, {1.4f, 0.42f, 0.03f}, G);
@@ -240,7 +250,8 @@ TrafficDesign Van() {
     d.turnRear = {0.87f, 0.72f, -2.51f};
     d.turnSize = {0.12f, 0.1f, 0.02f};
     CarBodyBuilder b;
-    b.Body(LowerBodyStations(p, {{2.5f, 0.85f, 0.94f}, {2.4f, 0.98f}, {1.75f, 1.05f}, {-2.4f, 1.08f}, {-2.5f, 1.05f, 0.98f}}));
+    b.Body(LowerBodyStations(
+        p, {{2.5f, 0.85f, 0.94f}, {2.4f, 0.98f}, {1.75f, 1.05f}, {-2.4f, 1.08f}, {-2.5f, 1.05f, 0.98f}}));
     b.Cabin({{1.75f, 1.05f, 1.05f, 0.9f, 0.9f}, {1.1f, 1.05f, 2.2f, 0.94f, 0.88f}, {-2.48f, 1.08f, 2.25f, 0.97f, 0.9f}},
             {Seg{P, G}, Seg{P, P}});
     b.Box({0.93f, 1.58f, 0.72f}, {0.02f, 0.48f, 0.62f}, G, {0, 0, 0}, true);

@@ -22,7 +22,7 @@ enum class TrafficSlot : int { Paint, Glass, Trim, Chrome, Lamp, Accent, TailGla
 struct TrafficDesign {
     const char* name = "";
     std::shared_ptr<engine::Mesh> body;
-    std::vector<engine::Color> paints; // one is picked for each car built
+    std::vector<engine::Color> paints;     // one is picked for each car built
     std::vector<engine::Color> slotColors; // by TrafficSlot; the paint slot is replaced by the paint
     engine::Vector3 colliderCenter{0}, colliderSize{1};
     float wheelRadius = 0.3f, wheelWidth = 0.22f;
@@ -32,9 +32,9 @@ struct TrafficDesign {
     engine::Vector3 turnFront{0}, turnRear{0}, turnSize{0};
     bool police = false;
     engine::Vector3 lightBar{0}; // centre of the roof light bar (police)
-    int engineClip = 0;      // Sounds/Engine<n>
+    int engineClip = 0;          // Sounds/Engine<n>
     float enginePitch = 1;
-    int triangles = 0;       // of the body
+    int triangles = 0; // of the body
 };
 
 // Built afresh on each call.

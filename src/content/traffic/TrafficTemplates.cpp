@@ -192,7 +192,7 @@ GameObject* BuildTrafficCar(const TrafficKit& kit) {
     GameObject* body = Child("Body", root, Vector3(0, -kRideHeight, 0));
     const int paint = engine::Random::Global().Range(0, static_cast<int>(kit.bodies.size()));
     auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>(kit.bodies[static_cast<size_t>(paint)],
-                                                                   night ? look.bodyNight : look.bodyDay);
+                                                                  night ? look.bodyNight : look.bodyDay);
     bodyRenderer->castShadows = false;
 
     for (size_t i = 0; i < d.wheels.size(); ++i) {
@@ -285,10 +285,9 @@ void RegisterTrafficTemplates(PrefabsList& prefabs) {
     }
     auto T = [&](TrafficKind kind) { return templates[static_cast<size_t>(kind)]; };
     // The pool takes these in turn: mostly cars, now and then a van, a truck, a bus or the police.
-    prefabs.IACars = {T(TrafficKind::Sedan),   T(TrafficKind::Compact), T(TrafficKind::Suv),
-                      T(TrafficKind::Taxi),    T(TrafficKind::Van),     T(TrafficKind::Sedan),
-                      T(TrafficKind::Truck),   T(TrafficKind::Compact), T(TrafficKind::Bus),
-                      T(TrafficKind::Suv),     T(TrafficKind::Police),  T(TrafficKind::Sedan)};
+    prefabs.IACars = {T(TrafficKind::Sedan), T(TrafficKind::Compact), T(TrafficKind::Suv),    T(TrafficKind::Taxi),
+                      T(TrafficKind::Van),   T(TrafficKind::Sedan),   T(TrafficKind::Truck),  T(TrafficKind::Compact),
+                      T(TrafficKind::Bus),   T(TrafficKind::Suv),     T(TrafficKind::Police), T(TrafficKind::Sedan)};
 }
 
 void SetUpIACarSpawner(GameObject& spawner) {

@@ -81,9 +81,7 @@ std::optional<TrafficTuning> ParseTrafficTuning(std::string_view text, std::stri
     }
 }
 
-std::filesystem::path TrafficTuningPath() {
-    return engine::DataPaths::GameFile("traffic.json");
-}
+std::filesystem::path TrafficTuningPath() { return engine::DataPaths::GameFile("traffic.json"); }
 
 const TrafficTuning& TrafficTunings() {
     static const TrafficTuning tuning = [] {

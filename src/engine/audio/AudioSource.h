@@ -40,9 +40,9 @@ public:
     bool mute = false;
     bool ignoreListenerVolume = false;
     float volume = 1.f;
-    float pitch = 1.f;        // playback speed; 0 holds the play head
-    float spatialBlend = 0.f; // 0 = 2D (no falloff, centred), 1 = 3D; from 0.5 up the sound is also panned
-    float minDistance = 1.f;  // full volume up to here (3D)
+    float pitch = 1.f;         // playback speed; 0 holds the play head
+    float spatialBlend = 0.f;  // 0 = 2D (no falloff, centred), 1 = 3D; from 0.5 up the sound is also panned
+    float minDistance = 1.f;   // full volume up to here (3D)
     float maxDistance = 500.f; // linear falloff reaches 0 here (3D)
 
 private:

@@ -66,11 +66,17 @@ bool AudioSystem::OpenDevice() {
         return false;
     }
 
-    ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, options_.loopbackRate, 0};
+    ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          options_.loopbackRate,
+                          0};
     auto openLoopback = [&]() -> bool {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!open || !render) return false;
         device_ = open(nullptr);
@@ -187,7 +193,8 @@ unsigned int AudioSystem::Upload(AudioClip& clip, const std::shared_ptr<AudioCli
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return 0;
     const auto& pcm = clip.samples();
-    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.frequency_);
+    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                 clip.frequency_);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &b);
         Log::Error("audio: could not upload clip '" + clip.name_ + "'");
@@ -251,8 +258,8 @@ AudioSystem::Handle AudioSystem::StartVoice(AudioSource& owner, Handle reuse, co
         index = AcquireVoice();
     }
     if (index < 0) {
-        Log::Warning("audio: all " + std::to_string(voices_.size()) + " voices busy; '" + clip->name() +
-                     "' on '" + owner.gameObject().name() + "' not played");
+        Log::Warning("audio: all " + std::to_string(voices_.size()) + " voices busy; '" + clip->name() + "' on '" +
+                     owner.gameObject().name() + "' not played");
         return {};
     }
     Voice& v = voices_[static_cast<size_t>(index)];
@@ -331,7 +338,8 @@ void AudioSystem::ApplyVoice(Voice& v, const Transform* listener, float listener
     if (v.source == 0) return;
 
     const float listenerVolume = AudioListener::volume();
-    const float compensation = s.ignoreListenerVolume ? 1.f / listenerGainApplied : listenerVolume / listenerGainApplied;
+    const float compensation =
+        s.ignoreListenerVolume ? 1.f / listenerGainApplied : listenerVolume / listenerGainApplied;
     const ALuint src = v.source;
     alSourcef(src, AL_GAIN, volume * compensation);
     alSourcef(src, AL_PITCH, std::max(v.pitch, 1e-4f));

@@ -110,8 +110,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* c : transform_.children())
-            c->gameObject().template CollectInChildren<T>(out, includeInactive);
+        for (Transform* c : transform_.children()) c->gameObject().template CollectInChildren<T>(out, includeInactive);
     }
 
     World& world_;

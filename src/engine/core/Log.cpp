@@ -55,9 +55,11 @@ LogLevel Log::Level() {
 }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    static const std::pair<std::string_view, LogLevel> names[] = {
-        {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warning", LogLevel::Warning},
-        {"error", LogLevel::Error}, {"off", LogLevel::Off}};
+    static const std::pair<std::string_view, LogLevel> names[] = {{"debug", LogLevel::Debug},
+                                                                  {"info", LogLevel::Info},
+                                                                  {"warning", LogLevel::Warning},
+                                                                  {"error", LogLevel::Error},
+                                                                  {"off", LogLevel::Off}};
     for (auto& [name, level] : names) {
         if (name == text) {
             out = level;

@@ -30,15 +30,13 @@ private:
 
 // Weak reference to a scene object or component. Reads as empty once its target is destroyed,
 // so holders never touch a dead object. Cheap to copy; never keeps the target alive.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target), token_(target ? target->lifeToken() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     // The target, or nullptr when empty or destroyed.
     T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }

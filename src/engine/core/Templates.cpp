@@ -25,8 +25,7 @@ std::vector<std::string> Templates::Names() const {
     return out;
 }
 
-GameObject* Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     if (!tmpl.valid()) {
         Log::Error("The object you want to instantiate is null (template '" + tmpl.name + "').");
         return nullptr;

@@ -25,7 +25,6 @@ class Time {
 public:
     using State = TimeState;
 
-
     static double time() { return S().inFixedStep ? S().fixedTime : S().time; }
     static float deltaTime() { return S().inFixedStep ? S().fixedDeltaTime : S().deltaTime; }
     static double unscaledTime() { return S().unscaledTime; }

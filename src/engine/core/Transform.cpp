@@ -32,9 +32,7 @@ Vector3 Transform::position() const {
     return Vector3(localToWorldMatrix()[3]);
 }
 
-void Transform::setPosition(const Vector3& p) {
-    setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::setPosition(const Vector3& p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;

@@ -93,8 +93,10 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
         for (size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
             if (now) {
-                if (buildDepth_ == 0 || c.awoken_) Activate(c);
-                else pendingActivation_.push_back(&c); // built switched off, switched on inside a scope
+                if (buildDepth_ == 0 || c.awoken_)
+                    Activate(c);
+                else
+                    pendingActivation_.push_back(&c); // built switched off, switched on inside a scope
             } else {
                 Deactivate(c);
                 scheduler_.StopAll(c);

@@ -60,7 +60,8 @@ MeshRenderer* Quad(Transform& parent, std::string_view name, const Vector3& pos,
     GameObject* go = GameObject::Create(std::string(name), &parent);
     go->transform().setLocalPosition(pos);
     return go->AddComponent<MeshRenderer>(
-        MeshBuilder::Quad(size), Material::Create(transparent ? ShaderKind::UnlitTransparent : ShaderKind::Unlit, color));
+        MeshBuilder::Quad(size),
+        Material::Create(transparent ? ShaderKind::UnlitTransparent : ShaderKind::Unlit, color));
 }
 
 TextMesh* Label(Transform& parent, std::string_view name, std::string_view text, const Vector3& pos,
@@ -93,8 +94,8 @@ TextMesh* Text(Transform* parent, std::string_view name, std::string_view text, 
     return t;
 }
 
-TextMesh* ShadowedText(Transform* parent, std::string_view name, std::string_view text, float em,
-                       const Color& color, TextAnchor anchor, Vector2 pos, int sortingOrder) {
+TextMesh* ShadowedText(Transform* parent, std::string_view name, std::string_view text, float em, const Color& color,
+                       TextAnchor anchor, Vector2 pos, int sortingOrder) {
     TextMesh* main = Text(parent, name, text, em, color, anchor, pos, sortingOrder + 1);
     TextMesh* shadow = Text(&main->transform(), std::string(name) + "_shadow", text, em, Color(0, 0, 0, 0.55f), anchor,
                             {em * 0.05f, -em * 0.06f}, sortingOrder);

@@ -62,12 +62,11 @@ TextMesh* Label(Transform& parent, std::string_view name, std::string_view text,
 TextMesh* Text(Transform* parent, std::string_view name, std::string_view text, float em, const Color& color,
                TextAnchor anchor, Vector2 pos, int sortingOrder, bool bold = true);
 // The same with a soft dark copy behind it, for labels over the road.
-TextMesh* ShadowedText(Transform* parent, std::string_view name, std::string_view text, float em,
-                       const Color& color, TextAnchor anchor, Vector2 pos, int sortingOrder);
+TextMesh* ShadowedText(Transform* parent, std::string_view name, std::string_view text, float em, const Color& color,
+                       TextAnchor anchor, Vector2 pos, int sortingOrder);
 
 // An overlay's own camera, a child of `parent` 10 units in front of it: orthographic with half
 // height `halfHeight`, drawn at `depth` over what is already on screen, seeing only `layer`.
-Camera* OverlayCamera(Transform& parent, std::string_view name, int layer, float depth,
-                      float halfHeight = kOrthoSize);
+Camera* OverlayCamera(Transform& parent, std::string_view name, int layer, float depth, float halfHeight = kOrthoSize);
 
 } // namespace engine::gui

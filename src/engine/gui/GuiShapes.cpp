@@ -19,7 +19,9 @@ void RoundedOutline(std::vector<Vector2>& out, Vector2 c, Vector2 size, float r)
     out.clear();
     const Vector2 half = size * 0.5f;
     r = std::clamp(r, 0.f, std::min(half.x, half.y));
-    const Vector2 corners[4] = {{half.x - r, half.y - r}, {-half.x + r, half.y - r}, {-half.x + r, -half.y + r},
+    const Vector2 corners[4] = {{half.x - r, half.y - r},
+                                {-half.x + r, half.y - r},
+                                {-half.x + r, -half.y + r},
                                 {half.x - r, -half.y + r}};
     for (int k = 0; k < 4; ++k) {
         for (int i = 0; i <= kCornerSegments; ++i) {
@@ -32,8 +34,7 @@ void RoundedOutline(std::vector<Vector2>& out, Vector2 c, Vector2 size, float r)
 // A convex outline filled by a zigzag across it rather than a fan from one corner: the triangles stay
 // wide, and a software rasteriser shades each block of pixels about once instead of once per sliver.
 // Each triangle takes its corners in outline order, so all wind like the outline.
-template <class Points>
-void FillConvex(MeshBuilder& b, const Points& p, size_t n, const Color& color, float z) {
+template <class Points> void FillConvex(MeshBuilder& b, const Points& p, size_t n, const Color& color, float z) {
     if (n < 3) return;
     size_t lo = 0, hi = n - 1;
     for (bool fromLow = true; hi - lo >= 2; fromLow = !fromLow) {
@@ -60,7 +61,9 @@ void AddRoundedRect(MeshBuilder& b, Vector2 center, Vector2 size, float radius, 
     if (r <= 0) return;
     AddRect(b, {center.x, center.y + half.y - r * 0.5f}, {size.x - 2 * r, r}, color, z);
     AddRect(b, {center.x, center.y - half.y + r * 0.5f}, {size.x - 2 * r, r}, color, z);
-    const Vector2 corners[4] = {{half.x - r, half.y - r}, {-half.x + r, half.y - r}, {-half.x + r, -half.y + r},
+    const Vector2 corners[4] = {{half.x - r, half.y - r},
+                                {-half.x + r, half.y - r},
+                                {-half.x + r, -half.y + r},
                                 {half.x - r, -half.y + r}};
     for (int k = 0; k < 4; ++k) {
         const Vector2 c = center + corners[k];
@@ -120,8 +123,10 @@ void AddRect(MeshBuilder& b, Vector2 c, Vector2 size, const Color& color, float 
 void AddArrowIcon(MeshBuilder& b, Vector2 c, float s, float dir, const Color& color, float z) {
     // Head: a wide triangle; stem: a bar behind it.
     const float head = 0.5f * s, tip = 0.5f * s;
-    AddPolygon(b, {{c.x + dir * tip, c.y}, {c.x + dir * (tip - head), c.y + 0.46f * s},
-                   {c.x + dir * (tip - head), c.y - 0.46f * s}},
+    AddPolygon(b,
+               {{c.x + dir * tip, c.y},
+                {c.x + dir * (tip - head), c.y + 0.46f * s},
+                {c.x + dir * (tip - head), c.y - 0.46f * s}},
                color, z);
     const float stemStart = c.x - dir * 0.5f * s, stemEnd = c.x + dir * (tip - head + 0.02f * s);
     AddRect(b, {(stemStart + stemEnd) * 0.5f, c.y}, {std::fabs(stemEnd - stemStart), 0.34f * s}, color, z);
@@ -130,11 +135,17 @@ void AddArrowIcon(MeshBuilder& b, Vector2 c, float s, float dir, const Color& co
 void AddChevron(MeshBuilder& b, Vector2 c, float s, float t, float dir, const Color& color, float z) {
     const float h = 0.5f * s, w = 0.3f * s;
     // Two slanted strokes meeting at the tip.
-    AddPolygon(b, {{c.x - dir * w, c.y + h}, {c.x - dir * w + dir * t, c.y + h}, {c.x + dir * w + dir * t * 0.5f, c.y},
-                   {c.x + dir * w - dir * t * 0.5f, c.y}},
+    AddPolygon(b,
+               {{c.x - dir * w, c.y + h},
+                {c.x - dir * w + dir * t, c.y + h},
+                {c.x + dir * w + dir * t * 0.5f, c.y},
+                {c.x + dir * w - dir * t * 0.5f, c.y}},
                color, z);
-    AddPolygon(b, {{c.x + dir * w - dir * t * 0.5f, c.y}, {c.x + dir * w + dir * t * 0.5f, c.y},
-                   {c.x - dir * w + dir * t, c.y - h}, {c.x - dir * w, c.y - h}},
+    AddPolygon(b,
+               {{c.x + dir * w - dir * t * 0.5f, c.y},
+                {c.x + dir * w + dir * t * 0.5f, c.y},
+                {c.x - dir * w + dir * t, c.y - h},
+                {c.x - dir * w, c.y - h}},
                color, z);
 }
 

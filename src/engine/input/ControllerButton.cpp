@@ -5,10 +5,21 @@
 namespace engine {
 
 namespace {
-constexpr const char* kNames[kControllerButtonCount] = {"A",           "B",            "X",           "Y",
-                                                        "Back",        "Guide",        "Start",       "LeftStick",
-                                                        "RightStick",  "LeftShoulder", "RightShoulder", "DPadUp",
-                                                        "DPadDown",    "DPadLeft",     "DPadRight"};
+constexpr const char* kNames[kControllerButtonCount] = {"A",
+                                                        "B",
+                                                        "X",
+                                                        "Y",
+                                                        "Back",
+                                                        "Guide",
+                                                        "Start",
+                                                        "LeftStick",
+                                                        "RightStick",
+                                                        "LeftShoulder",
+                                                        "RightShoulder",
+                                                        "DPadUp",
+                                                        "DPadDown",
+                                                        "DPadLeft",
+                                                        "DPadRight"};
 } // namespace
 
 bool ControllerButtonFromName(std::string_view name, ControllerButton& out) {

@@ -74,8 +74,8 @@ int InputScript::Parse(std::string_view text, std::string_view source) {
             commands_.push_back(std::move(c));
         } else {
             ++bad;
-            Log::Error(std::string(source) + ":" + std::to_string(lineNumber) + ": " + error + " (line skipped): " +
-                       std::string(line));
+            Log::Error(std::string(source) + ":" + std::to_string(lineNumber) + ": " + error +
+                       " (line skipped): " + std::string(line));
         }
         if (end == text.size()) break;
     }

@@ -52,8 +52,20 @@ public:
 
 private:
     enum class Op {
-        TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp,
-        ButtonDown, ButtonUp, Axis, AxisOff, Accel
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        Axis,
+        AxisOff,
+        Accel
     };
     struct Command {
         bool atTime = false; // `at S` rather than `frame N`

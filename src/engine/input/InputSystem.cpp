@@ -75,9 +75,7 @@ InputSystem::~InputSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
-ScreenArea ScreenArea::Filling(int width, int height) {
-    return {width, height, width, height, 0, 0, width, height};
-}
+ScreenArea ScreenArea::Filling(int width, int height) { return {width, height, width, height, 0, 0, width, height}; }
 
 void InputSystem::SetScreenArea(const ScreenArea& area) {
     area_ = area;
@@ -91,15 +89,15 @@ Vector2 InputSystem::SurfaceToScreen(float sx, float sy) const {
 }
 
 Vector2 InputSystem::FingerToPixels(float nx, float ny) const {
-    return SurfaceToScreen(nx * static_cast<float>(area_.surfaceWidth), (1.f - ny) * static_cast<float>(area_.surfaceHeight));
+    return SurfaceToScreen(nx * static_cast<float>(area_.surfaceWidth),
+                           (1.f - ny) * static_cast<float>(area_.surfaceHeight));
 }
 
 Vector2 InputSystem::MouseToPixels(int x, int y) const {
     // Window units to surface pixels (they differ on high-density screens), y flipped to point up.
     const float toPixelsX = static_cast<float>(area_.surfaceWidth) / static_cast<float>(area_.windowWidth);
     const float toPixelsY = static_cast<float>(area_.surfaceHeight) / static_cast<float>(area_.windowHeight);
-    return SurfaceToScreen(static_cast<float>(x) * toPixelsX,
-                           static_cast<float>(area_.windowHeight - y) * toPixelsY);
+    return SurfaceToScreen(static_cast<float>(x) * toPixelsX, static_cast<float>(area_.windowHeight - y) * toPixelsY);
 }
 
 int InputSystem::FingerIdFor(std::int64_t sdlFinger, bool create) {
@@ -131,8 +129,8 @@ InputSystem::Controller* InputSystem::FindController(int instance, bool create) 
 }
 
 int InputSystem::controllerCount() const {
-    return static_cast<int>(
-        std::count_if(controllers_.begin(), controllers_.end(), [](const Controller& c) { return c.handle != nullptr; }));
+    return static_cast<int>(std::count_if(controllers_.begin(), controllers_.end(),
+                                          [](const Controller& c) { return c.handle != nullptr; }));
 }
 
 bool InputSystem::HandleEvent(const SDL_Event& ev) {
@@ -212,11 +210,13 @@ bool InputSystem::HandleEvent(const SDL_Event& ev) {
     }
     case SDL_SENSORUPDATE:
         if (sensor_ && ev.sensor.which == SDL_SensorGetInstanceID(sensor_))
-            acceleration_ = Vector3(ev.sensor.data[0], ev.sensor.data[1], ev.sensor.data[2]) * (-1.f / SDL_STANDARD_GRAVITY);
+            acceleration_ =
+                Vector3(ev.sensor.data[0], ev.sensor.data[1], ev.sensor.data[2]) * (-1.f / SDL_STANDARD_GRAVITY);
         return true;
     case SDL_CONTROLLERSENSORUPDATE:
         if (ev.csensor.sensor == SDL_SENSOR_ACCEL)
-            acceleration_ = Vector3(ev.csensor.data[0], ev.csensor.data[1], ev.csensor.data[2]) * (-1.f / SDL_STANDARD_GRAVITY);
+            acceleration_ =
+                Vector3(ev.csensor.data[0], ev.csensor.data[1], ev.csensor.data[2]) * (-1.f / SDL_STANDARD_GRAVITY);
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         Queue({EventType::ControllerRemoved, TouchPhase::Began, false, 0, static_cast<int>(ev.cdevice.which)});
@@ -337,11 +337,12 @@ bool InputSystem::ApplyTouch(const Event& e) {
 
     if (phase == TouchPhase::Began) {
         if (ending) return false; // the same finger again: it begins once this one has gone
-        if (t) phase = TouchPhase::Moved; // a down we already had; keep the finger, take the position
+        if (t)
+            phase = TouchPhase::Moved; // a down we already had; keep the finger, take the position
         else {
             if (touchCount_ == kMaxTouches) return true;
-            bool multiTap = now - lastTapTime_ <= multiTapTime &&
-                            glm::length(position - lastTapPosition_) <= multiTapDistance;
+            bool multiTap =
+                now - lastTapTime_ <= multiTapTime && glm::length(position - lastTapPosition_) <= multiTapDistance;
             Touch fresh;
             fresh.fingerId = id;
             fresh.position = position;

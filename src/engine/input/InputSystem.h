@@ -123,14 +123,23 @@ public:
     // True when something real (or simulated) supplies acceleration().
     bool accelerometerPresent() const { return sensor_ || padSensors_ > 0 || accelerometerSimulated_; }
 
-    float stickDeadZone = 0.2f;   // fraction of the stick's travel ignored around the centre
-    float axisSensitivity = 3.f;  // units per second a key axis moves towards its target
-    float axisGravity = 3.f;      // units per second it falls back to 0 once released
-    float multiTapTime = 0.35f;   // seconds between taps that still count as one multi-tap
+    float stickDeadZone = 0.2f;    // fraction of the stick's travel ignored around the centre
+    float axisSensitivity = 3.f;   // units per second a key axis moves towards its target
+    float axisGravity = 3.f;       // units per second it falls back to 0 once released
+    float multiTapTime = 0.35f;    // seconds between taps that still count as one multi-tap
     float multiTapDistance = 40.f; // pixels
 
 private:
-    enum class EventType : std::uint8_t { Touch, MouseButton, MouseMove, Key, Button, StickAxis, ControllerRemoved, ReleaseAll };
+    enum class EventType : std::uint8_t {
+        Touch,
+        MouseButton,
+        MouseMove,
+        Key,
+        Button,
+        StickAxis,
+        ControllerRemoved,
+        ReleaseAll
+    };
     struct Event {
         EventType type;
         TouchPhase phase = TouchPhase::Began;

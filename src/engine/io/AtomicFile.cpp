@@ -251,7 +251,7 @@ bool AtomicFile::EnsureDir(const fs::path& path) {
 
 fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
@@ -267,13 +267,11 @@ fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
         if (err == kProceed) err = RenameNoReplace(path, target);
         if (err == 0) {
             SyncFolder(FolderOf(path));
-            Log::Warning("Moved " + Quoted(path) + " aside to " + Quoted(target) + " (" +
-                         std::string(reason) + ")");
+            Log::Warning("Moved " + Quoted(path) + " aside to " + Quoted(target) + " (" + std::string(reason) + ")");
             return target;
         }
         if (err != EEXIST) {
-            Log::Error("Cannot move damaged file " + Quoted(path) + " aside to " + Quoted(target) + ": " +
-                       Reason(err));
+            Log::Error("Cannot move damaged file " + Quoted(path) + " aside to " + Quoted(target) + ": " + Reason(err));
             return {};
         }
     }

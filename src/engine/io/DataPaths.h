@@ -29,7 +29,7 @@ public:
     // A folder counts when it holds DataMarker.
     static constexpr const char* DataMarker = "race.json";
     struct GameDataSearch {
-        std::filesystem::path found;              // empty: none of `looked` is a data folder
+        std::filesystem::path found;               // empty: none of `looked` is a data folder
         std::vector<std::filesystem::path> looked; // in the order tried
         bool fromOverride = false;
     };

@@ -27,7 +27,8 @@ namespace {
 bool SameValue(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
     if (a.index() != b.index()) return false;
     // Bits, not ==: 0 and -0 differ, and a NaN equals itself.
-    if (auto* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -40,10 +41,14 @@ json FloatToJson(float value) {
 bool FloatFromJson(const nlohmann::ordered_json& v, float& out) {
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
-        if (s == "nan") out = NAN;
-        else if (s == "inf") out = INFINITY;
-        else if (s == "-inf") out = -INFINITY;
-        else return false;
+        if (s == "nan")
+            out = NAN;
+        else if (s == "inf")
+            out = INFINITY;
+        else if (s == "-inf")
+            out = -INFINITY;
+        else
+            return false;
         return true;
     }
     if (!v.is_number()) return false;
@@ -181,16 +186,20 @@ bool PreferenceStore::Save() {
 
     json doc = json::object();
     for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<int>(&value)) doc[key] = {{"t", "int"}, {"v", *i}};
-        else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"t", "float"}, {"v", FloatToJson(*f)}};
-        else doc[key] = {{"t", "string"}, {"v", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<int>(&value))
+            doc[key] = {{"t", "int"}, {"v", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            doc[key] = {{"t", "float"}, {"v", FloatToJson(*f)}};
+        else
+            doc[key] = {{"t", "string"}, {"v", std::get<std::string>(value)}};
     }
     std::string text;
     try {
         text = doc.dump(2);
     } catch (const json::type_error&) {
         // JSON text must be UTF-8; the offending bytes become U+FFFD rather than lose the whole save.
-        Log::Warning("Preferences for '" + file_.path().string() + "' hold text that is not UTF-8; saving it with replacements");
+        Log::Warning("Preferences for '" + file_.path().string() +
+                     "' hold text that is not UTF-8; saving it with replacements");
         text = doc.dump(2, ' ', false, json::error_handler_t::replace);
     }
     text += '\n';

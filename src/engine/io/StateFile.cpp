@@ -54,10 +54,12 @@ fs::path StateFile::KeepAside(const std::string& why, bool damaged) {
         Log::Error(owner_ + ": " + path_.string() + " " + why +
                    " and could not be moved aside; it is not saved over until it is moved away");
     } else {
-        const std::string line = owner_ + ": " + path_.string() + " " + why + "; kept as " + aside.string() +
-                                 ", starting without it";
-        if (damaged) Log::Error(line);
-        else Log::Warning(line);
+        const std::string line =
+            owner_ + ": " + path_.string() + " " + why + "; kept as " + aside.string() + ", starting without it";
+        if (damaged)
+            Log::Error(line);
+        else
+            Log::Warning(line);
     }
     return aside;
 }

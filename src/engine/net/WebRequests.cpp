@@ -92,12 +92,12 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 
 struct WebRequests::State {
     mutable std::mutex mutex;
-    std::deque<Job> queue;      // not started yet, request order
-    std::deque<Entry> entries;  // not delivered yet, ascending ids
+    std::deque<Job> queue;     // not started yet, request order
+    std::deque<Entry> entries; // not delivered yet, ascending ids
     RequestId nextId = 1;
     std::string userAgent = DefaultUserAgent();
     bool stopping = false;
-    bool pumping = false;       // owner's thread only
+    bool pumping = false; // owner's thread only
 
     CURLM* multi = nullptr;
     std::thread worker;
@@ -125,8 +125,8 @@ struct WebRequests::State {
     void Drop(std::size_t index);
 };
 
-RequestId WebRequests::State::Add(const std::string& url, const WebRequestOptions& opts, bool image,
-                                  TextDone textDone, ImageDone imageDone) {
+RequestId WebRequests::State::Add(const std::string& url, const WebRequestOptions& opts, bool image, TextDone textDone,
+                                  ImageDone imageDone) {
     Entry entry;
     entry.url = url;
     entry.textDone = std::move(textDone);
@@ -178,8 +178,7 @@ bool WebRequests::State::Start(Job& job) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, TimeoutMs(job.opts.connectTimeoutSeconds));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TimeoutMs(job.opts.timeoutSeconds));
     // Refuses early when the server announces the size; the write callback catches the rest.
-    if (job.opts.maxBytes > 0)
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.opts.maxBytes));
+    if (job.opts.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.opts.maxBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, job.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
@@ -369,8 +368,8 @@ std::size_t WebRequests::Pending() const {
 
 std::size_t WebRequests::Ready() const {
     std::lock_guard lock(state_->mutex);
-    return std::size_t(std::count_if(state_->entries.begin(), state_->entries.end(),
-                                     [](const Entry& e) { return e.done; }));
+    return std::size_t(
+        std::count_if(state_->entries.begin(), state_->entries.end(), [](const Entry& e) { return e.done; }));
 }
 
 void WebRequests::SetUserAgent(std::string userAgent) {

@@ -14,16 +14,16 @@ using RequestId = std::uint64_t;
 
 struct WebRequestOptions {
     double connectTimeoutSeconds = 5;
-    double timeoutSeconds = 10;         // the whole transfer; zero or less means the shortest limit, never none
-    std::size_t maxBytes = 8u << 20;    // larger bodies are aborted
+    double timeoutSeconds = 10;      // the whole transfer; zero or less means the shortest limit, never none
+    std::size_t maxBytes = 8u << 20; // larger bodies are aborted
 };
 
 struct WebResponse {
-    bool ok = false;       // a 2xx answer (for images: also decoded)
-    long status = 0;       // HTTP status; 0 when no answer came (refused, timed out, bad URL)
-    std::string text;      // the body; kept for error statuses, empty after a transport failure
-                           // and for a decoded image (the pixels are in the Image)
-    std::string error;     // why it failed; empty when ok
+    bool ok = false;   // a 2xx answer (for images: also decoded)
+    long status = 0;   // HTTP status; 0 when no answer came (refused, timed out, bad URL)
+    std::string text;  // the body; kept for error statuses, empty after a transport failure
+                       // and for a decoded image (the pixels are in the Image)
+    std::string error; // why it failed; empty when ok
 };
 
 // HTTP GETs run by libcurl on a worker thread (a few at once). Completions are handed back on

@@ -16,8 +16,8 @@ inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
 
 // What a btCollisionObject's user pointer holds (its user index says which).
 enum ObjectKind : int {
-    kColliderObject = 1,  // a Collider: static, or a trigger following its body
-    kBodyObject = 2,      // a Rigidbody with its compound shape
+    kColliderObject = 1, // a Collider: static, or a trigger following its body
+    kBodyObject = 2,     // a Rigidbody with its compound shape
 };
 
 } // namespace engine::bullet

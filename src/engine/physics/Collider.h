@@ -69,13 +69,13 @@ private:
 
     // Physics world state, owned by PhysicsWorld.
     PhysicsWorld* world_ = nullptr;
-    Rigidbody* body_ = nullptr;                   // home body (compound child, or an attached trigger)
+    Rigidbody* body_ = nullptr; // home body (compound child, or an attached trigger)
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;  // own object while static or an attached trigger
+    std::unique_ptr<btCollisionObject> object_; // own object while static or an attached trigger
     int worldIndex_ = -1;
-    int childIndex_ = -1;                         // index in the body's compound shape
+    int childIndex_ = -1; // index in the body's compound shape
     Vector3 scale_{1};
-    Vector3 relPosition_{0};                      // pose in the body object's frame (unscaled)
+    Vector3 relPosition_{0}; // pose in the body object's frame (unscaled)
     Quaternion relRotation_{1, 0, 0, 0};
     std::uint64_t syncedVersion_ = 0;
     int syncedLayer_ = -1;

@@ -39,10 +39,10 @@ public:
 private:
     struct Point {
         std::uint64_t key;
-        Collider* a;  // lower id
+        Collider* a; // lower id
         Collider* b;
         Vector3 point;
-        Vector3 normal;  // from b towards a
+        Vector3 normal; // from b towards a
         float separation;
         float impulse;
     };
@@ -53,14 +53,14 @@ private:
         std::uint32_t first;
         std::uint32_t count;
         bool trigger;
-        bool announced;  // enter was sent, so an exit is owed
-        bool dead;       // removed during a dispatch; dropped when it ends
+        bool announced; // enter was sent, so an exit is owed
+        bool dead;      // removed during a dispatch; dropped when it ends
     };
     // An ended pair; weak references, so a collider gone in between is noticed.
     struct Ended {
         Ref<Collider> a;
         Ref<Collider> b;
-        Ref<Rigidbody> bodyA;  // bodies at the time the pair ended
+        Ref<Rigidbody> bodyA; // bodies at the time the pair ended
         Ref<Rigidbody> bodyB;
         bool trigger;
     };
@@ -76,7 +76,7 @@ private:
 
     PhysicsWorld& world_;
     std::vector<Point> points_;
-    std::vector<Pair> pairs_;  // touching after the last step, sorted by key
+    std::vector<Pair> pairs_; // touching after the last step, sorted by key
     std::vector<Pair> next_;
     std::vector<Ended> ended_;
     std::vector<Ended> pendingExits_;

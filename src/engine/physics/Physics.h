@@ -20,9 +20,8 @@ public:
     static Vector3 gravity();
     static void setGravity(const Vector3& gravity);
 
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, std::uint32_t layerMask = Layers::DefaultRaycastMask,
-                        bool hitTriggers = true);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        std::uint32_t layerMask = Layers::DefaultRaycastMask, bool hitTriggers = true);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                         std::uint32_t layerMask = Layers::DefaultRaycastMask, bool hitTriggers = true);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,

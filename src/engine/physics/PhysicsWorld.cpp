@@ -138,8 +138,8 @@ PhysicsWorld::PhysicsWorld() {
     dbvt->m_deferedcollide = true;
     broadphase_ = std::move(dbvt);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(ToBt(gravity_));
     // Static objects sleep and are re-boxed by hand when they move; the rest are updated by the step.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -205,8 +205,8 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("IgnoreLayerCollision: layers must be 0-31 (got " + std::to_string(a) + ", " +
-                   std::to_string(b) + ")");
+        Log::Error("IgnoreLayerCollision: layers must be 0-31 (got " + std::to_string(a) + ", " + std::to_string(b) +
+                   ")");
         return;
     }
     std::uint32_t before = layerMatrix_[static_cast<size_t>(a)];
@@ -759,9 +759,9 @@ void PhysicsWorld::WriteBack() {
 
 // ---- queries --------------------------------------------------------------------------------------------
 
-void PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                        std::uint32_t layerMask, bool hitTriggers, const Rigidbody* ignore, RaycastHit* closest,
-                        std::vector<RaycastHit>* all, bool& found) const {
+void PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                        bool hitTriggers, const Rigidbody* ignore, RaycastHit* closest, std::vector<RaycastHit>* all,
+                        bool& found) const {
     found = false;
     float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0)) return;

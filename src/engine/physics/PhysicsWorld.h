@@ -61,8 +61,8 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  std::uint32_t layerMask, bool hitTriggers);
     // Every hit, nearest first, written into `hits` (cleared first; its capacity is reused). Returns the count.
-    int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
-                   float maxDistance, std::uint32_t layerMask, bool hitTriggers);
+    int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits, float maxDistance,
+                   std::uint32_t layerMask, bool hitTriggers);
 
     // Moves static colliders and kinematic bodies to transforms changed since the last sync. Queries do it
     // once per frame by themselves (every query when autoSyncTransforms is on).
@@ -144,7 +144,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<WheelCollider*> wheels_;
-    std::vector<Rigidbody*> wheelBodies_;  // per wheel, this step
+    std::vector<Rigidbody*> wheelBodies_; // per wheel, this step
     std::array<std::uint32_t, 32> layerMatrix_{};
     Vector3 gravity_{0, -9.81f, 0};
     float lastDt_ = 0.02f;

@@ -63,8 +63,7 @@ void Rigidbody::ApplyMass() {
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (compound_->getNumChildShapes() > 0)
-            compound_->calculateLocalInertia(mass_, inertia);
+        if (compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(mass_, inertia);
         // No colliders (or flat ones): a half-metre ball's inertia, so it still turns sensibly.
         const float fallback = 0.1f * mass_;
         for (int i = 0; i < 3; ++i)
@@ -221,9 +220,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     b.activate();
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
-    AddForce(rotation() * localForce, mode);
-}
+void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!InWorld() || isKinematic_) return;

@@ -15,10 +15,10 @@ class Collider;
 class PhysicsWorld;
 
 enum class ForceMode {
-    Force,          // newtons, over the step (mass matters)
-    Acceleration,   // m/s², over the step (mass ignored)
-    Impulse,        // N·s, at once (mass matters)
-    VelocityChange  // m/s, at once (mass ignored)
+    Force,         // newtons, over the step (mass matters)
+    Acceleration,  // m/s², over the step (mass ignored)
+    Impulse,       // N·s, at once (mass matters)
+    VelocityChange // m/s, at once (mass ignored)
 };
 
 enum class CollisionDetectionMode { Discrete, Continuous };
@@ -132,14 +132,14 @@ private:
     Vector3 centerOfMass_{0};
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     std::uint32_t constraints_ = 0;
-    Vector3 velocity_{0};         // kept while not in a world
+    Vector3 velocity_{0}; // kept while not in a world
     Vector3 angularVelocity_{0};
 
     // Physics world state, owned by PhysicsWorld.
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
-    std::vector<Collider*> colliders_;  // solid ones in the compound and attached triggers
+    std::vector<Collider*> colliders_; // solid ones in the compound and attached triggers
     int worldIndex_ = -1;
     int wheelCount_ = 0;
     std::uint64_t syncedVersion_ = 0;

@@ -88,8 +88,7 @@ void WheelCollider::Simulate(PhysicsWorld& world, Rigidbody* body, float dt) {
         Vector3 fwd = forward - n * glm::dot(forward, n);
         fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : forward;
         const Vector3 side = glm::normalize(glm::cross(n, fwd));
-        const Vector3 groundVelocity =
-            ground.rigidbody ? ground.rigidbody->GetPointVelocity(ground.point) : Vector3(0);
+        const Vector3 groundVelocity = ground.rigidbody ? ground.rigidbody->GetPointVelocity(ground.point) : Vector3(0);
         const Vector3 v = (body ? body->GetPointVelocity(ground.point) : Vector3(0)) - groundVelocity;
         const float vLong = glm::dot(v, fwd);
         const float vLat = glm::dot(v, side);

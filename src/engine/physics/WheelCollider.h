@@ -120,7 +120,7 @@ private:
     bool grounded_ = false;
     float rpm_ = 0;
     float spinDegrees_ = 0;
-    float extension_ = 0;  // wheel centre below the suspension top, 0..suspensionDistance
+    float extension_ = 0; // wheel centre below the suspension top, 0..suspensionDistance
     float sprungMass_ = 0;
     WheelHit hit_;
 };

@@ -2,9 +2,7 @@
 
 namespace engine {
 
-void Bounds::Encapsulate(const Vector3& point) {
-    *this = FromMinMax(glm::min(min(), point), glm::max(max(), point));
-}
+void Bounds::Encapsulate(const Vector3& point) { *this = FromMinMax(glm::min(min(), point), glm::max(max(), point)); }
 
 void Bounds::Encapsulate(const Bounds& other) {
     *this = FromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
@@ -31,8 +29,8 @@ Bounds Bounds::Transformed(const Matrix4& m) const {
     Bounds out;
     out.center = Vector3(m * Vector4(center, 1));
     for (int row = 0; row < 3; ++row)
-        out.extents[row] = std::abs(m[0][row]) * extents.x + std::abs(m[1][row]) * extents.y +
-                           std::abs(m[2][row]) * extents.z;
+        out.extents[row] =
+            std::abs(m[0][row]) * extents.x + std::abs(m[1][row]) * extents.y + std::abs(m[2][row]) * extents.z;
     return out;
 }
 

@@ -23,7 +23,8 @@ const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Beyond Latin-1: what menus and prices use.
-const std::uint32_t kExtras[] = {0x20AC, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2122, 0x2605};
+const std::uint32_t kExtras[] = {0x20AC, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                 0x201D, 0x2022, 0x2026, 0x2122, 0x2605};
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -180,8 +181,8 @@ std::string Font::AtlasVersion() const {
     std::uint64_t hash = 1469598103934665603ull;
     for (unsigned char b : data_) hash = (hash ^ b) * 1099511628211ull;
     char text[128];
-    std::snprintf(text, sizeof text, "1-%016llx-%zu-%g-%d-%dx%d-%zu", static_cast<unsigned long long>(hash), data_.size(),
-                  bakeSize_, Padding, atlasWidth_, atlasHeight_, placements_.size());
+    std::snprintf(text, sizeof text, "1-%016llx-%zu-%g-%d-%dx%d-%zu", static_cast<unsigned long long>(hash),
+                  data_.size(), bakeSize_, Padding, atlasWidth_, atlasHeight_, placements_.size());
     return text;
 }
 
@@ -209,8 +210,8 @@ const std::shared_ptr<Texture>& Font::atlas() {
     const float distScale = 128.f / pad;
     for (const Placement& p : placements_) {
         int w = 0, h = 0, xo = 0, yo = 0;
-        unsigned char* sdf =
-            stbtt_GetCodepointSDF(&info_->font, scale_, static_cast<int>(p.codepoint), pad, onEdge, distScale, &w, &h, &xo, &yo);
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info_->font, scale_, static_cast<int>(p.codepoint), pad, onEdge,
+                                                   distScale, &w, &h, &xo, &yo);
         if (!sdf) continue;
         for (int y = 0; y < std::min(h, p.h); ++y)
             std::memcpy(&px[static_cast<size_t>(p.y + y) * atlasWidth_ + p.x], &sdf[static_cast<size_t>(y) * w],

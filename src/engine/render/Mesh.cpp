@@ -35,8 +35,8 @@ void Mesh::Touch() { version_ = NextVersion(); }
 Mesh::~Mesh() { ReleaseGpu(); }
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices_(o.vertices_), normals_(o.normals_), colors_(o.colors_), uv_(o.uv_),
-      indices_(o.indices_), subMeshes_(o.subMeshes_), bounds_(o.bounds_) {
+    : name(o.name), vertices_(o.vertices_), normals_(o.normals_), colors_(o.colors_), uv_(o.uv_), indices_(o.indices_),
+      subMeshes_(o.subMeshes_), bounds_(o.bounds_) {
     Touch();
 }
 
@@ -178,7 +178,8 @@ bool Mesh::UploadIfNeeded() {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     }
@@ -188,7 +189,8 @@ bool Mesh::UploadIfNeeded() {
     for (std::uint32_t i : indices_)
         if (i >= n) {
             // An index past the vertices would make GL read outside the buffer; refuse the mesh instead.
-            Log::Error("mesh '" + name + "': index " + std::to_string(i) + " out of " + std::to_string(n) + " vertices");
+            Log::Error("mesh '" + name + "': index " + std::to_string(i) + " out of " + std::to_string(n) +
+                       " vertices");
             uploadedVersion_ = version_;
             invalid_ = true;
             return false;

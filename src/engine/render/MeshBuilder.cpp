@@ -109,7 +109,8 @@ void MeshBuilder::AddCylinder(const Matrix4& m, float radius, float height, int 
     const glm::mat3 nm = NormalMatrix(m);
     for (int i = 0; i < segments; ++i) {
         float a0 = kTau * i / segments, a1 = kTau * (i + 1) / segments;
-        Vector3 b0 = Ring(radius, a0, y0), b1 = Ring(radius, a1, y0), t0 = Ring(radius, a0, y1), t1 = Ring(radius, a1, y1);
+        Vector3 b0 = Ring(radius, a0, y0), b1 = Ring(radius, a1, y0), t0 = Ring(radius, a0, y1),
+                t1 = Ring(radius, a1, y1);
         Vector3 mid = Ring(1, (a0 + a1) * 0.5f, 0);
         if (smooth) {
             Vector3 p[4] = {Xform(m, b0), Xform(m, t0), Xform(m, t1), Xform(m, b1)};

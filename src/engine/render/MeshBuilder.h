@@ -50,8 +50,8 @@ public:
     void AddSphere(const Matrix4& transform, float radius, int segments, int rings, const Color& color,
                    bool smooth = false, int subMesh = 0);
     void AddWedge(const Matrix4& transform, const Vector3& size, const Color& color, int subMesh = 0);
-    void AddTorus(const Matrix4& transform, float radius, float tubeRadius, int segments, int sides,
-                  const Color& color, int subMesh = 0);
+    void AddTorus(const Matrix4& transform, float radius, float tubeRadius, int segments, int sides, const Color& color,
+                  int subMesh = 0);
     // Copies `mesh` under `transform`, multiplying its vertex colours by `tint`. Its sub-mesh i goes to
     // slot subMesh + i. A mirroring transform keeps the faces facing outwards.
     void Append(const Mesh& mesh, const Matrix4& transform = Matrix4(1), const Color& tint = Color::White(),

@@ -13,9 +13,7 @@ void ParticleSystem::Start() {
     if (playOnAwake && !playing_) Play();
 }
 
-void ParticleSystem::Update() {
-    Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-}
+void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void ParticleSystem::Play() {
     if (!reservedOnce_) {

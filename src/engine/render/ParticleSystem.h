@@ -41,18 +41,18 @@ public:
     Range startSize{1, 1};
     Color startColor = Color::White();
     Color startColor2 = Color::White(); // each particle takes a random mix of the two
-    float gravityModifier = 0; // times 9.81 m/s2 down
-    float drag = 0;            // fraction of speed lost per second
-    float emissionRate = 10;   // particles per second
+    float gravityModifier = 0;          // times 9.81 m/s2 down
+    float drag = 0;                     // fraction of speed lost per second
+    float emissionRate = 10;            // particles per second
     std::vector<Burst> bursts;
     int maxParticles = 1000;
     Shape shape = Shape::Cone;
     float shapeRadius = 0.5f;
-    float shapeAngle = 25;    // cone half angle, degrees, around the object's forward
+    float shapeAngle = 25; // cone half angle, degrees, around the object's forward
     Vector3 shapeBox{1, 1, 1};
-    bool localSpace = false;  // particles move with the object
-    float endSizeScale = 1;   // size at the end of life, times the start size
-    bool fadeOut = true;      // alpha to 0 over the life
+    bool localSpace = false; // particles move with the object
+    float endSizeScale = 1;  // size at the end of life, times the start size
+    bool fadeOut = true;     // alpha to 0 over the life
     bool additive = false;
     bool useUnscaledTime = false;
     std::shared_ptr<Texture> texture; // null: a soft round dot

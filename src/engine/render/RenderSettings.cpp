@@ -9,12 +9,11 @@ float RenderSettings::FogAt(float d) {
     if (!fog) return 0;
     switch (fogMode) {
     case FogMode::Linear:
-        return fogEndDistance > fogStartDistance ? math::Clamp01((d - fogStartDistance) / (fogEndDistance - fogStartDistance))
-                                                 : (d >= fogEndDistance ? 1.f : 0.f);
-    case FogMode::Exponential:
-        return 1 - std::exp(-fogDensity * d);
-    case FogMode::ExponentialSquared:
-        return 1 - std::exp(-(fogDensity * d) * (fogDensity * d));
+        return fogEndDistance > fogStartDistance
+                   ? math::Clamp01((d - fogStartDistance) / (fogEndDistance - fogStartDistance))
+                   : (d >= fogEndDistance ? 1.f : 0.f);
+    case FogMode::Exponential: return 1 - std::exp(-fogDensity * d);
+    case FogMode::ExponentialSquared: return 1 - std::exp(-(fogDensity * d) * (fogDensity * d));
     }
     return 0;
 }
@@ -24,10 +23,8 @@ float RenderSettings::FullFogDistance() {
     // Exponential fog never quite ends: take the distance where what is left is below half a colour step.
     constexpr float lnRest = 6.2383246f; // ln(512)
     switch (fogMode) {
-    case FogMode::Linear:
-        return fogEndDistance;
-    case FogMode::Exponential:
-        return fogDensity > 0 ? lnRest / fogDensity : std::numeric_limits<float>::infinity();
+    case FogMode::Linear: return fogEndDistance;
+    case FogMode::Exponential: return fogDensity > 0 ? lnRest / fogDensity : std::numeric_limits<float>::infinity();
     case FogMode::ExponentialSquared:
         return fogDensity > 0 ? std::sqrt(lnRest) / fogDensity : std::numeric_limits<float>::infinity();
     }

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kMaxDirectional = 2;
 constexpr int kMaxLights = ShaderLibrary::kMaxPixelLights; // per pixel
-constexpr int kMaxVertexLights = 16; // per vertex
+constexpr int kMaxVertexLights = 16;                       // per vertex
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -75,8 +75,8 @@ struct Renderer::LightUniforms {
 // A camera's point and spot lights of one kind (per pixel or per vertex).
 struct Renderer::LightSet {
     int count = 0;
-    Vector4 posRange[kMaxVertexLights]; // position, range: for reach tests
-    std::uint32_t layers[kMaxVertexLights]; // the lights' culling masks
+    Vector4 posRange[kMaxVertexLights];       // position, range: for reach tests
+    std::uint32_t layers[kMaxVertexLights];   // the lights' culling masks
     const Transform* mount[kMaxVertexLights]; // the bodies they shine out of (Light::mountedOn)
     float sinHalf[kMaxVertexLights];          // a spot's cone: sine of its half angle (point lights: 1)
     // As the shaders take them: position and 1 / range^2; colour and spot edge slope; direction and
@@ -89,8 +89,8 @@ struct Renderer::LightSet {
 struct Renderer::ProgramSlot {
     ShaderProgram program;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1, texture = -1, color = -1, reflectColor = -1,
-        cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirDirection = -1, dirColor = -1,
-        additive = -1, under = -1;
+        cameraPos = -1, ambient = -1, fogColor = -1, fog = -1, dirDirection = -1, dirColor = -1, additive = -1,
+        under = -1;
     unsigned cameraPass = 0; // camera uniforms are current for this pass
     LightUniforms pixelLights, vertexLights;
     int pixelLightPlaces = 0; // lamps the program's per-pixel loop runs over (0: none)
@@ -198,7 +198,8 @@ void Renderer::SetQuadLayout() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
 }
@@ -212,7 +213,8 @@ bool Renderer::BuildPrograms(FogMode fog) {
         for (int tier = 0; tier < tiers; ++tier) {
             const int lights = ShaderLibrary::kPixelLightCounts[tier];
             auto slot = std::make_unique<ProgramSlot>();
-            const std::string name = std::string(ShaderLibrary::NameOf(p)) + (tiers > 1 ? "_" + std::to_string(lights) : "") +
+            const std::string name = std::string(ShaderLibrary::NameOf(p)) +
+                                     (tiers > 1 ? "_" + std::to_string(lights) : "") +
                                      (f > 0 ? "_fog" + std::to_string(f) : "");
             if (!slot->program.Build(name, ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_, lights, fog),
                                      ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_, lights, fog)))
@@ -231,7 +233,8 @@ bool Renderer::BuildPrograms(FogMode fog) {
 }
 
 size_t Renderer::ProgramIndex(FogMode fog, int program, int tier) {
-    return static_cast<size_t>((static_cast<int>(fog) * ShaderLibrary::ProgramCount + program) * ShaderLibrary::kPixelLightTiers + tier);
+    return static_cast<size_t>(
+        (static_cast<int>(fog) * ShaderLibrary::ProgramCount + program) * ShaderLibrary::kPixelLightTiers + tier);
 }
 
 void Renderer::Shutdown() {
@@ -279,7 +282,8 @@ bool Renderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("renderer: offscreen target " + std::to_string(width) + "x" + std::to_string(height) + " incomplete");
+        Log::Error("renderer: offscreen target " + std::to_string(width) + "x" + std::to_string(height) +
+                   " incomplete");
         return false;
     }
     targetWidth_ = width;
@@ -338,7 +342,8 @@ bool Renderer::DrawFrame(bool toWindow, int w, int h) {
     cameras_.clear();
     for (Camera* c : Camera::allCameras()) cameras_.push_back(c);
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
 
     // Bars beside a game screen that keeps its proportions in a resized window, or a whole surface
     // with no camera to draw it: black.
@@ -435,7 +440,8 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
 void Renderer::DrawCamera(Camera& camera, bool depthReadLater) {
     const Rect r = camera.pixelRect(); // on the game's screen, which may sit inside bars
     const int rx = static_cast<int>(std::floor(r.x + 0.5f)), ry = static_cast<int>(std::floor(r.y + 0.5f));
-    const int w = static_cast<int>(std::floor(r.xMax() + 0.5f)) - rx, h = static_cast<int>(std::floor(r.yMax() + 0.5f)) - ry;
+    const int w = static_cast<int>(std::floor(r.xMax() + 0.5f)) - rx,
+              h = static_cast<int>(std::floor(r.yMax() + 0.5f)) - ry;
     if (w <= 0 || h <= 0) return;
     const int x = Screen::x() + rx, y = Screen::y() + ry;
     ++stats_.cameras;
@@ -576,7 +582,8 @@ FogMode Renderer::fogMode() const { return frame_->fogMode; }
 Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
     int tier = 0;
     if (ShaderLibrary::UsesPixelLights(program))
-        while (tier + 1 < ShaderLibrary::kPixelLightTiers && ShaderLibrary::kPixelLightCounts[tier] < pixelLights) ++tier;
+        while (tier + 1 < ShaderLibrary::kPixelLightTiers && ShaderLibrary::kPixelLightCounts[tier] < pixelLights)
+            ++tier;
     ProgramSlot& p = *programs_[ProgramIndex(frame_->fogMode, static_cast<int>(program), tier)];
     if (boundProgram_ != p.program.id()) {
         glUseProgram(p.program.id());
@@ -869,8 +876,9 @@ void Renderer::AppendQuads(const DrawItem& item) {
         const Matrix4& m = t->transform().localToWorldMatrix();
         const float z = t->offsetZ;
         for (const TextMesh::GlyphQuad& g : glyphs) {
-            const Vector3 c[4] = {Vector3(m * Vector4(g.min.x, g.min.y, z, 1)), Vector3(m * Vector4(g.min.x, g.max.y, z, 1)),
-                                  Vector3(m * Vector4(g.max.x, g.max.y, z, 1)), Vector3(m * Vector4(g.max.x, g.min.y, z, 1))};
+            const Vector3 c[4] = {
+                Vector3(m * Vector4(g.min.x, g.min.y, z, 1)), Vector3(m * Vector4(g.min.x, g.max.y, z, 1)),
+                Vector3(m * Vector4(g.max.x, g.max.y, z, 1)), Vector3(m * Vector4(g.max.x, g.min.y, z, 1))};
             const Color col(t->color.r * g.tint.r, t->color.g * g.tint.g, t->color.b * g.tint.b, t->color.a * g.tint.a);
             PushQuad(c, g.uvMin, g.uvMax, col);
         }
@@ -910,8 +918,7 @@ void Renderer::AppendQuads(const DrawItem& item) {
         PushQuad(c, {0, 0}, {1, 1}, fl->color);
         break;
     }
-    case DrawableKind::Mesh:
-        return;
+    case DrawableKind::Mesh: return;
     }
     const int count = static_cast<int>(quads_.size() / 4) - first;
     if (count <= 0) return;
@@ -974,8 +981,8 @@ void Renderer::DrawBlended() {
                 std::memcpy(&idx[static_cast<size_t>(q) * 6], v, sizeof v);
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                         idx.data(), GL_STATIC_DRAW);
             quadIboQuads_ = n;
         }
     }

@@ -26,11 +26,11 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int cameras = 0;
-    int drawn = 0;  // drawables drawn, summed over cameras
-    int culled = 0; // left out by frustum or fog
-    int glErrors = 0; // GL errors seen during the frame (each one is logged)
-    int preparedStates = 0; // draw combinations readied for the driver this frame (see PrepareDrawStates)
-    int flushes = 0;        // parts of the frame handed to the driver before its end (see flushTriangles)
+    int drawn = 0;            // drawables drawn, summed over cameras
+    int culled = 0;           // left out by frustum or fog
+    int glErrors = 0;         // GL errors seen during the frame (each one is logged)
+    int preparedStates = 0;   // draw combinations readied for the driver this frame (see PrepareDrawStates)
+    int flushes = 0;          // parts of the frame handed to the driver before its end (see flushTriangles)
     int pixelLightsDrawn = 0; // per-pixel lamps summed over the draws they light: what lamps cost in pixels
 };
 
@@ -168,7 +168,8 @@ private:
     // driver builds its code for it now rather than in the middle of a race.
     void PrepareDrawStates();
     void PrepareMaterial(const Material& m);
-    void PrepareDraw(Program program, int tier, Blend blend, bool depthTest, bool depthWrite, bool fog, Texture* texture);
+    void PrepareDraw(Program program, int tier, Blend blend, bool depthTest, bool depthWrite, bool fog,
+                     Texture* texture);
     // One remembered combination, drawn again from its key.
     void PrepareKey(std::uint32_t key);
     // A texture of the kind a key names (format, sides, filtering, wrapping, mips); null for kind 0.
@@ -189,7 +190,9 @@ private:
 
     // Program p's build for fog mode f and the pixel-light count of tier t at ProgramIndex(f, p, t) (only
     // tier 0 for programs without pixel lights).
-    std::array<std::unique_ptr<ProgramSlot>, ShaderLibrary::kFogModes * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers> programs_;
+    std::array<std::unique_ptr<ProgramSlot>,
+               ShaderLibrary::kFogModes * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers>
+        programs_;
     std::array<int, ShaderLibrary::kFogModes> fogBuilt_{}; // per fog mode: 0 not yet, 1 built, -1 failed
     std::unique_ptr<CameraFrame> frame_;
     unsigned cameraPass_ = 0;

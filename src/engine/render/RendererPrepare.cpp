@@ -33,9 +33,9 @@ namespace {
 std::uint32_t TextureKind(const Texture* t) {
     if (!t) return 0;
     const auto pot = [](int n) { return n > 0 && std::has_single_bit(static_cast<unsigned>(n)); };
-    return 1u | (t->format() == TextureFormat::R8 ? 2u : 0u) | (pot(t->width()) ? 4u : 0u) | (pot(t->height()) ? 8u : 0u) |
-           (static_cast<std::uint32_t>(t->filterMode) << 4) | (t->wrapMode == TextureWrapMode::Repeat ? 64u : 0u) |
-           (t->mipmaps ? 128u : 0u);
+    return 1u | (t->format() == TextureFormat::R8 ? 2u : 0u) | (pot(t->width()) ? 4u : 0u) |
+           (pot(t->height()) ? 8u : 0u) | (static_cast<std::uint32_t>(t->filterMode) << 4) |
+           (t->wrapMode == TextureWrapMode::Repeat ? 64u : 0u) | (t->mipmaps ? 128u : 0u);
 }
 
 } // namespace
@@ -46,8 +46,8 @@ namespace {
 std::string KnownDrawsVersion() {
     // The commit too: the program table can change between two builds of one version.
     const std::string build = std::string(BuildInfo::Version()) + "-" + std::string(BuildInfo::Commit());
-    return "1-" + build + "-" + std::to_string(ShaderLibrary::kFogModes) + "x" + std::to_string(ShaderLibrary::ProgramCount) +
-           "x" + std::to_string(ShaderLibrary::kPixelLightTiers);
+    return "1-" + build + "-" + std::to_string(ShaderLibrary::kFogModes) + "x" +
+           std::to_string(ShaderLibrary::ProgramCount) + "x" + std::to_string(ShaderLibrary::kPixelLightTiers);
 }
 
 constexpr const char* kKnownDrawsFile = "draw-combinations";
@@ -100,7 +100,8 @@ unsigned Renderer::PrepareEpoch() const {
 int Renderer::drawsToPrepare() const {
     const auto& all = Material::All();
     const unsigned epoch = PrepareEpoch();
-    const auto materials = std::count_if(all.begin(), all.end(), [epoch](const Material* m) { return m->preparedEpoch_ != epoch; });
+    const auto materials =
+        std::count_if(all.begin(), all.end(), [epoch](const Material* m) { return m->preparedEpoch_ != epoch; });
     return static_cast<int>(queuedDraws_.size()) + static_cast<int>(materials);
 }
 
@@ -129,8 +130,8 @@ void Renderer::PrepareKey(std::uint32_t key) {
     // The program build of the key's fog mode: fog on under that mode (the linear build serves no fog too).
     const FogMode wanted = RenderSettings::fogMode;
     RenderSettings::fogMode = static_cast<FogMode>(mode);
-    PrepareDraw(static_cast<Program>(program), tier, static_cast<Blend>(blend), (key >> 10) & 1u, (key >> 11) & 1u, true,
-                KindTexture(key >> 12));
+    PrepareDraw(static_cast<Program>(program), tier, static_cast<Blend>(blend), (key >> 10) & 1u, (key >> 11) & 1u,
+                true, KindTexture(key >> 12));
     RenderSettings::fogMode = wanted;
 }
 
@@ -182,7 +183,8 @@ void Renderer::PrepareDrawStates() {
     SetFog(RenderSettings::fog);
     // Particles and flares without a texture of their own use the renderer's.
     for (Texture* t : {DefaultTexture(0), DefaultTexture(1)})
-        for (Blend b : {Blend::Alpha, Blend::Additive}) PrepareDraw(Program::Sprite, 0, b, true, false, RenderSettings::fog, t);
+        for (Blend b : {Blend::Alpha, Blend::Additive})
+            PrepareDraw(Program::Sprite, 0, b, true, false, RenderSettings::fog, t);
 
     glEnable(GL_DEPTH_TEST);
     SetDepthWrite(true);
@@ -193,8 +195,8 @@ void Renderer::PrepareDrawStates() {
     const int added = static_cast<int>(preparedStates_.size()) - before;
     stats_.preparedStates += added;
     if (added > 0)
-        Log::Debug("renderer: readied " + std::to_string(added) + " draw combinations in " + std::to_string(std::lround(spentMs())) +
-                   " ms, " + std::to_string(drawsToPrepare()) + " waiting");
+        Log::Debug("renderer: readied " + std::to_string(added) + " draw combinations in " +
+                   std::to_string(std::lround(spentMs())) + " ms, " + std::to_string(drawsToPrepare()) + " waiting");
 }
 
 void Renderer::PrepareMaterial(const Material& m) {
@@ -211,12 +213,14 @@ void Renderer::PrepareMaterial(const Material& m) {
         for (int tier = 0; tier + 1 < ShaderLibrary::kPixelLightTiers; ++tier)
             PrepareDraw(lamps, tier, blend, true, !blended, RenderSettings::fog, texture);
     // A blended sky goes out unblended when it is the first over the camera's clear (DrawBackground).
-    if (m.farPlane && blend == Blend::Alpha) PrepareDraw(plain, 0, Blend::Off, true, false, RenderSettings::fog, texture);
+    if (m.farPlane && blend == Blend::Alpha)
+        PrepareDraw(plain, 0, Blend::Off, true, false, RenderSettings::fog, texture);
     // Unlit kinds also make up the GUI: no fog there, and blended ones go without the depth test.
     if (!m.lit() && !m.farPlane) PrepareDraw(plain, 0, blend, !blended, !blended, false, texture);
 }
 
-void Renderer::PrepareDraw(Program program, int tier, Blend blend, bool depthTest, bool depthWrite, bool fog, Texture* texture) {
+void Renderer::PrepareDraw(Program program, int tier, Blend blend, bool depthTest, bool depthWrite, bool fog,
+                           Texture* texture) {
     SetFog(fog);
     const FogMode mode = fogMode();
     const bool quad = program == Program::Sprite || program == Program::Text;

@@ -10,28 +10,29 @@ namespace {
 // software rasteriser more than the lights themselves.
 // uLightPosRange: position, 1 / range^2. uLightColor: colour times intensity, spot edge slope.
 // uLightSpot: direction, cos of the half angle (a point light: no direction, -1, so it never fades).
-#define POINT_LIGHT_FUNCTION_OF(NAME, COUNT, POS, COLOR, SPOT, N)                                     \
-    "uniform vec4 " #POS "[" #N "];\n"                                                                \
-    "uniform vec4 " #COLOR "[" #N "];\n"                                                              \
-    "uniform vec4 " #SPOT "[" #N "];\n"                                                               \
-    "vec3 " #NAME "(vec3 p, vec3 n) {\n"                                                              \
-    "    vec3 light = vec3(0.0);\n"                                                                   \
-    "    for (int i = 0; i < " #COUNT "; ++i) {\n"                                                    \
-    "        vec3 d = " #POS "[i].xyz - p;\n"                                                         \
-    "        float d2 = max(dot(d, d), 1e-8);\n"                                                      \
-    "        float inv = inversesqrt(d2);\n"                                                          \
-    "        float x = max(1.0 - d2 * " #POS "[i].w, 0.0);\n"                                         \
+#define POINT_LIGHT_FUNCTION_OF(NAME, COUNT, POS, COLOR, SPOT, N)                                                \
+    "uniform vec4 " #POS "[" #N "];\n"                                                                           \
+    "uniform vec4 " #COLOR "[" #N "];\n"                                                                         \
+    "uniform vec4 " #SPOT "[" #N "];\n"                                                                          \
+    "vec3 " #NAME "(vec3 p, vec3 n) {\n"                                                                         \
+    "    vec3 light = vec3(0.0);\n"                                                                              \
+    "    for (int i = 0; i < " #COUNT "; ++i) {\n"                                                               \
+    "        vec3 d = " #POS "[i].xyz - p;\n"                                                                    \
+    "        float d2 = max(dot(d, d), 1e-8);\n"                                                                 \
+    "        float inv = inversesqrt(d2);\n"                                                                     \
+    "        float x = max(1.0 - d2 * " #POS "[i].w, 0.0);\n"                                                    \
     "        float s = clamp((-dot(d, " #SPOT "[i].xyz) * inv - " #SPOT "[i].w) * " #COLOR "[i].w, 0.0, 1.0);\n" \
-    "        light += " #COLOR "[i].rgb * (x * x * s * s * (3.0 - 2.0 * s) * max(dot(n, d) * inv, 0.0));\n" \
-    "    }\n"                                                                                         \
-    "    return light;\n"                                                                             \
+    "        light += " #COLOR "[i].rgb * (x * x * s * s * (3.0 - 2.0 * s) * max(dot(n, d) * inv, 0.0));\n"      \
+    "    }\n"                                                                                                    \
+    "    return light;\n"                                                                                        \
     "}\n"
-#define POINT_LIGHT_FUNCTION POINT_LIGHT_FUNCTION_OF(PointLights, PIXEL_LIGHTS, uLightPosRange, uLightColor, uLightSpot, 8)
+#define POINT_LIGHT_FUNCTION \
+    POINT_LIGHT_FUNCTION_OF(PointLights, PIXEL_LIGHTS, uLightPosRange, uLightColor, uLightSpot, 8)
 // Lamps applied per vertex (soft lamps over big surfaces): the same light, at the corners. Vertices are
 // few, so a loop over the lamps that reach the draw does.
-#define VERTEX_LIGHT_FUNCTION                                                                         \
-    "uniform int uVertexLightCount;\n"                                                                \
-    POINT_LIGHT_FUNCTION_OF(VertexLights, uVertexLightCount, uVertexLightPosRange, uVertexLightColor, uVertexLightSpot, 16)
+#define VERTEX_LIGHT_FUNCTION                                                                                         \
+    "uniform int uVertexLightCount;\n" POINT_LIGHT_FUNCTION_OF(VertexLights, uVertexLightCount, uVertexLightPosRange, \
+                                                               uVertexLightColor, uVertexLightSpot, 16)
 
 // Fog amount 0..1 at a distance. The distance is the depth in front of the eye (clip w): it varies
 // linearly over a face, so it is worked out per vertex and exact at every pixel, however big the face.
@@ -39,28 +40,28 @@ namespace {
 // uniform, and two exp() a pixel cost as much as the rest of a simple program.
 // Linear: uFog.x = 1 / (end - start), y = -start * x (both 0: no fog). Exponential (squared): x density,
 // y 1 with fog, 0 without.
-#define FOG_FUNCTION                                                                                  \
-    "uniform vec4 uFog;\n"                                                                            \
-    "float FogAmount(float d) {\n"                                                                    \
-    "#if FOG_MODE == 0\n"                                                                             \
-    "    return clamp(d * uFog.x + uFog.y, 0.0, 1.0);\n"                                             \
-    "#elif FOG_MODE == 1\n"                                                                           \
-    "    return (1.0 - exp(-uFog.x * d)) * uFog.y;\n"                                                 \
-    "#else\n"                                                                                         \
-    "    float k = uFog.x * d;\n"                                                                     \
-    "    return (1.0 - exp(-k * k)) * uFog.y;\n"                                                      \
-    "#endif\n"                                                                                        \
+#define FOG_FUNCTION                                     \
+    "uniform vec4 uFog;\n"                               \
+    "float FogAmount(float d) {\n"                       \
+    "#if FOG_MODE == 0\n"                                \
+    "    return clamp(d * uFog.x + uFog.y, 0.0, 1.0);\n" \
+    "#elif FOG_MODE == 1\n"                              \
+    "    return (1.0 - exp(-uFog.x * d)) * uFog.y;\n"    \
+    "#else\n"                                            \
+    "    float k = uFog.x * d;\n"                        \
+    "    return (1.0 - exp(-k * k)) * uFog.y;\n"         \
+    "#endif\n"                                           \
     "}\n"
 
 // What every mesh vertex stage reads.
-#define MESH_VERTEX_INPUTS                                                                            \
-    "layout(location = 0) in vec3 aPosition;\n"                                                      \
-    "layout(location = 1) in vec3 aNormal;\n"                                                        \
-    "layout(location = 2) in vec4 aColor;\n"                                                         \
-    "layout(location = 3) in vec2 aUv;\n"                                                            \
-    "uniform mat4 uModel;\n"                                                                         \
-    "uniform mat3 uNormalMatrix;\n"                                                                  \
-    "uniform mat4 uViewProj;\n"                                                                      \
+#define MESH_VERTEX_INPUTS                      \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in vec4 aColor;\n"    \
+    "layout(location = 3) in vec2 aUv;\n"       \
+    "uniform mat4 uModel;\n"                    \
+    "uniform mat3 uNormalMatrix;\n"             \
+    "uniform mat4 uViewProj;\n"                 \
     "uniform vec4 uUvTransform; // xy scale, zw offset\n"
 
 // The cheapest lit path, for lit materials without per-pixel highlights: colour times ambient, sun and
@@ -142,7 +143,8 @@ in vec3 vAdd;
 #endif
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
-)" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n" R"(
+)" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n"
+                           R"(
 void main() {
     vec4 c = vShade;
 #if POINT_LIGHTS
@@ -220,7 +222,8 @@ uniform vec3 uDirDirection[2]; // the way the light travels (both places always 
 uniform vec3 uDirColor[2];     // length is far cheaper per pixel; an unused one is black)
 #endif
 layout(location = 0) out vec4 fragColor;
-)" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n" R"(
+)" FOG_FUNCTION "#if POINT_LIGHTS\n" POINT_LIGHT_FUNCTION "#endif\n"
+                       R"(
 void main() {
     vec4 albedo = vColor * uColor;
 #if TEXTURED
@@ -336,38 +339,42 @@ void main() {
 }
 )";
 
-#define GOURAUD(TEXTURED, REFLECT, POINT_LIGHTS)                                                       \
+#define GOURAUD(TEXTURED, REFLECT, POINT_LIGHTS) \
     "#define TEXTURED " #TEXTURED "\n#define REFLECT " #REFLECT "\n#define POINT_LIGHTS " #POINT_LIGHTS "\n"
 
 const ShaderLibrary::Source kSources[] = {
-    {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 0\n"},             // 0
-    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 0\n"},
+    {"mesh.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 0\n"}, // 0
+    {"lit.frag", ShaderLibrary::Stage::Fragment, kLitFrag,
+     "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 0\n"},
     {"unlit.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag, "#define TEXTURED 0\n"},
     {"quad.vert", ShaderLibrary::Stage::Vertex, kQuadVert},
     {"sprite.frag", ShaderLibrary::Stage::Fragment, kSpriteFrag},
-    {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag},                                                             // 5
-    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 0\n"},
+    {"text.frag", ShaderLibrary::Stage::Fragment, kTextFrag}, // 5
+    {"lit_directional.frag", ShaderLibrary::Stage::Fragment, kLitFrag,
+     "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 0\n"},
     {"mesh_vertex_lit.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 1\n#define FAR_PLANE 0\n"},
     {"mesh_far.vert", ShaderLibrary::Stage::Vertex, kMeshVert, "#define VERTEX_LIGHT 0\n#define FAR_PLANE 1\n"},
     {"background.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 0\n"},
-    {"gouraud.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 0, 0)},                                     // 10
+    {"gouraud.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 0, 0)}, // 10
     {"gouraud.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 0, 0)},
     {"gouraud_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 0, 0)},
     {"gouraud_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(1, 0, 0)},
     {"gouraud_reflect.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 1, 0)},
-    {"gouraud_reflect.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 1, 0)},                           // 15
+    {"gouraud_reflect.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 1, 0)}, // 15
     {"gouraud_reflect_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 1, 0)},
     {"gouraud_reflect_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(1, 1, 0)},
     {"gouraud_point.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(0, 0, 1)},
     {"gouraud_point.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(0, 0, 1)},
-    {"gouraud_point_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 0, 1)},                     // 20
+    {"gouraud_point_textured.vert", ShaderLibrary::Stage::Vertex, kGouraudVert, GOURAUD(1, 0, 1)}, // 20
     {"gouraud_point_textured.frag", ShaderLibrary::Stage::Fragment, kGouraudFrag, GOURAUD(1, 0, 1)},
     // Textured twins: a software renderer samples the texture even behind a uniform branch, which
     // costs more than the rest of a simple shader, so untextured materials get programs without it.
-    {"lit_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 1\n"},
-    {"lit_directional_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag, "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 1\n"},
+    {"lit_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag,
+     "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 1\n#define TEXTURED 1\n"},
+    {"lit_directional_textured.frag", ShaderLibrary::Stage::Fragment, kLitFrag,
+     "#define HIGHLIGHTS 1\n#define POINT_LIGHTS 0\n#define TEXTURED 1\n"},
     {"unlit_textured.frag", ShaderLibrary::Stage::Fragment, kUnlitFrag, "#define TEXTURED 1\n"},
-    {"background_textured.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 1\n"},            // 25
+    {"background_textured.frag", ShaderLibrary::Stage::Fragment, kBackgroundFrag, "#define TEXTURED 1\n"}, // 25
 };
 
 // Which sources make each program: vertex and fragment index into kSources, and the name.
@@ -376,14 +383,22 @@ struct ProgramSources {
     const char* name;
 };
 constexpr ProgramSources kPrograms[ShaderLibrary::ProgramCount] = {
-    {7, 1, "lit"},          {0, 2, "unlit"},      {3, 4, "sprite"},
-    {3, 5, "text"},         {7, 6, "lit_directional"},
-    {10, 11, "vertex_lit"}, {12, 13, "vertex_lit_textured"},
-    {14, 15, "vertex_lit_reflect"}, {16, 17, "vertex_lit_reflect_textured"},
+    {7, 1, "lit"},
+    {0, 2, "unlit"},
+    {3, 4, "sprite"},
+    {3, 5, "text"},
+    {7, 6, "lit_directional"},
+    {10, 11, "vertex_lit"},
+    {12, 13, "vertex_lit_textured"},
+    {14, 15, "vertex_lit_reflect"},
+    {16, 17, "vertex_lit_reflect_textured"},
     {18, 19, "vertex_lit_point"},
     {8, 9, "background"},
-    {7, 22, "lit_textured"}, {7, 23, "lit_directional_textured"}, {20, 21, "vertex_lit_point_textured"},
-    {0, 24, "unlit_textured"}, {8, 25, "background_textured"},
+    {7, 22, "lit_textured"},
+    {7, 23, "lit_directional_textured"},
+    {20, 21, "vertex_lit_point_textured"},
+    {0, 24, "unlit_textured"},
+    {8, 25, "background_textured"},
 };
 
 } // namespace
@@ -393,9 +408,13 @@ const ShaderLibrary::Source* ShaderLibrary::Sources(int& count) {
     return kSources;
 }
 
-const ShaderLibrary::Source& ShaderLibrary::VertexOf(Program p) { return kSources[kPrograms[static_cast<int>(p)].vertex]; }
+const ShaderLibrary::Source& ShaderLibrary::VertexOf(Program p) {
+    return kSources[kPrograms[static_cast<int>(p)].vertex];
+}
 
-const ShaderLibrary::Source& ShaderLibrary::FragmentOf(Program p) { return kSources[kPrograms[static_cast<int>(p)].fragment]; }
+const ShaderLibrary::Source& ShaderLibrary::FragmentOf(Program p) {
+    return kSources[kPrograms[static_cast<int>(p)].fragment];
+}
 
 const char* ShaderLibrary::NameOf(Program p) { return kPrograms[static_cast<int>(p)].name; }
 

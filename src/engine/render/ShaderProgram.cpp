@@ -15,7 +15,8 @@ std::string InfoLog(GLuint object, bool program) {
     program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
     if (len <= 1) return {};
     std::vector<char> buf(static_cast<size_t>(len));
-    program ? glGetProgramInfoLog(object, len, nullptr, buf.data()) : glGetShaderInfoLog(object, len, nullptr, buf.data());
+    program ? glGetProgramInfoLog(object, len, nullptr, buf.data())
+            : glGetShaderInfoLog(object, len, nullptr, buf.data());
     return std::string(buf.data());
 }
 

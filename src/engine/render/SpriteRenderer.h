@@ -11,7 +11,8 @@ namespace engine {
 class SpriteRenderer : public Drawable {
 public:
     SpriteRenderer() : Drawable(DrawableKind::Sprite) {}
-    explicit SpriteRenderer(std::shared_ptr<Sprite> sprite_) : Drawable(DrawableKind::Sprite), sprite(std::move(sprite_)) {}
+    explicit SpriteRenderer(std::shared_ptr<Sprite> sprite_)
+        : Drawable(DrawableKind::Sprite), sprite(std::move(sprite_)) {}
 
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();

@@ -28,12 +28,18 @@ bool ParseColorValue(std::string_view v, Color& out) {
         const char* name;
         Color color;
     };
-    static const Named names[] = {{"red", Color::Red()},         {"green", Color(0, 0.5f, 0, 1)},
-                                  {"lime", Color::Green()},      {"blue", Color::Blue()},
-                                  {"white", Color::White()},     {"black", Color::Black()},
-                                  {"yellow", Color::Yellow()},   {"cyan", Color(0, 1, 1, 1)},
-                                  {"magenta", Color(1, 0, 1, 1)}, {"grey", Color(0.5f, 0.5f, 0.5f, 1)},
-                                  {"gray", Color(0.5f, 0.5f, 0.5f, 1)}, {"orange", Color(1, 0.65f, 0, 1)}};
+    static const Named names[] = {{"red", Color::Red()},
+                                  {"green", Color(0, 0.5f, 0, 1)},
+                                  {"lime", Color::Green()},
+                                  {"blue", Color::Blue()},
+                                  {"white", Color::White()},
+                                  {"black", Color::Black()},
+                                  {"yellow", Color::Yellow()},
+                                  {"cyan", Color(0, 1, 1, 1)},
+                                  {"magenta", Color(1, 0, 1, 1)},
+                                  {"grey", Color(0.5f, 0.5f, 0.5f, 1)},
+                                  {"gray", Color(0.5f, 0.5f, 0.5f, 1)},
+                                  {"orange", Color(1, 0.65f, 0, 1)}};
     for (const Named& n : names)
         if (v == n.name) {
             out = n.color;
@@ -176,7 +182,8 @@ void TextMesh::Layout() const {
         const Font::Glyph& g = f.GetGlyph(cp);
         if (g.visible) {
             const float baseline = -lineAdvance * line;
-            quads_.push_back({{pen + g.min.x, baseline + g.min.y}, {pen + g.max.x, baseline + g.max.y}, g.uvMin, g.uvMax, tint});
+            quads_.push_back(
+                {{pen + g.min.x, baseline + g.min.y}, {pen + g.max.x, baseline + g.max.y}, g.uvMin, g.uvMax, tint});
         }
         pen += g.advance;
         prev = cp;

@@ -109,7 +109,8 @@ unsigned Texture::GpuHandle() {
         const size_t row = static_cast<size_t>(width_) * bpp;
         std::vector<std::uint8_t> flipped(pixels_.size());
         for (int y = 0; y < height_; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[static_cast<size_t>(y) * row], row);
+            std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[static_cast<size_t>(y) * row],
+                        row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLenum fmt = format_ == TextureFormat::RGBA8 ? GL_RGBA : GL_RED;
         const GLint internal = format_ == TextureFormat::RGBA8 ? GL_RGBA8 : GL_R8;
@@ -118,9 +119,10 @@ unsigned Texture::GpuHandle() {
     }
     GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
-    if (mipmaps) min = filterMode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
-                       : filterMode == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
-                                                            : GL_LINEAR_MIPMAP_LINEAR;
+    if (mipmaps)
+        min = filterMode == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
+              : filterMode == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                                   : GL_LINEAR_MIPMAP_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

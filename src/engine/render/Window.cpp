@@ -21,7 +21,8 @@ std::set<std::string> LoadedLibraries() {
     std::set<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
             return 0;
         },
         &names);
@@ -75,8 +76,8 @@ bool Window::Open(const WindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
         if (!window_) {
             lastError = SDL_GetError();
             continue;
@@ -222,16 +223,11 @@ int Window::height() const {
 }
 
 bool Window::HandleEvent(const SDL_Event& event) {
-    if (!window_ || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_))
-        return false;
+    if (!window_ || event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) return false;
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Screen::SetSurfaceSize(drawableWidth(), drawableHeight());
-        return false;
-    case SDL_WINDOWEVENT_CLOSE:
-        return true;
-    default:
-        return false;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Screen::SetSurfaceSize(drawableWidth(), drawableHeight()); return false;
+    case SDL_WINDOWEVENT_CLOSE: return true;
+    default: return false;
     }
 }
 

@@ -30,15 +30,15 @@ struct Expected {
 };
 
 const Expected kSounds[] = {
-    {"Sounds/Engine0", 1.0, 2.0, true},  {"Sounds/Engine1", 1.0, 2.0, true},
-    {"Sounds/Engine2", 1.0, 2.0, true},  {"Sounds/Engine3", 1.0, 2.0, true},
-    {"Sounds/Engine4", 1.0, 2.0, true},  {"Sounds/Engine5", 1.0, 2.0, true},
-    {"Sounds/Engine6", 1.0, 2.0, true},  {"Sounds/Engine7", 1.0, 2.0, true},
-    {"Sounds/Horn", 0.3, 1.5, false},    {"Sounds/TrafficHorn", 0.3, 1.0, false},
-    {"Sounds/Crash1", 0.8, 2.5, false},  {"Sounds/Crash2", 0.8, 2.5, false},
-    {"Sounds/Crash3", 0.8, 2.5, false},  {"Sounds/Skid", 0.8, 3.0, true},
-    {"Sounds/Backfire", 0.1, 0.8, false}, {"Sounds/Button", 0.02, 0.2, false},
-    {"Sounds/Checkpoint", 0.5, 2.0, false}, {"Sounds/Countdown", 0.1, 0.5, false},
+    {"Sounds/Engine0", 1.0, 2.0, true},      {"Sounds/Engine1", 1.0, 2.0, true},
+    {"Sounds/Engine2", 1.0, 2.0, true},      {"Sounds/Engine3", 1.0, 2.0, true},
+    {"Sounds/Engine4", 1.0, 2.0, true},      {"Sounds/Engine5", 1.0, 2.0, true},
+    {"Sounds/Engine6", 1.0, 2.0, true},      {"Sounds/Engine7", 1.0, 2.0, true},
+    {"Sounds/Horn", 0.3, 1.5, false},        {"Sounds/TrafficHorn", 0.3, 1.0, false},
+    {"Sounds/Crash1", 0.8, 2.5, false},      {"Sounds/Crash2", 0.8, 2.5, false},
+    {"Sounds/Crash3", 0.8, 2.5, false},      {"Sounds/Skid", 0.8, 3.0, true},
+    {"Sounds/Backfire", 0.1, 0.8, false},    {"Sounds/Button", 0.02, 0.2, false},
+    {"Sounds/Checkpoint", 0.5, 2.0, false},  {"Sounds/Countdown", 0.1, 0.5, false},
     {"Sounds/CountdownGo", 0.4, 1.2, false}, {"Sounds/Coins", 0.3, 1.2, false},
     {"Sounds/Police", 1.0, 4.0, true},
 };
@@ -111,10 +111,8 @@ TEST(SoundEngines, MuscleCarsRumbleLowerThanTheSportsCars) {
     const int muscle[] = {0, 1, 5, 6};
     const int others[] = {2, 3, 4, 7};
     double muscleMax = 0.0, othersMin = 1e9;
-    for (int car : muscle)
-        muscleMax = std::max(muscleMax, Brightness(Floats(Clip(kSounds[car].path)->samples())));
-    for (int car : others)
-        othersMin = std::min(othersMin, Brightness(Floats(Clip(kSounds[car].path)->samples())));
+    for (int car : muscle) muscleMax = std::max(muscleMax, Brightness(Floats(Clip(kSounds[car].path)->samples())));
+    for (int car : others) othersMin = std::min(othersMin, Brightness(Floats(Clip(kSounds[car].path)->samples())));
     EXPECT_LT(muscleMax, othersMin);
 }
 
@@ -188,10 +186,12 @@ TEST(MusicTracks, PulseAtTheirTempo) {
             atBeat = std::max(atBeat, Autocorrelation(onsets, lag));
         double between = -1.0;
         for (int k = 0; k < 8; ++k)
-            between = std::max(between, Autocorrelation(onsets, static_cast<std::size_t>(std::lround(framesPerBeat * (k + 0.5) / 4.0))));
+            between = std::max(between, Autocorrelation(onsets, static_cast<std::size_t>(
+                                                                    std::lround(framesPerBeat * (k + 0.5) / 4.0))));
         const bool calm = m == 0;
         EXPECT_GT(atBeat, calm ? 0.12 : 0.25) << kMusic[m];
-        EXPECT_GT(atBeat - between, calm ? 0.06 : 0.2) << kMusic[m] << ": beat " << atBeat << ", off the grid " << between;
+        EXPECT_GT(atBeat - between, calm ? 0.06 : 0.2)
+            << kMusic[m] << ": beat " << atBeat << ", off the grid " << between;
     }
 }
 
@@ -242,8 +242,8 @@ TEST(SoundDump, DISABLED_WriteWavs) {
         std::replace(file.begin(), file.end(), '/', '_');
         WriteWav((dir / (file + ".wav")).string(), Floats(clip->samples()), clip->frequency());
         std::printf("%-20s %6.2f s  %5d Hz  peak %6.2f dBFS  rms %6.2f dBFS  bright %.3f  made in %7.1f ms\n", path,
-                    clip->length(), clip->frequency(), Db(Peak(Floats(clip->samples()))), Db(Rms(Floats(clip->samples()))),
-                    Brightness(Floats(clip->samples())), ms);
+                    clip->length(), clip->frequency(), Db(Peak(Floats(clip->samples()))),
+                    Db(Rms(Floats(clip->samples()))), Brightness(Floats(clip->samples())), ms);
     }
 }
 

@@ -63,7 +63,8 @@ double GainAt(const std::function<float(float)>& filter, double hz) {
 } // namespace
 
 TEST(SynthOscillator, EveryWaveHasItsPitchAndStaysInRange) {
-    for (auto wave : {Oscillator::Wave::Sine, Oscillator::Wave::Saw, Oscillator::Wave::Square, Oscillator::Wave::Triangle}) {
+    for (auto wave :
+         {Oscillator::Wave::Sine, Oscillator::Wave::Saw, Oscillator::Wave::Square, Oscillator::Wave::Triangle}) {
         const auto x = Generate(Oscillator(wave, kRate), 440.0, kRate);
         EXPECT_NEAR(RisingZeroCrossings(x), 440, 2) << static_cast<int>(wave);
         EXPECT_GT(Peak(x), 0.9f) << static_cast<int>(wave);
@@ -273,7 +274,11 @@ TEST(SynthVoice, PlaysTheNoteThenFallsSilent) {
     SoundBuffer out(kRate, kRate, false);
     Voice::Render(sine, 440.0, 100, kRate / 2, 1.f, out);
     EXPECT_EQ(Peak(std::vector<float>(out.samples().begin(), out.samples().begin() + 100)), 0.f) << "starts on time";
-    EXPECT_NEAR(RisingZeroCrossings(std::vector<float>(out.samples().begin() + 100, out.samples().begin() + 100 + kRate / 2)), 220, 2);
+    EXPECT_NEAR(
+        RisingZeroCrossings(std::vector<float>(out.samples().begin() + 100, out.samples().begin() + 100 + kRate / 2)),
+        220, 2);
     const auto tailStart = static_cast<std::size_t>(100 + kRate / 2 + 0.1 * kRate);
-    EXPECT_LT(Peak(std::vector<float>(out.samples().begin() + static_cast<std::ptrdiff_t>(tailStart), out.samples().end())), 1e-3f);
+    EXPECT_LT(
+        Peak(std::vector<float>(out.samples().begin() + static_cast<std::ptrdiff_t>(tailStart), out.samples().end())),
+        1e-3f);
 }

@@ -109,7 +109,7 @@ protected:
         return cam;
     }
     Shot Render(const std::string& file) {
-        for (int i = 0; i < 90; ++i) engine_->Frame(1.f / 60);  // let the cars settle on their springs
+        for (int i = 0; i < 90; ++i) engine_->Frame(1.f / 60); // let the cars settle on their springs
         const auto path = std::filesystem::temp_directory_path() / file;
         Shot s;
         if (!renderer->Screenshot(path.string())) return s;

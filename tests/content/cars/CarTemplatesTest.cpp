@@ -174,7 +174,8 @@ TEST_F(CarTemplatesTest, TwoInstancesShareMeshesButNotTheirLampsOrPaint) {
     engine.Frame(1.f / 60);
     auto* ca = a->GetComponent<CarController>();
     auto* cb = b->GetComponent<CarController>();
-    EXPECT_EQ(ca->_bodyParts[0]->GetComponent<MeshRenderer>()->mesh, cb->_bodyParts[0]->GetComponent<MeshRenderer>()->mesh);
+    EXPECT_EQ(ca->_bodyParts[0]->GetComponent<MeshRenderer>()->mesh,
+              cb->_bodyParts[0]->GetComponent<MeshRenderer>()->mesh);
     ASSERT_TRUE(ca->setPlayerColor(1));
     EXPECT_NE(ca->_bodyParts[0]->GetComponent<MeshRenderer>()->sharedMaterial()->color(),
               cb->_bodyParts[0]->GetComponent<MeshRenderer>()->sharedMaterial()->color());

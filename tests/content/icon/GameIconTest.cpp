@@ -13,7 +13,8 @@ std::array<double, 4> Pixel(const std::vector<std::uint8_t>& icon, int size, int
 }
 
 // The mean colour of a square area given in 0..1 of the icon, weighted by alpha.
-std::array<double, 4> Mean(const std::vector<std::uint8_t>& icon, int size, double x0, double y0, double x1, double y1) {
+std::array<double, 4> Mean(const std::vector<std::uint8_t>& icon, int size, double x0, double y0, double x1,
+                           double y1) {
     std::array<double, 4> sum{};
     int n = 0;
     for (int y = int(y0 * size); y < int(y1 * size); ++y)
@@ -48,7 +49,9 @@ TEST(GameIcon, SmallAndLargeSizesShowTheSamePicture) {
     const struct {
         const char* name;
         double x0, y0, x1, y1;
-    } areas[] = {{"sky", 0.25, 0.125, 0.75, 0.25}, {"car", 0.375, 0.75, 0.625, 0.8125}, {"fields", 0.0625, 0.625, 0.1875, 0.875}};
+    } areas[] = {{"sky", 0.25, 0.125, 0.75, 0.25},
+                 {"car", 0.375, 0.75, 0.625, 0.8125},
+                 {"fields", 0.0625, 0.625, 0.1875, 0.875}};
     for (const auto& a : areas) {
         SCOPED_TRACE(a.name);
         const auto s = Mean(small, 16, a.x0, a.y0, a.x1, a.y1);

@@ -59,8 +59,9 @@ TEST(FlushRow, TheWallLeftOutLiesInsideTheBuildingBeforeOnBothSides) {
         const float depth[2] = {10, 20}, height[2] = {12, 30};
         for (int i = 0; i < 2; ++i) {
             const float z = 20.f * i;
-            kit.FacadeBlock(roads::Layer::HouseFacade, {edge[side] + dir * depth[i] * 0.5f, 0, z + 10}, {depth[i], height[i], 20},
-                            engine::Color::White(), engine::Color::White(), 2.f, 2.5f, 0, 0, row.Cover(z, 0, depth[i]));
+            kit.FacadeBlock(roads::Layer::HouseFacade, {edge[side] + dir * depth[i] * 0.5f, 0, z + 10},
+                            {depth[i], height[i], 20}, engine::Color::White(), engine::Color::White(), 2.f, 2.5f, 0, 0,
+                            row.Cover(z, 0, depth[i]));
             row.Placed(z + 20, 0, depth[i], height[i]);
         }
         float front = 0;

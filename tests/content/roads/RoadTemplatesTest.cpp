@@ -91,7 +91,8 @@ TEST_F(RoadTemplatesTest, EverySegmentIsARoadWithItsSpawnerLimitGroundAndRails) 
             EXPECT_LE(fine, static_cast<size_t>(t.fineDetailChunks));
             EXPECT_EQ(nearGround, farGround);
 
-            GameObject* place = road->transform().Find("PlaceName") ? &road->transform().Find("PlaceName")->gameObject() : nullptr;
+            GameObject* place =
+                road->transform().Find("PlaceName") ? &road->transform().Find("PlaceName")->gameObject() : nullptr;
             ASSERT_NE(place, nullptr);
             ASSERT_NE(place->GetComponent<PlaceDetector>(), nullptr);
             EXPECT_FALSE(place->GetComponent<PlaceDetector>()->place.empty());
@@ -103,7 +104,8 @@ TEST_F(RoadTemplatesTest, EverySegmentIsARoadWithItsSpawnerLimitGroundAndRails) 
                 ASSERT_TRUE(cp->_cuadros);
                 ASSERT_TRUE(cp->_texto);
                 EXPECT_EQ(cp->_texto->text(), "CHECKPOINT");
-                EXPECT_EQ(gate->gameObject().GetComponentInParent<PlaceDetector>(), place->GetComponent<PlaceDetector>());
+                EXPECT_EQ(gate->gameObject().GetComponentInParent<PlaceDetector>(),
+                          place->GetComponent<PlaceDetector>());
                 // Near the start of the segment, so the first gate lies about the race distance away.
                 EXPECT_NEAR(gate->position().z - 1000, 60, 1);
             }
@@ -114,8 +116,8 @@ TEST_F(RoadTemplatesTest, EverySegmentIsARoadWithItsSpawnerLimitGroundAndRails) 
 
 TEST_F(RoadTemplatesTest, TheCarDrivesOnOneGroundBoxPerSegmentAcrossTheWholeRoad) {
     const WorldTuning& t = WorldTuning::Get();
-    const eRoadType kinds[] = {eRoadType::TokyoCity, eRoadType::TokyoBridgeStart, eRoadType::CanyonBridge, eRoadType::Tunnel,
-                               eRoadType::Acker};
+    const eRoadType kinds[] = {eRoadType::TokyoCity, eRoadType::TokyoBridgeStart, eRoadType::CanyonBridge,
+                               eRoadType::Tunnel, eRoadType::Acker};
     float z0 = 0;
     for (eRoadType kind : kinds) {
         engine::Instantiate(world.prefabs->getRandomRoad(kind), Vector3(0, 0, z0), engine::math::Identity());
@@ -127,14 +129,16 @@ TEST_F(RoadTemplatesTest, TheCarDrivesOnOneGroundBoxPerSegmentAcrossTheWholeRoad
     for (float z = 1; z < z0; z += 37.f)
         for (float x : {0.2f, 2.f, 8.5f, 15.f, 16.8f}) {
             engine::RaycastHit hit;
-            ASSERT_TRUE(physics->Raycast({x, 3, z}, {0, -1, 0}, hit, 10, engine::Layers::AllMask, false)) << x << " " << z;
+            ASSERT_TRUE(physics->Raycast({x, 3, z}, {0, -1, 0}, hit, 10, engine::Layers::AllMask, false))
+                << x << " " << z;
             EXPECT_NEAR(hit.point.y, 0, 1e-3f) << x << " " << z;
             EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
         }
 }
 
 TEST_F(RoadTemplatesTest, NightAndDayMaterialsAreBothSetOnSceneryThatChangesLook) {
-    GameObject* road = engine::Instantiate(world.prefabs->getRandomRoad(eRoadType::TokyoCity), Vector3(0), engine::math::Identity());
+    GameObject* road =
+        engine::Instantiate(world.prefabs->getRandomRoad(eRoadType::TokyoCity), Vector3(0), engine::math::Identity());
     int changing = 0;
     for (auto* cm : road->GetComponentsInChildren<ChangeMaterial>(true)) {
         ++changing;

@@ -119,13 +119,13 @@ TEST(SceneryKitFineDetail, SmallUnlitShapesGoToFineStretchesWholeObjectsAndLitLa
         roads::SceneryKit kit(120, 3);
         kit.SetFineDetail(fineOn ? 3.f : 0.f, 6);
         kit.OpenBlock(Layer::Plain, {5, 0, 10}, {0.2f, 1, 0.2f}, c); // a post: 10 triangles
-        kit.Box(Layer::Plain, {5, 0.5f, 50}, {0.6f, 0.5f, 2}, c);   // a bench: 12
-        kit.Block(Layer::Plain, {30, 0, 50}, {10, 10, 10}, c);        // a building: 12
-        kit.Box(Layer::Windows, {5, 2, 100}, {1, 1, 0.1f}, c);        // a small lit window: 12, stays
+        kit.Box(Layer::Plain, {5, 0.5f, 50}, {0.6f, 0.5f, 2}, c);    // a bench: 12
+        kit.Block(Layer::Plain, {30, 0, 50}, {10, 10, 10}, c);       // a building: 12
+        kit.Box(Layer::Windows, {5, 2, 100}, {1, 1, 0.1f}, c);       // a small lit window: 12, stays
         {
-            const roads::SceneryKit::Piece tree(kit, 6); // trunk and crown stay together
+            const roads::SceneryKit::Piece tree(kit, 6);             // trunk and crown stay together
             kit.Prism(Layer::Plain, {5, 0, 110}, 0.25f, 2.5f, 4, c); // 8
-            kit.Crown(Layer::Plain, {5, 3.5f, 110}, 1.5f, c);         // 24
+            kit.Crown(Layer::Plain, {5, 3.5f, 110}, 1.5f, c);        // 24
         }
         const auto chunks = kit.Build("fine");
         EXPECT_EQ(kit.triangleCount(), 10 + 12 + 12 + 12 + 32);
@@ -180,8 +180,8 @@ TEST(SceneryKitFacade, FrontAndRoadWallsLeaveOutOnlyWhatANeighbourOrTheRowInFron
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         roads::SceneryKit kit(40, 1);
-        kit.FacadeBlock(roads::Layer::HouseFacade, {0, 0, 20}, {20, 30, 10}, engine::Color::White(), engine::Color::White(),
-                        2.f, 2.5f, 0, 0, c.cover, c.foot);
+        kit.FacadeBlock(roads::Layer::HouseFacade, {0, 0, 20}, {20, 30, 10}, engine::Color::White(),
+                        engine::Color::White(), 2.f, 2.5f, 0, 0, c.cover, c.foot);
         float front = 0, plusX = 0, rest = 0;
         for (const roads::ChunkMeshes& ch : kit.Build("house")) {
             const auto& mesh = ch.layers[static_cast<size_t>(roads::Layer::HouseFacade)];

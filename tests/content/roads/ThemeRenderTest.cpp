@@ -116,11 +116,12 @@ TEST_P(ThemeRender, StaysInsideTheTriangleBudget) {
     if (!ShotWindow()) TARNWAY_SKIP_WITHOUT_GL() << "no GL context";
     const auto& [shot, night] = GetParam();
     const char* keep = std::getenv("TARNWAY_SHOT_DIR");
-    const std::filesystem::path dir = keep ? std::filesystem::path(keep)
-                                           : std::filesystem::temp_directory_path() /
-                                                 ("tarnway-theme-shots-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::temp_directory_path() / ("tarnway-theme-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / (std::string("theme_") + shot.name + (night ? "_night" : "_day") + ".png")).string();
+    const std::string path =
+        (dir / (std::string("theme_") + shot.name + (night ? "_night" : "_day") + ".png")).string();
     const int tris = RenderTheme(shot, night, path);
     if (!keep) std::filesystem::remove_all(dir);
     ASSERT_GE(tris, 0) << shot.name;

@@ -51,7 +51,8 @@ Segment BuildCity(std::uint32_t seed, float z, float rowBefore, const std::share
                 const auto& v = mesh->vertices();
                 const auto& tri = mesh->triangles();
                 for (size_t i = 0; i + 2 < tri.size(); i += 3)
-                    s.facadeArea += 0.5f * glm::length(glm::cross(v[tri[i + 1]] - v[tri[i]], v[tri[i + 2]] - v[tri[i]]));
+                    s.facadeArea +=
+                        0.5f * glm::length(glm::cross(v[tri[i + 1]] - v[tri[i]], v[tri[i + 2]] - v[tri[i]]));
             }
             GameObject* go = GameObject::Create("part");
             go->transform().setPosition({0, 0, z});

@@ -55,8 +55,8 @@ TEST(RaceTuningTest, RoadFitsTheCarLimitsWithFourLanes) {
 // A good day race as the test driver drives one (docs/economy.md): about 33 km over five gates.
 TEST(RaceTuningTest, AGoodRunPaysForANewCarInThreeToFiveRaces) {
     const RaceTuning& t = RaceTuning::Get();
-    float score = 33000.f * t.scoreDistance + 600.f * t.scoreHighSpeedTime + 200.f * t.scoreOverTake +
-                  5.f * t.scoreCheckpoint;
+    float score =
+        33000.f * t.scoreDistance + 600.f * t.scoreHighSpeedTime + 200.f * t.scoreOverTake + 5.f * t.scoreCheckpoint;
     int coins = static_cast<int>(std::floor(score * t.coeficienteMoneyDay));
     EXPECT_GE(coins, 8000);
     EXPECT_LE(coins, 16000);

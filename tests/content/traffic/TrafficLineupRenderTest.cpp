@@ -92,7 +92,7 @@ protected:
     void Place(float yaw) {
         std::map<std::string, const Template*> kinds;
         for (const Template& t : prefabs->IACars) kinds.emplace(t.name, &t);
-        const char* order[] = {"IACarCompact", "IACarSedan", "IACarTaxi", "IACarPolice",
+        const char* order[] = {"IACarCompact", "IACarSedan", "IACarTaxi",  "IACarPolice",
                                "IACarSuv",     "IACarVan",   "IACarTruck", "IACarBus"};
         for (int i = 0; i < 8; ++i) {
             const Vector3 at(-9.f + 6.f * (i % 4), 0.1f, i >= 4 ? 12.f : 0.f);
@@ -122,7 +122,8 @@ protected:
         stbi_image_free(data);
         std::error_code ec;
         std::filesystem::remove(path, ec);
-        if (const char* keep = std::getenv("TARNWAY_TRAFFIC_SHOT")) renderer->Screenshot(std::string(keep) + "-" + name + ".png");
+        if (const char* keep = std::getenv("TARNWAY_TRAFFIC_SHOT"))
+            renderer->Screenshot(std::string(keep) + "-" + name + ".png");
         return s;
     }
     void Night() {
@@ -152,7 +153,8 @@ TEST_F(TrafficLineupRenderTest, ByDayEveryKindShowsWhereItStands) {
     for (IACarController* car : cars) {
         const Vector3 body = cam->WorldToScreenPoint(car->transform().position() + Vector3(0, 1.f, 0));
         std::set<int> lumas;
-        for (int d = -6; d <= 6; d += 3) lumas.insert(shot.Luma(static_cast<int>(body.x) + d, static_cast<int>(body.y)));
+        for (int d = -6; d <= 6; d += 3)
+            lumas.insert(shot.Luma(static_cast<int>(body.x) + d, static_cast<int>(body.y)));
         bool differs = false;
         for (int l : lumas) differs |= std::abs(l - tarmac) > 12;
         EXPECT_TRUE(differs) << car->gameObject().name();

@@ -54,7 +54,8 @@ protected:
         std::map<std::string, GameObject*> cars;
         float x = 0;
         for (const engine::Template& t : prefabs->IACars)
-            if (!cars.count(t.name)) cars[t.name] = engine::Instantiate(t, Vector3(x += 10, 0, 0), engine::math::Identity());
+            if (!cars.count(t.name))
+                cars[t.name] = engine::Instantiate(t, Vector3(x += 10, 0, 0), engine::math::Identity());
         return cars;
     }
 
@@ -105,15 +106,19 @@ TEST_F(TrafficTemplatesTest, EveryKindIsACompleteLowPolyTrafficCar) {
         EXPECT_EQ(ia->laneVelocity, tuning.laneVelocity);
         EXPECT_GE(ia->_wheels.size(), 4u);
         for (auto& w : ia->_wheels) EXPECT_TRUE(w && w->GetComponent<engine::MeshRenderer>());
-        for (auto* lamp : {&ia->_lights.TurnLeft, &ia->_lights.TurnRight, &ia->_lights.BrakeLeft, &ia->_lights.BrakeRight}) {
+        for (auto* lamp :
+             {&ia->_lights.TurnLeft, &ia->_lights.TurnRight, &ia->_lights.BrakeLeft, &ia->_lights.BrakeRight}) {
             ASSERT_TRUE(*lamp);
             EXPECT_TRUE((*lamp)->transform().IsChildOf(car->transform()));
             EXPECT_NE((*lamp)->GetComponentInChildren<engine::MeshRenderer>(true), nullptr);
         }
         // Left lamps on the car's left.
-        EXPECT_LT(car->transform().InverseTransformPoint(
-                      ia->_lights.BrakeLeft->GetComponentInChildren<engine::MeshRenderer>(true)->transform().position()).x,
-                  0.f);
+        EXPECT_LT(
+            car->transform()
+                .InverseTransformPoint(
+                    ia->_lights.BrakeLeft->GetComponentInChildren<engine::MeshRenderer>(true)->transform().position())
+                .x,
+            0.f);
         ASSERT_TRUE(ia->luzFrontal);
         EXPECT_TRUE(ia->luzFrontal->activeSelf());
         const int triangles = Triangles(*car);
@@ -168,7 +173,9 @@ TEST_F(TrafficTemplatesTest, CarsOfOneKindComeInSeveralPaints) {
 
 TEST_F(TrafficTemplatesTest, HeadlightsGlowAndShineOnlyAtNight) {
     auto glows = [&](GameObject* car) {
-        return car->GetComponent<IACarController>()->luzFrontal->GetComponentsInChildren<engine::LensFlare>(true).size();
+        return car->GetComponent<IACarController>()
+            ->luzFrontal->GetComponentsInChildren<engine::LensFlare>(true)
+            .size();
     };
     GameObject* day = OneOfEach()["IACarSedan"];
     EXPECT_EQ(glows(day), 0u);

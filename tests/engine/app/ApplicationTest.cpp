@@ -109,8 +109,9 @@ TEST(ApplicationReachability, DesktopDefaultAndTestOverride) {
     const NetworkReachability machine =
         Reachability::Probe() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
     EXPECT_EQ(Application::internetReachability(), machine);
-    for (NetworkReachability r : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
-                                  NetworkReachability::ReachableViaLocalAreaNetwork}) {
+    for (NetworkReachability r :
+         {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+          NetworkReachability::ReachableViaLocalAreaNetwork}) {
         Application::SetInternetReachabilityOverride(r);
         EXPECT_EQ(Application::internetReachability(), r) << Application::ReachabilityName(r);
     }

@@ -8,9 +8,8 @@ namespace {
 using engine::Reachability;
 using If = Reachability::Interface;
 
-constexpr const char* kRoutes =
-    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
-    "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+constexpr const char* kRoutes = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                                "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
 
 TEST(Reachability, AnInterfaceOtherThanLoopbackThatIsUpAndRoutedIsAWayOut) {
     const struct {
@@ -25,7 +24,11 @@ TEST(Reachability, AnInterfaceOtherThanLoopbackThatIsUpAndRoutedIsAWayOut) {
         {"cable out (down)", {{"lo", true, true}, {"eth0", false, false}}, kRoutes, false, false},
         {"up but no route", {{"lo", true, true}, {"wlan0", true, false}}, kRoutes, false, false},
         {"empty route table", {{"eth0", true, false}}, "Iface\tDestination\n", false, false},
-        {"header named like the interface is not a route", {{"Iface", true, false}}, "Iface\tDestination\n", false, false},
+        {"header named like the interface is not a route",
+         {{"Iface", true, false}},
+         "Iface\tDestination\n",
+         false,
+         false},
         {"no interface, the server's host resolves", {}, "", true, true},
     };
     for (const auto& c : cases)

@@ -202,7 +202,8 @@ TEST_F(AudioMixTest, HalfBlendHalvesTheFalloff) {
 
 TEST_F(AudioMixTest, DeferredClipIsMadeForTheDeviceAndStartsWhereItsPlayHeadIs) {
     std::vector<float> sine(static_cast<size_t>(2 * kRate));
-    for (size_t i = 0; i < sine.size(); ++i) sine[i] = 0.5f * std::sin(2.f * 3.14159265f * 441.f * static_cast<float>(i) / kRate);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = 0.5f * std::sin(2.f * 3.14159265f * 441.f * static_cast<float>(i) / kRate);
     source->clip = AudioClip::Deferred("deferred sine", kRate, static_cast<int>(sine.size()), [sine] { return sine; });
     source->Play();
     // The worker thread makes it in well under a millisecond, but a busy machine may start it late.

@@ -41,7 +41,8 @@ struct Recorder : Component {
         for (const Touch& t : Input::touches())
             if (t.phase != TouchPhase::Stationary)
                 Note("touch " + std::to_string(t.fingerId) + " " + TouchPhaseName(t.phase) + " " +
-                     std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y)));
+                     std::to_string(static_cast<int>(t.position.x)) + "," +
+                     std::to_string(static_cast<int>(t.position.y)));
         if (Input::GetKeyDown(KeyCode::Escape)) Note("escape down");
         if (Input::GetKeyUp(KeyCode::Escape)) Note("escape up");
         if (Input::backPressed()) Note("back");
@@ -128,24 +129,24 @@ TEST_F(ScriptReplay, RewindPlaysItAgain) {
 }
 
 TEST(ScriptParsing, BadLinesAreLoggedWithTheirNumberAndSkipped) {
-    const char* text = "frame 1 key-down A\n"          // 1 good
-                       "frame x key-down A\n"          // 2
-                       "frame 5 key-down Esc\n"        // 3
-                       "frame 5 jump\n"                // 4
-                       "later 5 key-down A\n"          // 5
-                       "frame 6 touch-down 1 2\n"      // 6
-                       "\n"                            // 7 blank
-                       "frame 7 axis Throttle 1\n"     // 8
-                       "frame 8 axis Vertical 2\n"     // 9
-                       "frame 9 touch-move 1 nan 3\n"  // 10
-                       "at -1 key-up A\n"              // 11
-                       "frame 9 button-down Select\n"  // 12
-                       "frame 9\n"                     // 13
-                       "frame 9 mouse-down 9 1 1\n"    // 14
-                       "frame 9 touch-up 1 5\n"        // 15
-                       "frame 9 key-up A extra\n"      // 16
+    const char* text = "frame 1 key-down A\n"           // 1 good
+                       "frame x key-down A\n"           // 2
+                       "frame 5 key-down Esc\n"         // 3
+                       "frame 5 jump\n"                 // 4
+                       "later 5 key-down A\n"           // 5
+                       "frame 6 touch-down 1 2\n"       // 6
+                       "\n"                             // 7 blank
+                       "frame 7 axis Throttle 1\n"      // 8
+                       "frame 8 axis Vertical 2\n"      // 9
+                       "frame 9 touch-move 1 nan 3\n"   // 10
+                       "at -1 key-up A\n"               // 11
+                       "frame 9 button-down Select\n"   // 12
+                       "frame 9\n"                      // 13
+                       "frame 9 mouse-down 9 1 1\n"     // 14
+                       "frame 9 touch-up 1 5\n"         // 15
+                       "frame 9 key-up A extra\n"       // 16
                        "  at 2.25   key-up A  # ok\r\n" // 17 good
-                       "frame 10 accel 0 0 -1";        // 18 good, no final newline
+                       "frame 10 accel 0 0 -1";         // 18 good, no final newline
     LogCapture log;
     InputScript script;
     EXPECT_EQ(script.Parse(text, "bad.txt"), 14);
@@ -154,11 +155,20 @@ TEST(ScriptParsing, BadLinesAreLoggedWithTheirNumberAndSkipped) {
     const struct {
         int line;
         const char* why;
-    } expected[] = {{2, "bad frame number"}, {3, "unknown key 'Esc'"}, {4, "unknown event 'jump'"},
-                    {5, "'frame' or 'at'"},  {6, "takes 3 values"},    {8, "unknown axis 'Throttle'"},
-                    {9, "-1 to 1"},          {10, "'nan' is not a number"}, {11, "bad time"},
-                    {12, "unknown controller button 'Select'"}, {13, "expected"}, {14, "mouse buttons"},
-                    {15, "touch-up takes ID [X Y]"}, {16, "takes 1 value,"}};
+    } expected[] = {{2, "bad frame number"},
+                    {3, "unknown key 'Esc'"},
+                    {4, "unknown event 'jump'"},
+                    {5, "'frame' or 'at'"},
+                    {6, "takes 3 values"},
+                    {8, "unknown axis 'Throttle'"},
+                    {9, "-1 to 1"},
+                    {10, "'nan' is not a number"},
+                    {11, "bad time"},
+                    {12, "unknown controller button 'Select'"},
+                    {13, "expected"},
+                    {14, "mouse buttons"},
+                    {15, "touch-up takes ID [X Y]"},
+                    {16, "takes 1 value,"}};
     for (auto& e : expected) {
         std::string prefix = "bad.txt:" + std::to_string(e.line) + ": ";
         bool found = false;

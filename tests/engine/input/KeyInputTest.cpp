@@ -120,10 +120,14 @@ TEST(KeyCodeNames, RoundTripAndCaseInsensitive) {
         SDL_Scancode sdl;
     };
     const Case cases[] = {
-        {"Escape", KeyCode::Escape, SDL_SCANCODE_ESCAPE},     {"A", KeyCode::A, SDL_SCANCODE_A},
-        {"X", KeyCode::X, SDL_SCANCODE_X},                    {"Alpha1", KeyCode::Alpha1, SDL_SCANCODE_1},
-        {"LeftArrow", KeyCode::LeftArrow, SDL_SCANCODE_LEFT}, {"Space", KeyCode::Space, SDL_SCANCODE_SPACE},
-        {"Return", KeyCode::Return, SDL_SCANCODE_RETURN},     {"F12", KeyCode::F12, SDL_SCANCODE_F12},
+        {"Escape", KeyCode::Escape, SDL_SCANCODE_ESCAPE},
+        {"A", KeyCode::A, SDL_SCANCODE_A},
+        {"X", KeyCode::X, SDL_SCANCODE_X},
+        {"Alpha1", KeyCode::Alpha1, SDL_SCANCODE_1},
+        {"LeftArrow", KeyCode::LeftArrow, SDL_SCANCODE_LEFT},
+        {"Space", KeyCode::Space, SDL_SCANCODE_SPACE},
+        {"Return", KeyCode::Return, SDL_SCANCODE_RETURN},
+        {"F12", KeyCode::F12, SDL_SCANCODE_F12},
         {"RightShift", KeyCode::RightShift, SDL_SCANCODE_RSHIFT},
     };
     for (const Case& c : cases) {
@@ -203,12 +207,9 @@ TEST_F(InputAxis, LeftStickPastItsDeadZone) {
         float h, v;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},
-        {6000, 0, 0, 0},          // inside the dead zone (0.18 < 0.2)
-        {32767, 0, 1, 0},
-        {-32768, 0, -1, 0},
-        {16384, 0, 0.375f, 0},    // (0.5 - 0.2) / 0.8
-        {0, -32768, 0, 1},        // SDL's up is negative
+        {0, 0, 0, 0},           {6000, 0, 0, 0},                           // inside the dead zone (0.18 < 0.2)
+        {32767, 0, 1, 0},       {-32768, 0, -1, 0}, {16384, 0, 0.375f, 0}, // (0.5 - 0.2) / 0.8
+        {0, -32768, 0, 1},                                                 // SDL's up is negative
         {0, 16384, 0, -0.375f},
     };
     for (const Case& c : cases) {

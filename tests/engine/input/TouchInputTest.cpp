@@ -16,7 +16,8 @@ protected:
     // "id:Phase" for every touch this frame, in order.
     std::vector<std::string> Phases() {
         std::vector<std::string> out;
-        for (const Touch& t : Input::touches()) out.push_back(std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase));
+        for (const Touch& t : Input::touches())
+            out.push_back(std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase));
         return out;
     }
     using P = std::vector<std::string>;

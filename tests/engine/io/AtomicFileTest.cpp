@@ -22,7 +22,7 @@ protected:
 };
 
 std::string CorruptStamp(std::time_t when) {
-    std::tm local {};
+    std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
@@ -31,7 +31,7 @@ std::string CorruptStamp(std::time_t when) {
 
 TEST_F(AtomicFileTest, WriteReplacesContentsAndLeavesOnlyTheFile) {
     const fs::path file = dir / "save.json";
-    const std::string big(3 * 1024 * 1024 + 17, 'x');  // bigger than one write() call may take
+    const std::string big(3 * 1024 * 1024 + 17, 'x'); // bigger than one write() call may take
     const std::string binary("a\0b\xff\n\r\0", 7);
     for (const std::string& contents : {std::string("first"), std::string(), binary, big, std::string("last")}) {
         SCOPED_TRACE(contents.size());
@@ -75,7 +75,7 @@ TEST_F(AtomicFileTest, FailedWriteIsLoggedAndLeavesNoTemporaryFile) {
     struct Case {
         const char* name;
         fs::path target;
-        std::vector<std::string> before;  // listing of dir before and after
+        std::vector<std::string> before; // listing of dir before and after
     };
     WriteBytes(dir / "plain", "keep");
     fs::create_directories(dir / "taken.json" / "inside");
@@ -104,7 +104,7 @@ TEST_F(AtomicFileTest, AWriteFailingAtAnyStepKeepsTheOldFileAndLeavesNothing) {
         int err;
         const char* said;
     } cases[] = {
-        {Step::CreateTemp, EROFS, "Read-only file system"},  // a read-only folder
+        {Step::CreateTemp, EROFS, "Read-only file system"}, // a read-only folder
         {Step::CreateTemp, EACCES, "Permission denied"},
         {Step::WriteTemp, ENOSPC, "No space left on device"}, // the disk is full
         {Step::FlushTemp, EIO, "Input/output error"},
@@ -140,7 +140,8 @@ TEST_F(AtomicFileTest, AWriteFlushesTheTemporaryFileBeforeTheRenameAndTheFolderA
     EXPECT_EQ(hook.Names(), "create-temp write-temp flush-temp close-temp rename flush-folder");
     auto steps = hook.Steps();
     ASSERT_EQ(steps.size(), 6u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(steps[i].file.string().rfind(file.string() + ".tmp-", 0), 0u) << steps[i].file;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(steps[i].file.string().rfind(file.string() + ".tmp-", 0), 0u) << steps[i].file;
     EXPECT_EQ(steps[4].file, file);
     EXPECT_EQ(steps[5].file, dir.path());
 }
@@ -159,7 +160,8 @@ TEST_F(AtomicFileTest, AFailedFolderFlushIsNotASave) {
 TEST_F(AtomicFileTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewFile) {
     using Step = AtomicFile::Step;
     const fs::path file = dir / "save.json";
-    for (Step at : {Step::CreateTemp, Step::WriteTemp, Step::FlushTemp, Step::CloseTemp, Step::Rename, Step::FlushFolder}) {
+    for (Step at :
+         {Step::CreateTemp, Step::WriteTemp, Step::FlushTemp, Step::CloseTemp, Step::Rename, Step::FlushFolder}) {
         SCOPED_TRACE(AtomicFile::StepName(at));
         fs::remove_all(dir.path());
         fs::create_directories(dir.path());
@@ -181,9 +183,9 @@ TEST_F(AtomicFileTest, LeftoversOfAStoppedRunAreRemovedAndOthersKept) {
     WriteBytes(dir / ("save.json.tmp-" + mine + "-4"), "x");
     fs::create_directory(dir / "folder.tmp-99999999-1");
     EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.path()), 2);
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"folder.tmp-99999999-1", "notes.tmp-1x-2",
-                                                              "player.tmp-99999999-3-extra", "save.json",
-                                                              "save.json.tmp-", "save.json.tmp-" + mine + "-4"}));
+    EXPECT_EQ(Listing(dir.path()),
+              (std::vector<std::string>{"folder.tmp-99999999-1", "notes.tmp-1x-2", "player.tmp-99999999-3-extra",
+                                        "save.json", "save.json.tmp-", "save.json.tmp-" + mine + "-4"}));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "save.json.tmp-99999999-0"));
     EXPECT_EQ(AtomicFile::RemoveLeftovers(dir / "missing"), 0);
 }
@@ -211,7 +213,8 @@ TEST_F(AtomicFileTest, ReadRefusesWhatIsNotASmallRegularFile) {
         AtomicFile::ReadResult r = AtomicFile::ReadFile(dir / c.name, 100);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.ok() ? r.text.size() : 0u, c.status == Status::Ok ? 100u : 0u);
-        EXPECT_EQ(log.Contains(LogLevel::Error, (dir / c.name).string()), c.status != Status::Ok && c.status != Status::Missing);
+        EXPECT_EQ(log.Contains(LogLevel::Error, (dir / c.name).string()),
+                  c.status != Status::Ok && c.status != Status::Missing);
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / c.name)) || c.status == Status::Missing) << "left where it is";
     }
 }

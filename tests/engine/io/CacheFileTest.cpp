@@ -48,7 +48,8 @@ TEST_F(CacheFileTest, ReadsBackWhatWasWrittenUnderTheSameVersionOnly) {
     for (const Miss& m : {Miss{"atlas-test", "v2", 1000}, Miss{"atlas-test", "v", 1000}, Miss{"other", "v1", 1000},
                           Miss{"atlas-test", "v1", 14}, Miss{"../atlas-test", "v1", 1000}}) {
         out = "untouched";
-        EXPECT_FALSE(CacheFile::Read(m.name, m.version, out, m.maxBytes)) << m.name << " " << m.version << " " << m.maxBytes;
+        EXPECT_FALSE(CacheFile::Read(m.name, m.version, out, m.maxBytes))
+            << m.name << " " << m.version << " " << m.maxBytes;
     }
     EXPECT_FALSE(CacheFile::Write("a/b", "v1", bytes));
     // A newer version replaces the file whole.

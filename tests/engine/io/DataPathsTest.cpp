@@ -22,15 +22,17 @@ protected:
 };
 
 void SetOrUnset(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
 }
 
 TEST_F(DataPathsTest, FollowsTheXdgVariablesAndHome) {
     struct Case {
         const char* name;
-        std::optional<std::string> config, data;  // relative to the case folder when they start with '+'
-        fs::path settings, progress;                // relative to the case folder
+        std::optional<std::string> config, data; // relative to the case folder when they start with '+'
+        fs::path settings, progress;             // relative to the case folder
     };
     const Case cases[] = {
         {"both set", "+xc", "+xd", "xc/tarnway", "xd/tarnway"},
@@ -145,9 +147,9 @@ protected:
 TEST_F(GameDataSearchTest, LooksNextToTheExecutableThenInTheInstallPrefix) {
     struct Case {
         const char* name;
-        bool buildData, installedData;     // data/ next to bin/, share/tarnway beside bin/
-        const char* found;                 // relative to the case folder; "" for none
-        std::vector<std::string> looked;   // relative to the case folder
+        bool buildData, installedData;   // data/ next to bin/, share/tarnway beside bin/
+        const char* found;               // relative to the case folder; "" for none
+        std::vector<std::string> looked; // relative to the case folder
     };
     const Case cases[] = {
         {"build tree", true, false, "bin/data", {"bin/data"}},

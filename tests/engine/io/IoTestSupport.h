@@ -63,8 +63,10 @@ public:
     }
     ~EnvGuard() {
         for (auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
     EnvGuard(const EnvGuard&) = delete;
@@ -93,7 +95,8 @@ class CrashBeforeRename {
 public:
     CrashBeforeRename() {
         engine::AtomicFile::SetStepHook([](engine::AtomicFile::Step step, const fs::path&) {
-            return step == engine::AtomicFile::Step::Rename ? engine::AtomicFile::kKilled : engine::AtomicFile::kProceed;
+            return step == engine::AtomicFile::Step::Rename ? engine::AtomicFile::kKilled
+                                                            : engine::AtomicFile::kProceed;
         });
     }
     ~CrashBeforeRename() { engine::AtomicFile::SetStepHook(nullptr); }
@@ -144,7 +147,9 @@ private:
 
 // Answers `err` to every step of kind `step`.
 inline std::function<int(engine::AtomicFile::Step, const fs::path&)> FailStep(engine::AtomicFile::Step step, int err) {
-    return [step, err](engine::AtomicFile::Step s, const fs::path&) { return s == step ? err : engine::AtomicFile::kProceed; };
+    return [step, err](engine::AtomicFile::Step s, const fs::path&) {
+        return s == step ? err : engine::AtomicFile::kProceed;
+    };
 }
 
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {

@@ -42,18 +42,21 @@ std::vector<fs::path> CorruptCopies(const fs::path& folder) {
 }
 
 TEST_F(PreferenceStoreTest, EveryTypeSurvivesAReopen) {
-    const std::pair<std::string, int> ints[] = {
-        {"zero", 0}, {"one", 1}, {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN}, {"coins", 123456789}};
+    const std::pair<std::string, int> ints[] = {{"zero", 0},      {"one", 1},       {"minus", -1},
+                                                {"max", INT_MAX}, {"min", INT_MIN}, {"coins", 123456789}};
     const std::pair<std::string, float> floats[] = {
-        {"f.zero", 0.f},          {"f.negzero", -0.f},          {"f.tenth", 0.1f},
-        {"f.third", 1.f / 3.f},   {"f.min", FLT_MIN},           {"f.denorm", std::numeric_limits<float>::denorm_min()},
-        {"f.max", FLT_MAX},       {"f.lowest", -FLT_MAX},       {"f.volume", 0.7f},
-        {"f.inf", INFINITY},      {"f.neginf", -INFINITY},      {"f.big", 16777215.f}};
+        {"f.zero", 0.f},        {"f.negzero", -0.f},     {"f.tenth", 0.1f},
+        {"f.third", 1.f / 3.f}, {"f.min", FLT_MIN},      {"f.denorm", std::numeric_limits<float>::denorm_min()},
+        {"f.max", FLT_MAX},     {"f.lowest", -FLT_MAX},  {"f.volume", 0.7f},
+        {"f.inf", INFINITY},    {"f.neginf", -INFINITY}, {"f.big", 16777215.f}};
     const std::pair<std::string, std::string> strings[] = {
         {"s.empty", ""},
         {"s.plain", "Tarnway"},
         {"s.escapes", "quote \" backslash \\ newline \n tab \t slash /"},
-        {"s.unicode", "\xc3\xbc" "n\xc3\xaf" "c\xc3\xb8" "d\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"},
+        {"s.unicode", "\xc3\xbc"
+                      "n\xc3\xaf"
+                      "c\xc3\xb8"
+                      "d\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"},
         {"s.nul", std::string("before\0after", 12)},
         {"s.json", R"({"t":"int","v":1})"},
         {"", "empty key"},

@@ -34,9 +34,16 @@ TEST(WebImageDecode, RefusesBadData) {
     const std::string png = Png(2, 2, 3, std::vector<unsigned char>(12, 9));
     // A header claiming a huge picture: same PNG with its width patched to 60000.
     std::string huge = png;
-    huge[16] = 0; huge[17] = 0; huge[18] = char(0xEA); huge[19] = char(0x60);
-    huge[20] = 0; huge[21] = 0; huge[22] = char(0xEA); huge[23] = char(0x60);
-    for (const std::string& bytes : {std::string(), std::string("not a picture"), png.substr(0, png.size() / 2), huge}) {
+    huge[16] = 0;
+    huge[17] = 0;
+    huge[18] = char(0xEA);
+    huge[19] = char(0x60);
+    huge[20] = 0;
+    huge[21] = 0;
+    huge[22] = char(0xEA);
+    huge[23] = char(0x60);
+    for (const std::string& bytes :
+         {std::string(), std::string("not a picture"), png.substr(0, png.size() / 2), huge}) {
         SCOPED_TRACE(bytes.size());
         std::string error;
         engine::Image image = engine::Image::Decode(bytes, &error);

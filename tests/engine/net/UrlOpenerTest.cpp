@@ -34,7 +34,10 @@ protected:
 
 TEST_F(UrlOpenerTest, OpensHttpAndHttpsInAnyCase) {
     const std::vector<std::string> urls = {
-        "http://example.com", "https://example.com/a?b=c&d=e#f", "HTTPS://Example.com/", "HtTp://x",
+        "http://example.com",
+        "https://example.com/a?b=c&d=e#f",
+        "HTTPS://Example.com/",
+        "HtTp://x",
     };
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
@@ -47,9 +50,19 @@ TEST_F(UrlOpenerTest, OpensHttpAndHttpsInAnyCase) {
 TEST_F(UrlOpenerTest, RefusesEverythingElse) {
     LogCapture log;
     const std::vector<std::string> urls = {
-        "", "ftp://example.com", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@example.com",
-        "http:/example.com", "https//example.com", "http://", " https://example.com", "https://exa mple.com",
-        "https://example.com\n--help", "market://details?id=x", "httpx://example.com",
+        "",
+        "ftp://example.com",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "mailto:a@example.com",
+        "http:/example.com",
+        "https//example.com",
+        "http://",
+        " https://example.com",
+        "https://exa mple.com",
+        "https://example.com\n--help",
+        "market://details?id=x",
+        "httpx://example.com",
     };
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
@@ -62,7 +75,8 @@ TEST_F(UrlOpenerTest, RefusesEverythingElse) {
 }
 
 TEST(FileUrl, EncodesEverythingButPlainPathCharacters) {
-    EXPECT_EQ(engine::FileUrl("/usr/share/tarnway/privacy-policy.html"), "file:///usr/share/tarnway/privacy-policy.html");
+    EXPECT_EQ(engine::FileUrl("/usr/share/tarnway/privacy-policy.html"),
+              "file:///usr/share/tarnway/privacy-policy.html");
     EXPECT_EQ(engine::FileUrl("/home/a b/50%#?/\xc3\xa9.html"), "file:///home/a%20b/50%25%23%3F/%C3%A9.html");
 }
 
@@ -80,13 +94,13 @@ TEST_F(UrlOpenerTest, OpensTheGamesOwnPagesAndNoOtherFile) {
     const std::string dataUrl = engine::FileUrl(data);
     const std::vector<std::string> refused = {
         "file:///etc/passwd",
-        dataUrl,                                        // the folder itself
+        dataUrl, // the folder itself
         dataUrl + "/no-such-page.html",
-        dataUrl + "/../CMakeLists.txt",                 // out of the folder by ".."
-        dataUrl + "/%2e%2e/CMakeLists.txt",             // the same, escaped
-        dataUrl + "/privacy-policy.html?x=1",           // queries and fragments are not files
+        dataUrl + "/../CMakeLists.txt",       // out of the folder by ".."
+        dataUrl + "/%2e%2e/CMakeLists.txt",   // the same, escaped
+        dataUrl + "/privacy-policy.html?x=1", // queries and fragments are not files
         dataUrl + "/privacy-policy.html#top",
-        dataUrl + "/privacy%2",                         // a cut escape
+        dataUrl + "/privacy%2", // a cut escape
         dataUrl + "/privacy%zz",
         dataUrl + "/privacy-policy.html%00.txt",
         "file://relative/privacy-policy.html",
@@ -126,8 +140,11 @@ protected:
     void InstallFakeXdgOpen() {
         const fs::path script = dir / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
-                                 "printf '%s\\n' \"$#\" \"$1\" > '" << (dir / "args.tmp").string() << "'\n"
-                                 "/bin/mv '" << (dir / "args.tmp").string() << "' '" << (dir / "args").string() << "'\n";
+                                 "printf '%s\\n' \"$#\" \"$1\" > '"
+                              << (dir / "args.tmp").string()
+                              << "'\n"
+                                 "/bin/mv '"
+                              << (dir / "args.tmp").string() << "' '" << (dir / "args").string() << "'\n";
         fs::permissions(script, fs::perms::owner_all);
     }
 

@@ -41,8 +41,7 @@ std::string MakePng(int w, int h, int channels, const std::vector<unsigned char>
 
 // 3x2 RGB picture whose pixels are all different, so row order and channel order both show.
 const std::vector<unsigned char> kPixels = {
-    255, 0, 0,   0, 255, 0,   0, 0, 255,
-    10, 20, 30,  40, 50, 60,  70, 80, 90,
+    255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90,
 };
 
 // Loopback server with one route per behaviour under test.
@@ -66,12 +65,9 @@ public:
         routes.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("User-Agent"), "text/plain");
         });
-        routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/text");
-        });
-        routes.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
+        routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        routes.Get("/redirect-file",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'x'), "text/plain"); // announces its length
         });
@@ -89,8 +85,8 @@ public:
         // Answers only after /fast was answered, so it passes only if requests really overlap.
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
-            fastServedFirst_ = cv_.wait_for(lock, kDeadline, [this] { return fastServed_ || released_; }) &&
-                               fastServed_;
+            fastServedFirst_ =
+                cv_.wait_for(lock, kDeadline, [this] { return fastServed_ || released_; }) && fastServed_;
             res.set_content("slow", "text/plain");
         });
         routes.Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
@@ -176,7 +172,8 @@ protected:
 TEST_F(WebRequestsTest, SuccessfulGetsReturnTheBody) {
     // Upper-case schemes are still http, and redirects within http are followed.
     const std::string port = server.Url("").substr(std::string("http://127.0.0.1:").size());
-    for (const std::string& url : {server.Url("/text"), server.Url("/redirect"), "HTTP://127.0.0.1:" + port + "/text"}) {
+    for (const std::string& url :
+         {server.Url("/text"), server.Url("/redirect"), "HTTP://127.0.0.1:" + port + "/text"}) {
         SCOPED_TRACE(url);
         auto r = Fetch(web, url);
         ASSERT_TRUE(r);
@@ -322,8 +319,8 @@ TEST_F(WebRequestsTest, RequestsMadeByCallbacksWaitForTheNextPump) {
 
 TEST_F(WebRequestsTest, NonHttpSchemesAreRefused) {
     LogCapture log;
-    for (const std::string url : {"ftp://127.0.0.1/", "file:///etc/passwd", "gopher://x/", "javascript:alert(1)",
-                                  "", "http:/127.0.0.1/", "127.0.0.1/text"}) {
+    for (const std::string url : {"ftp://127.0.0.1/", "file:///etc/passwd", "gopher://x/", "javascript:alert(1)", "",
+                                  "http:/127.0.0.1/", "127.0.0.1/text"}) {
         SCOPED_TRACE(url);
         std::optional<WebResponse> got;
         web.Get(url, {}, [&](const WebResponse& r) { got = r; });

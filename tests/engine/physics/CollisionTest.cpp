@@ -106,15 +106,15 @@ TEST_P(PhysicsSeparationTest, ExitOnceWhenTheyComeApart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsSeparationTest,
-    ::testing::Values(
-        SeparationCase{"TeleportBallUp",
-                       [](GameObject* b, GameObject*) { b->transform().setPosition(Vector3(0, 10, 0)); }},
-        SeparationCase{"MoveGroundAway",
-                       [](GameObject*, GameObject* g) { g->transform().setPosition(Vector3(50, -0.5f, 0)); }},
-        SeparationCase{"LiftWithVelocity",
-                       [](GameObject* b, GameObject*) {
-                           b->GetComponent<Rigidbody>()->setVelocity(Vector3(0, 8, 0));
-                       }}),
+    ::testing::Values(SeparationCase{"TeleportBallUp",
+                                     [](GameObject* b, GameObject*) { b->transform().setPosition(Vector3(0, 10, 0)); }},
+                      SeparationCase{
+                          "MoveGroundAway",
+                          [](GameObject*, GameObject* g) { g->transform().setPosition(Vector3(50, -0.5f, 0)); }},
+                      SeparationCase{"LiftWithVelocity",
+                                     [](GameObject* b, GameObject*) {
+                                         b->GetComponent<Rigidbody>()->setVelocity(Vector3(0, 8, 0));
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsCollisionTest, MovingTheGroundAwayWakesTheSleeperWhichFalls) {
@@ -152,10 +152,10 @@ TEST_F(PhysicsCollisionTest, IgnoringLayersWhileTouchingEndsTheContact) {
 // Removing one side while touching: the other side hears an exit at once; the removed one hears nothing.
 struct RemovalCase {
     const char* name;
-    bool removeBall;  // else the ground goes
+    bool removeBall; // else the ground goes
     void (*remove)(GameObject* go);
-    bool removedStillHears;  // a disabled collider's object is still active and hears its own exit
-    int staysFirst = 0;      // a destroyed component lasts until the end of the frame: one more stay
+    bool removedStillHears; // a disabled collider's object is still active and hears its own exit
+    int staysFirst = 0;     // a destroyed component lasts until the end of the frame: one more stay
 };
 
 class PhysicsRemovalTest : public PhysicsCollisionTest, public ::testing::WithParamInterface<RemovalCase> {};
@@ -207,7 +207,7 @@ TEST_F(PhysicsCollisionTest, ReactivatedObjectTouchesAgainWithANewEnter) {
 // Changes made from inside a callback wait until the dispatch is over.
 struct Reactor : Component {
     Journal* journal = nullptr;
-    int mode = 0;  // 0: deactivate own object, 1: disable own collider, 2: destroy the other's object
+    int mode = 0; // 0: deactivate own object, 1: disable own collider, 2: destroy the other's object
     void OnCollisionEnter(const Collision& c) override {
         if (journal) journal->lines.push_back("reactor:CollisionEnter:" + c.gameObject->name());
         if (mode == 0) gameObject().SetActive(false);

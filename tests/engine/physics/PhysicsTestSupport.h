@@ -45,7 +45,7 @@ struct Journal {
 struct Recorder : Component {
     Journal* journal = nullptr;
     std::string id;
-    Collision lastEnter;  // copies, for checking contact data
+    Collision lastEnter; // copies, for checking contact data
     Collision lastStay;
     Collision lastExit;
 
@@ -71,7 +71,7 @@ struct Recorder : Component {
 
 class PhysicsFixture : public ::testing::Test {
 protected:
-    Journal journal;  // outlives the engine, whose teardown still runs components
+    Journal journal; // outlives the engine, whose teardown still runs components
     Engine engine;
     PhysicsWorld& physics = engine.Add(std::make_unique<PhysicsWorld>());
 

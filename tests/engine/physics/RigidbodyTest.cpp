@@ -24,7 +24,7 @@ protected:
 struct ForceCase {
     const char* name;
     ForceMode mode;
-    float expectedSpeed;  // after one step, for 4 N·(whatever the mode) on 2 kg
+    float expectedSpeed; // after one step, for 4 N·(whatever the mode) on 2 kg
 };
 
 class RigidbodyForceTest : public RigidbodyTest, public ::testing::WithParamInterface<ForceCase> {};
@@ -209,9 +209,9 @@ TEST_F(RigidbodyTest, CentreOfMassFromCollidersOrSet) {
     Rigidbody* rb = AddBody(go, 2);
     rb->setUseGravity(false);
     GameObject* big = Object("big", Vector3(2, 0, 0), &go->transform());
-    AddBox(big, Vector3(2, 2, 2));  // 8 m³
+    AddBox(big, Vector3(2, 2, 2)); // 8 m³
     GameObject* small = Object("small", Vector3(-2, 0, 0), &go->transform());
-    AddBox(small, Vector3(1, 1, 1));  // 1 m³
+    AddBox(small, Vector3(1, 1, 1)); // 1 m³
     // Volume weighted: (8·2 + 1·(-2)) / 9.
     EXPECT_TRUE(Near(rb->centerOfMass(), Vector3(14.f / 9, 0, 0), 1e-4f));
     EXPECT_TRUE(Near(rb->worldCenterOfMass(), Vector3(14.f / 9, 10, 0), 1e-4f));

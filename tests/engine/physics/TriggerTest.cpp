@@ -52,8 +52,8 @@ TEST_F(TriggerTest, KinematicBodyThroughAStaticTrigger) {
 
     Sweep(car, 0, 10, 50);
     auto edges = journal.Edges();
-    EXPECT_EQ(edges, (std::vector<std::string>{"zone:TriggerEnter:car", "car:TriggerEnter:zone",
-                                               "zone:TriggerExit:car", "car:TriggerExit:zone"}));
+    EXPECT_EQ(edges, (std::vector<std::string>{"zone:TriggerEnter:car", "car:TriggerEnter:zone", "zone:TriggerExit:car",
+                                               "car:TriggerExit:zone"}));
     // Overlapping from z = 3 to z = 7 (2 m halves of both): about 20 frames of stay.
     EXPECT_NEAR(journal.Count("car:TriggerStay:zone"), 20, 3);
 }

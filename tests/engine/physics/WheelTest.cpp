@@ -174,13 +174,12 @@ TEST_P(WheelLayerTest, GroundOutsideTheWheelsLayersIsNotFelt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wheel, WheelLayerTest,
-    ::testing::Values(
-        LayerCase{"LayerMask", [](WheelCollider* w, GameObject*) { w->setLayerMask(~Layers::Mask(8)); }},
-        LayerCase{"LayerMatrix",
-                  [](WheelCollider* w, GameObject*) {
-                      w->gameObject().setLayer(9);
-                      Physics::IgnoreLayerCollision(8, 9, true);
-                  }}),
+    ::testing::Values(LayerCase{"LayerMask", [](WheelCollider* w, GameObject*) { w->setLayerMask(~Layers::Mask(8)); }},
+                      LayerCase{"LayerMatrix",
+                                [](WheelCollider* w, GameObject*) {
+                                    w->gameObject().setLayer(9);
+                                    Physics::IgnoreLayerCollision(8, 9, true);
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WheelTest, AirborneWheelsSpinUpFromTheMotorAndStopOnTheBrake) {

@@ -44,7 +44,7 @@ protected:
 };
 
 const Pose kPoses[] = {
-    {{0, 0, 0}, {0, 0, 0}},  {{3, 2, -7}, {0, 90, 0}},    {{-5, 10, 4}, {35, -120, 0}},
+    {{0, 0, 0}, {0, 0, 0}},    {{3, 2, -7}, {0, 90, 0}},   {{-5, 10, 4}, {35, -120, 0}},
     {{1, 1, 1}, {-20, 45, 0}}, {{0, 5, 0}, {10, 200, 15}},
 };
 
@@ -129,7 +129,8 @@ TEST(CameraView, FieldOfViewIsVerticalAndAspectComesFromTheScreen) {
     const Ray top = cam->ViewportPointToRay({0.5f, 1, 0});
     EXPECT_NEAR(math::AngleBetween(top.direction, {0, 0, 1}), 30.f, 1e-3f);
     const Ray side = cam->ViewportPointToRay({1, 0.5f, 0});
-    EXPECT_NEAR(std::atan(side.direction.x / side.direction.z), std::atan(std::tan(30 * math::Deg2Rad) * 1280 / 720.f), 1e-5f);
+    EXPECT_NEAR(std::atan(side.direction.x / side.direction.z), std::atan(std::tan(30 * math::Deg2Rad) * 1280 / 720.f),
+                1e-5f);
 
     cam->rect = {0, 0, 0.5f, 1};
     EXPECT_FLOAT_EQ(cam->aspect(), 640.f / 720.f);

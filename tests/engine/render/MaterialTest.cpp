@@ -32,11 +32,15 @@ TEST(MaterialProperties, NamedColoursAndFloats) {
         const char* property;
         bool has;
     };
-    const Case cases[] = {{ShaderKind::Lit, "_Color", true},           {ShaderKind::Lit, "_ReflectColor", true},
-                          {ShaderKind::Unlit, "_ReflectColor", false}, {ShaderKind::Additive, "_MainTex", true},
-                          {ShaderKind::Transparent, "_ReflectColor", true}, {ShaderKind::Unlit, "_Width", false}};
+    const Case cases[] = {{ShaderKind::Lit, "_Color", true},
+                          {ShaderKind::Lit, "_ReflectColor", true},
+                          {ShaderKind::Unlit, "_ReflectColor", false},
+                          {ShaderKind::Additive, "_MainTex", true},
+                          {ShaderKind::Transparent, "_ReflectColor", true},
+                          {ShaderKind::Unlit, "_Width", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(Material(c.kind).HasProperty(c.property), c.has) << c.property << " on kind " << static_cast<int>(c.kind);
+        EXPECT_EQ(Material(c.kind).HasProperty(c.property), c.has)
+            << c.property << " on kind " << static_cast<int>(c.kind);
     EXPECT_TRUE(m.HasProperty("_Width"));
     EXPECT_TRUE(m.HasProperty("_Emission"));
 }

@@ -62,15 +62,28 @@ TEST_P(MeshShapes, FacesPointOutwardAndBoundsFit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mesh, MeshShapes,
-    ::testing::Values(ShapeCase{"Box", [] { return MeshBuilder::Box({2, 1, 3}); }, {2, 1, 3}, 12},
-                      ShapeCase{"Cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2, 8); }, {1, 2, 1}, 32},
-                      ShapeCase{"SmoothCylinder", [] { return MeshBuilder::Cylinder(0.5f, 2, 8, Color::White(), true); },
-                                {1, 2, 1}, 32},
-                      ShapeCase{"Cone", [] { return MeshBuilder::Cone(1, 2, 6); }, {2, 2, 2 * 0.8660254f}, 12},
-                      ShapeCase{"Sphere", [] { return MeshBuilder::Sphere(1, 8, 6); }, {2, 2, 2}, 80},
-                      ShapeCase{"SmoothSphere", [] { return MeshBuilder::Sphere(1, 8, 6, Color::White(), true); },
-                                {2, 2, 2}, 80},
-                      ShapeCase{"Wedge", [] { return MeshBuilder::Wedge({1, 1, 2}); }, {1, 1, 2}, 8, {0, -1 / 6.f, 1 / 3.f}}),
+    ::testing::Values(
+        ShapeCase{"Box",
+                  [] {
+                      return MeshBuilder::Box({2, 1, 3});
+                  },
+                  {2, 1, 3},
+                  12},
+        ShapeCase{"Cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2, 8); }, {1, 2, 1}, 32},
+        ShapeCase{"SmoothCylinder",
+                  [] { return MeshBuilder::Cylinder(0.5f, 2, 8, Color::White(), true); },
+                  {1, 2, 1},
+                  32},
+        ShapeCase{"Cone", [] { return MeshBuilder::Cone(1, 2, 6); }, {2, 2, 2 * 0.8660254f}, 12},
+        ShapeCase{"Sphere", [] { return MeshBuilder::Sphere(1, 8, 6); }, {2, 2, 2}, 80},
+        ShapeCase{"SmoothSphere", [] { return MeshBuilder::Sphere(1, 8, 6, Color::White(), true); }, {2, 2, 2}, 80},
+        ShapeCase{"Wedge",
+                  [] {
+                      return MeshBuilder::Wedge({1, 1, 2});
+                  },
+                  {1, 1, 2},
+                  8,
+                  {0, -1 / 6.f, 1 / 3.f}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MeshBuilderShapes, FlatShapesFaceTheirDocumentedWay) {
@@ -146,8 +159,7 @@ TEST(MeshData, RecalculateNormalsAndFlatShading) {
     }
     m.SetTriangles(idx);
     m.RecalculateNormals();
-    for (size_t i = 0; i < 8; ++i)
-        EXPECT_GT(glm::dot(m.normals()[i], glm::normalize(v[i])), 0.9f) << "corner " << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_GT(glm::dot(m.normals()[i], glm::normalize(v[i])), 0.9f) << "corner " << i;
     ExpectOutward(m, Vector3(0), "shared cube");
 
     const std::uint64_t before = m.version();

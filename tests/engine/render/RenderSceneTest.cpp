@@ -74,7 +74,8 @@ TEST_F(RenderScene, VertexLightingMatchesPerPixelLightingOnFlatFaces) {
         bool textured;
         bool fromInside; // the camera inside a two-sided box sees its back faces
     };
-    for (const Case& c : {Case{"plain", false, false}, Case{"textured", true, false}, Case{"back faces", false, true}}) {
+    for (const Case& c :
+         {Case{"plain", false, false}, Case{"textured", true, false}, Case{"back faces", false, true}}) {
         SCOPED_TRACE(c.name);
         Camera* cam = c.fromInside ? MakeCamera({1, 0.5f, -1.5f}, {-1, -1, 1.9f}) : MakeCamera({-3, 4, -5}, {0, 0, 0});
         MeshRenderer* box = MakeBox({0, 0, 0}, c.fromInside ? Vector3(4) : Vector3(2), Color(0.9f, 0.6f, 0.4f));
@@ -92,7 +93,8 @@ TEST_F(RenderScene, VertexLightingMatchesPerPixelLightingOnFlatFaces) {
             ASSERT_TRUE(p.valid());
             for (int k = 0; k < 3; ++k) {
                 const Vector3 sp = cam->WorldToScreenPoint(at[k]);
-                ASSERT_TRUE(sp.z > 0 && sp.x >= 0 && sp.x < W && sp.y >= 0 && sp.y < H) << "face " << k << " off screen";
+                ASSERT_TRUE(sp.z > 0 && sp.x >= 0 && sp.x < W && sp.y >= 0 && sp.y < H)
+                    << "face " << k << " off screen";
                 seen[pixelPath][k] = p.At(sp);
             }
         }
@@ -117,12 +119,14 @@ TEST_F(RenderScene, FarPlaneSkyShowsOnlyWhereNothingElseIsDrawn) {
     MakeBox({0, 0, 25}, {6, 6, 1}, Color::Black(), ShaderKind::Unlit);
     MeshRenderer* sky = MakeBox({0, 0, -3}, {40, 40, 0.1f}, Color(1, 0, 0, 0.5f), ShaderKind::UnlitTransparent);
     sky->material()->farPlane = true;
-    MeshRenderer* stars = MakeBox({-0.6f, 0.6f, -2.9f}, {0.3f, 0.3f, 0.05f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
+    MeshRenderer* stars =
+        MakeBox({-0.6f, 0.6f, -2.9f}, {0.3f, 0.3f, 0.05f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
     stars->material()->farPlane = true;
     MakeBox({2, 1.8f, 0}, {1, 1, 0.1f}, Color(0, 1, 0, 0.5f), ShaderKind::UnlitTransparent);
     Picture p = Shoot();
     ASSERT_TRUE(p.valid());
-    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, 24.5f})).Near(Color::Black())) << p.At(cam->WorldToScreenPoint({0, 0, 24.5f}));
+    EXPECT_TRUE(p.At(cam->WorldToScreenPoint({0, 0, 24.5f})).Near(Color::Black()))
+        << p.At(cam->WorldToScreenPoint({0, 0, 24.5f}));
     const Rgb open = p.At(cam->WorldToScreenPoint({-2, -2, 0}));
     EXPECT_NEAR(open.r, 128, 4) << "half-transparent sky over the clear colour: " << open;
     EXPECT_NEAR(open.g, 0, 3) << open;
@@ -344,8 +348,8 @@ TEST_F(RenderScene, FogTintsDistanceAndSkipsWhatItHidesCompletely) {
 TEST_F(RenderScene, FrustumCullingSkipsObjectsOutOfView) {
     MakeCamera({0, 0, 0}, {0, 0, 1});
     MakeBox({0, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit);
-    MakeBox({0, 0, -10}, Vector3(1), Color::Red(), ShaderKind::Unlit); // behind
-    MakeBox({40, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit); // far to the side
+    MakeBox({0, 0, -10}, Vector3(1), Color::Red(), ShaderKind::Unlit);  // behind
+    MakeBox({40, 0, 10}, Vector3(1), Color::Red(), ShaderKind::Unlit);  // far to the side
     MakeBox({0, 0, 2000}, Vector3(1), Color::Red(), ShaderKind::Unlit); // beyond the far plane
     // Small detail: drawn up to its own distance (its nearest point counts).
     MakeBox({2, 0, 8}, Vector3(1), Color::Red(), ShaderKind::Unlit)->maxDrawDistance = 7.6f;
@@ -487,7 +491,8 @@ TEST_F(RenderScene, EveryCountOfLampsLightsEachOfItsSpotsAndNothingElse) {
     for (int count : {1, 2, 3, 5, 8}) {
         SCOPED_TRACE(count);
         std::vector<Light*> lamps;
-        for (int i = 0; i < count; ++i) lamps.push_back(MakeLamp({-7.f + 2.f * static_cast<float>(i), 1, 0}, Color::Red(), 1.5f));
+        for (int i = 0; i < count; ++i)
+            lamps.push_back(MakeLamp({-7.f + 2.f * static_cast<float>(i), 1, 0}, Color::Red(), 1.5f));
         Picture p = Shoot();
         ASSERT_TRUE(p.valid());
         for (int i = 0; i < count; ++i) {
@@ -511,7 +516,8 @@ TEST_F(RenderScene, VertexLampsLightFineMeshesWithoutTakingAPixelLampsPlace) {
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 40; ++x) {
             const float x0 = -10.f + 0.5f * static_cast<float>(x), z0 = -6.f + 0.5f * static_cast<float>(z);
-            grid.AddQuad({x0, 0, z0}, {x0, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0}, Color::White());
+            grid.AddQuad({x0, 0, z0}, {x0, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0 + 0.5f}, {x0 + 0.5f, 0, z0},
+                         Color::White());
         }
     auto* floor = GameObject::Create("grid");
     floor->AddComponent<MeshRenderer>(grid.Build("grid"), Material::Create(ShaderKind::Lit, Color::White()));
@@ -687,7 +693,8 @@ TEST_F(RenderScene, ReadyingIsSpreadOverFramesAndRememberedForTheNextRenderer) {
 TEST_F(RenderScene, FrameHandedToTheDriverInPiecesDrawsTheSamePicture) {
     MakeCamera({0, 2, -8}, {0, 0, 0}, Color::Blue());
     MakeSun();
-    for (int i = 0; i < 5; ++i) MakeBox({-4.f + 2.f * static_cast<float>(i), 0, static_cast<float>(i)}, Vector3(1.5f), Color::Red());
+    for (int i = 0; i < 5; ++i)
+        MakeBox({-4.f + 2.f * static_cast<float>(i), 0, static_cast<float>(i)}, Vector3(1.5f), Color::Red());
     renderer_->flushTriangles = 0;
     const Picture whole = Shoot("whole");
     ASSERT_TRUE(whole.valid());

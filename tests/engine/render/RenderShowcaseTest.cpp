@@ -36,7 +36,8 @@ std::shared_ptr<Mesh> Car() {
     b.AddWedge(MeshBuilder::TRS({0, 0.9f, 1.05f}, math::Euler(0, 180, 0)), {1.5f, 0.45f, 0.5f}, Color::White(), 0);
     for (float x : {-0.85f, 0.85f})
         for (float z : {-1.3f, 1.3f})
-            b.AddCylinder(MeshBuilder::TRS({x, 0.35f, z}, math::Euler(0, 0, 90)), 0.35f, 0.3f, 10, Color::Rgb(30, 30, 30), true, 1);
+            b.AddCylinder(MeshBuilder::TRS({x, 0.35f, z}, math::Euler(0, 0, 90)), 0.35f, 0.3f, 10,
+                          Color::Rgb(30, 30, 30), true, 1);
     return b.Build("car");
 }
 
@@ -64,13 +65,16 @@ TEST_F(RenderShowcase, FoggyRoadAtDusk) {
         const float z0 = seg * 30.f - 30;
         b.AddPlane(MeshBuilder::TRS({0, 0, z0 + 15}), {80, 30}, Color::Rgb(96, 150, 70), 8, 3);
         b.AddBox(MeshBuilder::TRS({0, 0.02f, z0 + 15}), {7, 0.04f, 30}, Color::Rgb(70, 70, 76));
-        for (int d = 0; d < 5; ++d) b.AddBox(MeshBuilder::TRS({0, 0.05f, z0 + 3 + d * 6.f}), {0.2f, 0.02f, 2.5f}, Color::White());
-        for (float side : {-1.f, 1.f}) b.AddBox(MeshBuilder::TRS({side * 3.7f, 0.15f, z0 + 15}), {0.3f, 0.3f, 30}, Color::Rgb(200, 60, 50));
+        for (int d = 0; d < 5; ++d)
+            b.AddBox(MeshBuilder::TRS({0, 0.05f, z0 + 3 + d * 6.f}), {0.2f, 0.02f, 2.5f}, Color::White());
+        for (float side : {-1.f, 1.f})
+            b.AddBox(MeshBuilder::TRS({side * 3.7f, 0.15f, z0 + 15}), {0.3f, 0.3f, 30}, Color::Rgb(200, 60, 50));
         auto tree = Tree();
         for (int t = 0; t < 6; ++t) {
             const float side = t % 2 ? 1.f : -1.f;
             const float s = 0.8f + 0.15f * ((seg * 7 + t * 3) % 4);
-            b.Append(*tree, MeshBuilder::TRS({side * (7.f + (t * 13 % 5)), 0, z0 + t * 5.f + 2}, math::Euler(0, t * 40.f, 0), Vector3(s)));
+            b.Append(*tree, MeshBuilder::TRS({side * (7.f + (t * 13 % 5)), 0, z0 + t * 5.f + 2},
+                                             math::Euler(0, t * 40.f, 0), Vector3(s)));
         }
         auto* go = GameObject::Create("segment");
         go->AddComponent<MeshRenderer>(b.Build("segment"), Material::Create());
@@ -97,7 +101,8 @@ TEST_F(RenderShowcase, FoggyRoadAtDusk) {
         auto* lamp = GameObject::Create("lamp");
         lamp->transform().setPosition({-4.6f, 0, z});
         lamp->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.08f, 4, 6, Color::Rgb(60, 60, 60)), Material::Create())
-            ->transform().setLocalPosition({-4.6f, 2, z});
+            ->transform()
+            .setLocalPosition({-4.6f, 2, z});
         auto* head = GameObject::Create("head");
         head->transform().setPosition({-4.6f, 4.1f, z});
         auto* l = head->AddComponent<Light>(LightType::Point);

@@ -52,7 +52,8 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
     bool Near(const engine::Color& c, int tolerance = 3) const {
         auto ch = [](float v) { return static_cast<int>(v * 255.f + 0.5f); };
-        return std::abs(r - ch(c.r)) <= tolerance && std::abs(g - ch(c.g)) <= tolerance && std::abs(b - ch(c.b)) <= tolerance;
+        return std::abs(r - ch(c.r)) <= tolerance && std::abs(g - ch(c.g)) <= tolerance &&
+               std::abs(b - ch(c.b)) <= tolerance;
     }
     bool Reddish() const { return r > 100 && r > 2 * g && r > 2 * b; }
 };
@@ -95,7 +96,8 @@ protected:
     void SetUp() override {
         window_ = SharedWindow();
         if (!window_)
-            TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL 3.3 / GLES 3.0 context could be made (SDL offscreen or Xvfb needed)";
+            TARNWAY_SKIP_WITHOUT_GL()
+                << "no OpenGL 3.3 / GLES 3.0 context could be made (SDL offscreen or Xvfb needed)";
         engine::RenderSettings::Reset();
         engine_ = std::make_unique<engine::Engine>();
         renderer_ = &engine_->Add(std::make_unique<engine::Renderer>(window_));
@@ -154,8 +156,8 @@ protected:
         return l;
     }
     engine::MeshRenderer* MakeBox(const engine::Vector3& position, const engine::Vector3& size,
-                                  const engine::Color& color,
-                                  engine::ShaderKind kind = engine::ShaderKind::Lit, int layer = 0) {
+                                  const engine::Color& color, engine::ShaderKind kind = engine::ShaderKind::Lit,
+                                  int layer = 0) {
         auto* go = engine::GameObject::Create("Box");
         go->setLayer(layer);
         go->transform().setPosition(position);

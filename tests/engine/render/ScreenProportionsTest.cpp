@@ -90,7 +90,8 @@ TEST_F(ScreenBars, AWiderWindowShowsTheSameViewBetweenBlackBarsUntilTheNextLayou
     ASSERT_EQ(Screen::width(), rendertest::kWidth) << "the view keeps 4:3";
     const int left = rendertest::kWidth / 2, mid = rendertest::kHeight / 2;
     EXPECT_TRUE(p.At(left / 2, mid).Near(Color::Black())) << p.At(left / 2, mid);
-    EXPECT_TRUE(p.At(left + 8, mid).Near(Color::White())) << "the post stays at the view's left edge: " << p.At(left + 8, mid);
+    EXPECT_TRUE(p.At(left + 8, mid).Near(Color::White()))
+        << "the post stays at the view's left edge: " << p.At(left + 8, mid);
     EXPECT_TRUE(p.At(left + 40, mid).Near(sky)) << p.At(left + 40, mid);
     EXPECT_TRUE(p.At(left + rendertest::kWidth - 4, mid).Near(sky));
     EXPECT_TRUE(p.At(2 * rendertest::kWidth - left / 2, mid).Near(Color::Black()));

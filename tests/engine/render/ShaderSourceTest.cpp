@@ -58,9 +58,12 @@ TEST_P(ShaderSources, EveryStageCompiles) {
         for (int i = 0; i < count; ++i) {
             // The validator picks the stage from the extension: .vert / .frag.
             const auto file = dir_ / ("fog" + std::to_string(fog) + "_" + sources[i].name);
-            std::ofstream(file) << ShaderLibrary::Compose(sources[i], gles, ShaderLibrary::kMaxPixelLights, static_cast<FogMode>(fog));
+            std::ofstream(file) << ShaderLibrary::Compose(sources[i], gles, ShaderLibrary::kMaxPixelLights,
+                                                          static_cast<FogMode>(fog));
             const Outcome o = Validate(file);
-            EXPECT_EQ(o.status, 0) << sources[i].name << " fog mode " << fog << (gles ? " (ES 3.00)" : " (GLSL 3.30)") << ":\n" << o.output;
+            EXPECT_EQ(o.status, 0) << sources[i].name << " fog mode " << fog << (gles ? " (ES 3.00)" : " (GLSL 3.30)")
+                                   << ":\n"
+                                   << o.output;
         }
 }
 

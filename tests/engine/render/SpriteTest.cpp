@@ -22,8 +22,12 @@ std::vector<std::uint8_t> Quadrants() {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const bool top = y < 2, left = x < 2;
-            const std::uint8_t c[4] = {static_cast<std::uint8_t>(top && left ? 255 : !top && !left ? 255 : 0),
-                                       static_cast<std::uint8_t>(top && !left ? 255 : !top && !left ? 255 : 0),
+            const std::uint8_t c[4] = {static_cast<std::uint8_t>(top && left     ? 255
+                                                                 : !top && !left ? 255
+                                                                                 : 0),
+                                       static_cast<std::uint8_t>(top && !left    ? 255
+                                                                 : !top && !left ? 255
+                                                                                 : 0),
                                        static_cast<std::uint8_t>(!top ? 255 : 0), 255};
             std::memcpy(&px[(y * 4 + x) * 4], c, 4);
         }
@@ -41,7 +45,8 @@ TEST(SpriteTexture, PixelsReadFromTheTopLeftAndPngsLoadTheSameWay) {
     EXPECT_EQ(t->GetPixel(0, 3), Color::Blue());
     EXPECT_EQ(t->GetPixel(9, 9), Color::Clear());
 
-    const auto path = std::filesystem::temp_directory_path() / ("tarnway-quadrants-" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tarnway-quadrants-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(stbi_write_png(path.string().c_str(), 4, 4, 4, px.data(), 16));
     auto loaded = Texture::LoadPng(path.string());
     std::filesystem::remove(path);

@@ -65,10 +65,14 @@ TEST_F(TextLayout, AnchorPutsTheChosenPointOfTheBlockAtTheOrigin) {
         TextAnchor anchor;
         Vector2 origin; // lower-left corner of the block, in units of its size
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, {0, -1}},     {TextAnchor::UpperCenter, {-0.5f, -1}},
-                          {TextAnchor::UpperRight, {-1, -1}},   {TextAnchor::MiddleLeft, {0, -0.5f}},
-                          {TextAnchor::MiddleCenter, {-0.5f, -0.5f}}, {TextAnchor::MiddleRight, {-1, -0.5f}},
-                          {TextAnchor::LowerLeft, {0, 0}},      {TextAnchor::LowerCenter, {-0.5f, 0}},
+    const Case cases[] = {{TextAnchor::UpperLeft, {0, -1}},
+                          {TextAnchor::UpperCenter, {-0.5f, -1}},
+                          {TextAnchor::UpperRight, {-1, -1}},
+                          {TextAnchor::MiddleLeft, {0, -0.5f}},
+                          {TextAnchor::MiddleCenter, {-0.5f, -0.5f}},
+                          {TextAnchor::MiddleRight, {-1, -0.5f}},
+                          {TextAnchor::LowerLeft, {0, 0}},
+                          {TextAnchor::LowerCenter, {-0.5f, 0}},
                           {TextAnchor::LowerRight, {-1, 0}}};
     for (const Case& c : cases) {
         text_->setAnchor(c.anchor);
@@ -97,8 +101,9 @@ TEST_F(TextLayout, LinesStackDownAndAlignWithinTheBlock) {
 
     const float wide = f.MeasureWidth("WWWWWW", 1), narrow = f.MeasureWidth("ii", 1);
     EXPECT_NEAR(text_->width(), wide, 1e-4f);
-    const std::pair<TextAlignment, float> cases[] = {
-        {TextAlignment::Left, 0}, {TextAlignment::Center, (wide - narrow) / 2}, {TextAlignment::Right, wide - narrow}};
+    const std::pair<TextAlignment, float> cases[] = {{TextAlignment::Left, 0},
+                                                     {TextAlignment::Center, (wide - narrow) / 2},
+                                                     {TextAlignment::Right, wide - narrow}};
     float leftEdge = 0, wideEdge = 0;
     for (auto [alignment, shift] : cases) {
         text_->setAlignment(alignment);
@@ -156,7 +161,8 @@ TEST_F(TextLayout, TabsSpacesAndEmptyText) {
     EXPECT_EQ(text_->Quads().size(), 2u);
     const float withSpace = text_->width();
     text_->setText("a\tb");
-    EXPECT_NEAR(text_->width() - withSpace, 3 * Font::Default()->GetGlyph(' ').advance / Font::Default()->bakeSize(), 1e-3f);
+    EXPECT_NEAR(text_->width() - withSpace, 3 * Font::Default()->GetGlyph(' ').advance / Font::Default()->bakeSize(),
+                1e-3f);
 }
 
 TEST_F(TextLayout, BoldUsesTheBoldFaceAndBoundsFollowTheTransform) {
@@ -217,7 +223,8 @@ TEST(TextFont, AtlasIsReadBackFromTheCacheFolderOfTheSameFontAndVersionOnly) {
     EXPECT_TRUE(std::equal(read.begin(), read.end() - 1, drawn.begin()));
 
     // Cut short or of another version, the file is drawn again and replaced.
-    for (const std::string& broken : {bytes.substr(0, bytes.size() / 2), "tarnway cache atlas-DejaVuSans-48.sdf 0-old\n" + bytes}) {
+    for (const std::string& broken :
+         {bytes.substr(0, bytes.size() / 2), "tarnway cache atlas-DejaVuSans-48.sdf 0-old\n" + bytes}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
         EXPECT_EQ(Font::Load(path)->atlas()->pixels(), drawn);
     }
