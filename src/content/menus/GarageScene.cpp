@@ -1,5 +1,6 @@
 #include "content/menus/GarageScene.h"
 
+#include "content/TemplateLists.h"
 #include "content/cars/CarTemplates.h"
 #include "content/hud/HudStyle.h"
 #include "content/menus/MenuKit.h"
@@ -30,17 +31,6 @@ namespace gui = engine::gui;
 namespace mk = menukit;
 
 namespace {
-
-// The template lists outlive scenes; whoever comes first fills them.
-void EnsurePrefabsList() {
-    if (PrefabsList::Instance()) return;
-    GameObject* go = GameObject::Create("PrefabsList");
-    go->setTag("PrefabsList");
-    auto* lists = go->AddComponent<PrefabsList>();
-    RegisterCarTemplates(*lists);
-    RegisterRoadTemplates(*lists);
-    RegisterTrafficTemplates(*lists);
-}
 
 void BuildStage() {
     engine::RenderSettings::fog = false;

@@ -1,5 +1,6 @@
 #include "content/scenes/LoadingTemplates.h"
 
+#include "content/TemplateLists.h"
 #include "content/cars/CarTemplates.h"
 #include "content/hud/InGamePanel.h"
 #include "content/hud/PausePanel.h"
@@ -73,16 +74,6 @@ GameObject* BuildRoads() {
             list && !list->empty())
             Make(root, list->front());
     return root;
-}
-
-GameObject* BuildPrefabsList() {
-    GameObject* go = GameObject::Create("PrefabsList");
-    go->setTag("PrefabsList");
-    auto* lists = go->AddComponent<PrefabsList>();
-    RegisterCarTemplates(*lists);
-    RegisterRoadTemplates(*lists);
-    RegisterTrafficTemplates(*lists);
-    return go;
 }
 
 } // namespace

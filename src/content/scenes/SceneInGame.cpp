@@ -1,5 +1,6 @@
 #include "content/scenes/SceneInGame.h"
 
+#include "content/TemplateLists.h"
 #include "content/cars/CarTemplates.h"
 #include "content/hud/HudStyle.h"
 #include "content/hud/HudTemplates.h"
@@ -20,17 +21,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-
-// The template lists live across races; the first race scene fills them.
-void EnsurePrefabsList() {
-    if (PrefabsList::Instance()) return;
-    GameObject* go = GameObject::Create("PrefabsList");
-    go->setTag("PrefabsList");
-    auto* lists = go->AddComponent<PrefabsList>();
-    RegisterCarTemplates(*lists);
-    RegisterRoadTemplates(*lists);
-    RegisterTrafficTemplates(*lists);
-}
 
 // The name of the place being driven through, high in the middle of the screen, on the GUI layer,
 // with a soft dark copy behind it so it reads over a bright sky.
