@@ -8,6 +8,30 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+
+#include <cstdio>
+#include <cstring>
+#include <link.h>
+
+namespace {
+
+// Whether Mesa's driver was loaded into this process (a test drew with GL).
+bool GlDriverLoaded() {
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+                *static_cast<bool*>(data) = true;
+                return 1;
+            }
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+} // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -21,8 +45,15 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
-    // Leaks are checked now, while the GL driver's threads wait idle: at exit the driver tears them
-    // down while the leak checker stops every thread, and the checker can crash on one half gone.
+    // The leak checker stops every thread to scan them, and it can crash on the GL driver's threads
+    // (seen on Mesa's software renderer under load, after every test had passed). A process that
+    // drew with GL ends without it; every other test process is checked for leaks here.
+    if (GlDriverLoaded()) {
+        std::error_code gone;
+        std::filesystem::remove_all(cache, gone);
+        std::fflush(nullptr);
+        _exit(result);
+    }
     __lsan_do_leak_check();
 #endif
     std::error_code ec;
