@@ -23,12 +23,12 @@ bool SessionBusPresent() {
 bool Start() {
     if (!SessionBusPresent()) return false;
     if (!notify_is_initted() && !notify_init("Tarnway")) return false;
-    char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-    const bool answered = notify_get_server_info(&name, &vendor, &version, &spec);
+    char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocolVersion = nullptr;
+    const bool answered = notify_get_server_info(&name, &vendor, &version, &protocolVersion);
     g_free(name);
     g_free(vendor);
     g_free(version);
-    g_free(spec);
+    g_free(protocolVersion);
     return answered;
 }
 

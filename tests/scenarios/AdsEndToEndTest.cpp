@@ -28,13 +28,6 @@ const Json& Member(const Json& object, const char* key) {
     return it != object.end() ? *it : none;
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The ads server on a loopback port, answering the settings request from tools/ads-server's config.
 class LoopbackAdsServer {
 public:

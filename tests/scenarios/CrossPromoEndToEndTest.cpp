@@ -20,13 +20,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class CrossPromoServer {
 public:
     CrossPromoServer() {

@@ -17,13 +17,6 @@ using namespace engine;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(EngineDemoScenario, HeadlessRunWritesTheReport) {
     auto dir = FreshTempDir("demo-report");
     ASSERT_EQ(RunGame({"--headless", "--scene", "SceneEngineDemo", "--frames", "600", "--report",

@@ -71,13 +71,6 @@ TEST_F(ExitGameScenario, AnExitAdTheSettingsAskForComesFirst) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The game binary, headless on the title screen for up to 30 s: the back key (twice: the new-cars
 // popup of a first start, then the menu) or the back key and a click on EXIT end the run at once.
 class ExitGameBinary : public racetest::ScreenScene {};

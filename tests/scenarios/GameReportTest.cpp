@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(GameReport, ListsLoadedScenesAndTheCoinBalanceAtExit) {
     auto dir = FreshTempDir("game-report");
     const std::string data = (dir / "data").string();

@@ -23,13 +23,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The ads server on a loopback port: answers the settings request from tools/ads-server's config
 // after `delaySeconds`, or holds it until the server stops when `silent`.
 class AdsServer {
