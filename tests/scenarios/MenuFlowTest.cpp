@@ -25,6 +25,7 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <cctype>
 #include <string>
 
 namespace gui = engine::gui;
@@ -307,6 +308,87 @@ TEST_F(Garage, OnlyAnOwnedCarIsRacedWith) {
         EXPECT_EQ(game->getPlayerCar()->GetComponent<CarController>()->getCarType(), ePlayerCarType::CarPontiac)
             << c.what;
     }
+}
+
+// Every car is named; a price out of reach stays in view, greyed, with the coins missing.
+TEST_F(Garage, EveryCarIsNamedAndAPriceOutOfReachSaysWhatIsMissing) {
+    store().SetCoins(400); // under the first car's engine (600), over its brakes (350)
+    GuiCarSelection* g = Open();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->LabelCarName, nullptr);
+    for (int i = 0; i < static_cast<int>(ePlayerCarType::MaxCars); ++i) {
+        std::string name = store().FindCarTicket(g->_selectedCarType)->Name();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(g->LabelCarName->text(), name) << "car " << i;
+        Tap("btn_right");
+    }
+    ASSERT_EQ(g->_selectedCarType, ePlayerCarType::CarPontiac);
+
+    // The owned first car: the engine's price greyed in the button's place, the brakes' button there.
+    auto* engineTicket = store().FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Engine);
+    ASSERT_EQ(engineTicket->actualPrice(), 600) << "the table below follows the catalogue";
+    EXPECT_FALSE(Shown("btn_buyupgradeEngine"));
+    EXPECT_TRUE(Shown("locked_engine"));
+    EXPECT_EQ(g->_engineRow.lockedPrice->text(), "600");
+    EXPECT_EQ(g->_engineRow.missing->text(), "NEED 200 MORE");
+    EXPECT_EQ(g->_engineRow.level->text(), "LV 0/3");
+    EXPECT_TRUE(Shown("btn_buyupgradeBrake"));
+    EXPECT_FALSE(Shown("locked_brake"));
+
+    // A car out of reach: its price greyed, and where BUY would be, how much is missing.
+    Tap("btn_right");
+    const int price = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    EXPECT_FALSE(Shown("btn_buy"));
+    EXPECT_TRUE(Shown("buy_locked"));
+    EXPECT_EQ(g->LabelCarPrice->text(), gui::NumberText::N0(price));
+    EXPECT_EQ(g->LabelCarPrice->color, g->greyedColor);
+    EXPECT_EQ(g->LabelCarMissing->text(), "NEED " + gui::NumberText::N0(price - 400) + " MORE");
+    EXPECT_FALSE(Shown("locked_engine")) << "a car not owned has no upgrades to buy";
+
+    // Affordable, the price takes its own colour and BUY is back.
+    store().SetCoins(static_cast<float>(price));
+    g->showCarInfo();
+    EXPECT_TRUE(Shown("btn_buy"));
+    EXPECT_FALSE(Shown("buy_locked"));
+    EXPECT_EQ(g->LabelCarPrice->color, g->priceColor);
+}
+
+// The popup names what is bought and its price; a finished purchase says what it did.
+TEST_F(Garage, TheConfirmationNamesItemAndPriceAndAPurchaseIsShown) {
+    auto label = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->GetComponent<engine::TextMesh>() ? go->GetComponent<engine::TextMesh>()->text()
+                                                          : std::string("<none>");
+    };
+    const int price = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    store().SetCoins(static_cast<float>(price + 1000));
+    GuiCarSelection* g = Open();
+    Tap("btn_right");
+    Tap("btn_buy");
+    ASSERT_TRUE(Shown("GUIConfirm(Clone)"));
+    EXPECT_EQ(label(GuiCarSelection::kConfirmItem), "SHELBY");
+    EXPECT_EQ(label(GuiCarSelection::kConfirmPrice), gui::NumberText::N0(price) + " coins");
+    Tap("btn_confirm_yes");
+    ASSERT_TRUE(Shown("LabelNotice"));
+    EXPECT_EQ(g->LabelNotice->text(), "SHELBY UNLOCKED");
+    EXPECT_TRUE(Shown("btn_play"));
+
+    auto* ticket = store().FindUpgradeTicket(ePlayerCarType::CarShelby, eUpgradeType::Engine);
+    const int upgrade = ticket->actualPrice();
+    ASSERT_LE(upgrade, 1000);
+    Tap("btn_buyupgradeEngine");
+    EXPECT_EQ(label(GuiCarSelection::kConfirmItem), "ENGINE LEVEL 1");
+    EXPECT_EQ(label(GuiCarSelection::kConfirmPrice), gui::NumberText::N0(upgrade) + " coins");
+    Tap("btn_confirm_no");
+    EXPECT_EQ(ticket->upgradeLevel(), 0);
+    Tap("btn_buyupgradeEngine");
+    Tap("btn_confirm_yes");
+    EXPECT_EQ(ticket->upgradeLevel(), 1);
+    EXPECT_EQ(g->LabelNotice->text(), "ENGINE NOW LEVEL 1");
+    EXPECT_EQ(g->_engineRow.level->text(), "LV 1/3");
+    Frames(static_cast<int>(g->noticeSeconds * 60) + 10);
+    EXPECT_FALSE(Shown("LabelNotice")) << "the notice goes after a moment";
 }
 
 TEST_F(Garage, PaintIndexStaysInsideTheCarsPaints) {
