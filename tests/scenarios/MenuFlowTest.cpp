@@ -170,6 +170,13 @@ TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
 // A choice screen's keys start on what was chosen last.
 TEST_F(MenuFlow, TheFocusOfAChoiceScreenStartsOnTheChosenItem) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    for (eGameMode mode : {eGameMode::Race, eGameMode::TwoWay, eGameMode::OneWay}) {
+        Configuration::Instance()->setGameMode(mode);
+        Open("SceneModeSelection");
+        Key(engine::KeyCode::Return, 20); // after the screen's short delay
+        EXPECT_EQ(Scene(), "SceneTimeSelection");
+        EXPECT_EQ(Configuration::Instance()->getGameMode(), mode);
+    }
     Configuration::Instance()->setNightMode(true);
     Open("SceneTimeSelection");
     Key(engine::KeyCode::Return);
