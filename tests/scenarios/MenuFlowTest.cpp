@@ -12,6 +12,7 @@
 #include "market/Currency.h"
 #include "market/TicketCar.h"
 #include "market/TicketCarUpgrade.h"
+#include "menus/GUINEwMotos.h"
 #include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
 #include "platform/AdBannerStrip.h"
@@ -79,10 +80,39 @@ TEST_F(MenuFlow, BackKeyOnEachScreen) {
     EXPECT_EQ(Scene(), "SceneModeSelection");
 }
 
+// The new-cars popup shows once, the first time it has a car to tell of: a first start with no coins
+// meets no popup; the first visit with a car within reach names the dearest such car.
 TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
+    Open("SceneMainMenu");
+    EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr) << "no coins, nothing to announce";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("popUpMotos", 0), 0) << "kept for a visit with news";
+    struct Case {
+        const char* what;
+        float coins;
+        ePlayerCarType car; // MaxCars: no popup
+    };
+    const int shelby = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    const int mercedes = store().FindCarTicket(ePlayerCarType::CarMercedes)->getPrice();
+    ASSERT_LT(shelby, mercedes);
+    for (const Case& c : {Case{"one coin short", static_cast<float>(shelby - 1), ePlayerCarType::MaxCars},
+                          Case{"exactly the Shelby", static_cast<float>(shelby), ePlayerCarType::CarShelby},
+                          Case{"up to the Mercedes", static_cast<float>(mercedes + 1), ePlayerCarType::CarMercedes},
+                          Case{"every car", 1e7f, ePlayerCarType::CarAston}}) {
+        store().SetCoins(c.coins);
+        EXPECT_EQ(GUINEwMotos::CarToAnnounce().value_or(ePlayerCarType::MaxCars), c.car) << c.what;
+    }
+    store().FindCarTicket(ePlayerCarType::CarAston)->SetQuantity(1);
+    EXPECT_EQ(GUINEwMotos::CarToAnnounce(), ePlayerCarType::CarTransAm) << "an owned car is no news";
+    store().FindCarTicket(ePlayerCarType::CarAston)->SetQuantity(0);
+
+    store().SetCoins(static_cast<float>(mercedes + 1));
     Open("SceneMainMenu");
     ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("popUpMotos", 0), 1);
+    auto* popup = GameObject::Find("GUINewMotos")->GetComponent<GUINEwMotos>();
+    ASSERT_TRUE(popup->LabelCaption);
+    EXPECT_NE(popup->LabelCaption->text().find("Mercedes"), std::string::npos) << popup->LabelCaption->text();
+    EXPECT_NE(popup->LabelCaption->text().find(gui::NumberText::N0(mercedes)), std::string::npos);
     const bool board = GameObject::Find("LeaderBoard") != nullptr;
     EXPECT_EQ(GameObject::Find("btn_leaderboard") != nullptr, board);
     Key(engine::KeyCode::Escape); // closes only the popup
@@ -98,6 +128,19 @@ TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
 }
 
 // SCORES shows the player's bests; AWARDS the achievements, each saying what it takes.
+// SEE IT opens the garage on the announced car, which stays a car to look at until it is bought.
+TEST_F(MenuFlow, TheNewCarsPopupOpensTheGarageOnTheCarItNames) {
+    store().SetCoins(static_cast<float>(store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice()));
+    Open("SceneMainMenu");
+    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr);
+    Tap("btn_continue");
+    EXPECT_EQ(Scene(), "SceneCarSelection");
+    ASSERT_NE(GuiCarSelection::s_instance, nullptr);
+    EXPECT_EQ(GuiCarSelection::s_instance->_selectedCarType, ePlayerCarType::CarShelby);
+    EXPECT_TRUE(GameObject::Find("btn_buy")) << "the player can buy it at once";
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
+}
+
 TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
     Open("SceneMainMenu");
@@ -149,8 +192,9 @@ TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
 }
 
 TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
+    store().SetCoins(static_cast<float>(store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice()));
     Open("SceneMainMenu");
-    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr); // the first launch's popup, under the ad
+    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr); // the new-cars popup, under the ad
     platform::AdOverlay::Options ad;
     ad.countdownSeconds = 0;
     bool closed = false;
@@ -444,7 +488,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
     if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
     if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
-    store().SetCoins(25000); // enough for the upgrades to show in the garage
+    store().SetCoins(50000); // enough for the upgrades to show in the garage, and a car to announce
     iotest::TempDir shots;
     struct Shot {
         const char* scene;
