@@ -94,7 +94,7 @@ LevelBar* Bar(engine::Transform* parent, const gui::Layout& l, const char* name,
     bar->_labelNombre =
         gui::Text(&go->transform(), "name", "", 0.3f, kText, engine::TextAnchor::MiddleLeft, {0, 0.02f}, 22);
     level =
-        gui::Text(&go->transform(), "level", "", 0.24f, kCaption, engine::TextAnchor::MiddleRight, {3.3f, 0.02f}, 22);
+        gui::Text(&go->transform(), "level", "", 0.24f, kCaption, engine::TextAnchor::MiddleRight, {3.0f, 0.02f}, 22);
     bar->_nombre = name;
     bar->_minLevel = minLevel;
     bar->_maxLevel = maxLevel;
@@ -129,8 +129,8 @@ GameObject* LockedPlate(engine::Transform* parent, const gui::Layout& l, const c
     // A price already shown elsewhere (the car's tag) leaves the plate to the shortfall alone.
     if (!price) {
         price = gui::Text(&go->transform(), "price", "", em, kGreyed, engine::TextAnchor::MiddleCenter,
-                          {0, size.y * 0.18f}, 15);
-        missing = gui::Text(&go->transform(), "missing", "", em * 0.68f, kCaption, engine::TextAnchor::MiddleCenter,
+                          {0, size.y * 0.19f}, 15);
+        missing = gui::Text(&go->transform(), "missing", "", em * 0.86f, kCaption, engine::TextAnchor::MiddleCenter,
                             {0, -size.y * 0.24f}, 15);
     } else {
         missing =
@@ -213,7 +213,7 @@ void BuildGarage() {
     };
     for (const Locked& k : {Locked{"locked_engine", -0.15f, &engineRow},
                             Locked{"locked_handling", -1.55f, &handlingRow}, Locked{"locked_brake", -2.95f, &brakeRow}})
-        k.row->locked = LockedPlate(&stats->transform(), inner, k.name, {4.6f, k.y}, kUpgradeSize, 0.27f,
+        k.row->locked = LockedPlate(&stats->transform(), inner, k.name, {4.5f, k.y}, {2.25f, kUpgradeSize.y}, 0.25f,
                                     k.row->lockedPrice, k.row->missing);
 
     // The shown car's name and line, over the turntable, on a plate that keeps them off the light strips.
@@ -221,7 +221,7 @@ void BuildGarage() {
         GameObject* plate = GameObject::Create("name_plate", t);
         l.Place(plate, 0, 2.5f, 0.01f);
         MeshBuilder b;
-        gui::AddRoundedRect(b, {0, 0}, {8.2f, 1.35f}, 0.35f, kPlate, 0.01f);
+        gui::AddRoundedRect(b, {0, 0}, {8.2f, 1.35f}, 0.35f, Color(kPlate.r, kPlate.g, kPlate.b, 0.9f), 0.01f);
         mk::Art(&plate->transform(), "plate", b, 18);
     }
     engine::TextMesh* carName =
