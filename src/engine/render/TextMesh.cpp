@@ -91,6 +91,12 @@ void TextMesh::setTabSize(float spaces) {
     MarkDirty();
 }
 
+void TextMesh::setCapitals(bool on) {
+    if (capitals_ == on) return;
+    capitals_ = on;
+    MarkDirty();
+}
+
 void TextMesh::setRichText(bool on) {
     richText_ = on;
     MarkDirty();
@@ -164,6 +170,7 @@ void TextMesh::Layout() const {
             }
         }
         std::uint32_t cp = Font::NextCodepoint(text_, i);
+        if (capitals_ && cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
         if (cp == '\r') continue;
         if (cp == '\n') {
             lineWidths_.push_back(pen);
