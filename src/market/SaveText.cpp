@@ -104,7 +104,11 @@ std::optional<std::chrono::system_clock::time_point> SaveText::ParseDate(std::st
     local.tm_isdst = -1; // let the C library decide for the stored local time
     std::time_t t = std::mktime(&local);
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(t);
+    // The clock counts nanoseconds in 64 bits: 1677 to 2262. A date beyond would overflow it.
+    using Clock = std::chrono::system_clock;
+    constexpr auto kLimit = std::chrono::floor<std::chrono::seconds>(Clock::duration::max()).count();
+    if (t > kLimit || t < -kLimit) return std::nullopt;
+    return Clock::from_time_t(t);
 }
 
 const JsonNode* SaveText::Member(const JsonNode* object, const std::string& key) {

@@ -343,6 +343,10 @@ TEST(SaveTextTest, NumbersAndFlagsReadBack) {
     EXPECT_EQ(SaveText::Date(*back), SaveText::Date(now));
     EXPECT_FALSE(SaveText::ParseDate("yesterday").has_value());
     EXPECT_FALSE(SaveText::ParseDate("01/02/2020 03:04:05 extra").has_value());
+    // Found by fuzzing the save file: years the clock cannot count read as no date, never an overflow.
+    EXPECT_TRUE(SaveText::ParseDate("04/11/2262 00:00:00").has_value());
+    for (const char* far : {"01/02/2420 03:04:05", "01/01/9999 00:00:00", "01/01/1600 00:00:00"})
+        EXPECT_FALSE(SaveText::ParseDate(far).has_value()) << far;
 }
 
 } // namespace
