@@ -22,8 +22,11 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// The name of the place being driven through, high in the middle of the screen, on the GUI layer,
-// with a soft dark copy behind it so it reads over a bright sky.
+constexpr float kPlaceLabelY = 2.75f;
+
+// The name of the place being driven through, high in the middle of the screen between the top
+// read-outs and the countdown's signs, on the GUI layer, with a soft dark copy behind it so it reads
+// over a bright sky.
 engine::TextMesh* PlaceText(GameObject* go, const engine::Color& color) {
     auto* text = go->AddComponent<engine::TextMesh>();
     text->setAnchor(engine::TextAnchor::MiddleCenter);
@@ -37,7 +40,7 @@ engine::TextMesh* PlaceText(GameObject* go, const engine::Color& color) {
 
 void BuildPlaceLabel() {
     GameObject* go = GameObject::Create("UIPlaces");
-    go->transform().setPosition(Vector3(0, hudstyle::kOrthoSize * 0.5f, 0.f));
+    go->transform().setPosition(Vector3(0, kPlaceLabelY, 0.f));
     GameObject* back = GameObject::Create("Shadow", &go->transform());
     back->transform().setLocalPosition(Vector3(0.035f, -0.035f, 0.01f));
     auto* places = go->AddComponent<UIPlaces>();
