@@ -7,7 +7,9 @@
 #include "engine/gui/NumberText.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Material.h"
 #include "hud/GUIController.h"
+#include "hud/LabelPlate.h"
 #include "hud/LabelsHud.h"
 #include "hud/ShowBar.h"
 #include "race/UIPlaces.h"
@@ -56,8 +58,11 @@ TEST_F(RaceHud, TheCountdownNamesTheLandscapeAndNeverCoversTheName) {
         Frames(1);
         if (places->alpha() <= 0) continue;
         clearest = std::max(clearest, places->alpha());
-        const engine::Bounds name = places->place->bounds();
+        engine::Bounds name = places->place->bounds();
         ASSERT_GT(name.size().x, 2.f) << "the name has its width";
+        // The name with its plate.
+        for (engine::Drawable* d : places->gameObject().GetComponentsInChildren<engine::Drawable>())
+            name.Encapsulate(d->bounds());
         std::vector<engine::Drawable*> over = countDown->GetComponentsInChildren<engine::Drawable>();
         if (LabelsHud* labels = Labels()) {
             // Nor under the read-out in the middle of the top row.
@@ -77,6 +82,32 @@ TEST_F(RaceHud, TheCountdownNamesTheLandscapeAndNeverCoversTheName) {
     EXPECT_FALSE(places->place->text().empty()) << "the landscape is named at the start";
     EXPECT_EQ(clearest, 1.f) << "the name is fully shown before the race runs";
     EXPECT_EQ(overlaps, 0) << "frames with the name under " << covered;
+}
+
+TEST_F(RaceHud, ThePlaceNamePlateFitsTheNameAndFadesWithIt) {
+    ASSERT_NE(Load(), nullptr);
+    UIPlaces* places = UIPlaces::singleton();
+    LabelPlate* plate = places->GetComponent<LabelPlate>();
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(plate->material);
+    EXPECT_LT(places->alpha(), 0.1f) << "the name has only begun to fade in";
+    EXPECT_FLOAT_EQ(plate->material->color().a, plate->opacity * places->alpha());
+    Frames(45); // the name faded in; the countdown still holds the race (no place volume is passed)
+    ASSERT_EQ(game->getGameState(), eGameState::begin);
+    EXPECT_EQ(places->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(plate->material->color().a, plate->opacity);
+    float widths[2] = {};
+    const char* names[2] = {"UENO", "RED ROCK TUNNEL"};
+    for (int i = 0; i < 2; ++i) {
+        places->setText(names[i]);
+        Frames(1);
+        widths[i] = plate->middleWidth();
+        EXPECT_FLOAT_EQ(widths[i], places->place->bounds().size().x + 2 * plate->padding) << names[i];
+    }
+    EXPECT_GT(widths[1], widths[0] * 2);
+    places->setText("");
+    Frames(1);
+    EXPECT_EQ(plate->material->color().a, 0.f) << "no plate without a name";
 }
 
 TEST_F(RaceHud, EachCountdownSignSettlesToItsSizeWhileItIsUp) {
