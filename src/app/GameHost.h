@@ -14,8 +14,8 @@ class Engine;
 // What the game adds to the host: its options, its content and its report sections.
 struct GameHooks {
     std::vector<GameOption> options;
-    // The first of these that is registered opens when --scene is not given.
-    std::vector<std::string> defaultScenes;
+    // The scene that opens when --scene is not given.
+    std::string firstScene;
     // Registers scenes, templates and resources; creates long-lived objects. Called once, before the first scene.
     std::function<void(engine::Engine&, const CommandLine&)> setUp;
     // True while the game waits on outside work that answers in real time other than a web request

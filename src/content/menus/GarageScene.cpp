@@ -111,6 +111,8 @@ GameObject* UpgradeButton(engine::Transform* parent, const gui::Layout& l, const
     return b;
 }
 
+} // namespace
+
 void BuildGarage() {
     engine::BuildScope scope;
     EnsurePrefabsList();
@@ -217,6 +219,8 @@ void BuildGarage() {
     screen->highlight = mk::Highlight();
 }
 
+namespace {
+
 GameObject* BuildConfirm() {
     engine::BuildScope scope;
     gui::Layout l = hudstyle::ScreenLayout();
@@ -244,7 +248,6 @@ GameObject* BuildConfirm() {
 
 } // namespace
 
-void RegisterGarageScene(engine::Engine& engine) {
+void RegisterGarageTemplates(engine::Engine& engine) {
     engine.templates().Register("GUIConfirm", [] { return BuildConfirm(); });
-    engine.scenes().Register("SceneCarSelection", [] { BuildGarage(); });
 }

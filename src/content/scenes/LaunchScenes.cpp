@@ -64,6 +64,8 @@ void BuildSpinner(GameObject* root, const engine::gui::Layout& l, float y) {
     spinner->AddComponent<SplashSpinner>();
 }
 
+} // namespace
+
 void BuildFirstScene() {
     // The first scene holds the objects the whole run keeps (made once; a second launch keeps them).
     CreateLongLivedObjects();
@@ -137,12 +139,4 @@ void BuildLoadingScene() {
         }
     }
     if (fadeGo) main->_fade = fadeGo->GetComponent<cp::FadeEffect>();
-}
-
-} // namespace
-
-void RegisterLaunchScenes(engine::Engine& engine) {
-    RegisterLoadingTemplates(engine);
-    engine.scenes().Register(kFirstSceneName, [] { BuildFirstScene(); });
-    engine.scenes().Register("SceneLoading", [] { BuildLoadingScene(); });
 }
