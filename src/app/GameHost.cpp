@@ -145,11 +145,7 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         if (!cl.inputScript.empty() && !input.LoadScript(cl.inputScript)) exitCode = 1;
 
         if (hooks.setUp) hooks.setUp(engine, cl);
-        std::string scene = cl.scene;
-        for (const std::string& candidate : hooks.defaultScenes) {
-            if (!scene.empty()) break;
-            if (engine.scenes().Has(candidate)) scene = candidate;
-        }
+        const std::string scene = cl.scene.empty() ? hooks.firstScene : cl.scene;
         if (!engine.scenes().Has(scene)) {
             engine::Log::Error("unknown scene '" + scene + "'");
             exitCode = 2;

@@ -103,8 +103,3 @@ void BuildRaceScene(bool night) {
     RaceTuning::Get().ApplyTo(*game);
     ApplyTrafficTuning(*game);
 }
-
-void RegisterSceneInGame(engine::Engine& engine) {
-    engine.scenes().Register("SceneInGame", [] { BuildRaceScene(false); });
-    engine.scenes().Register("SceneInGameNight", [] { BuildRaceScene(true); });
-}
