@@ -82,6 +82,7 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
 } // namespace
 
 int RunGame(const CommandLine& cl, const GameHooks& hooks) {
+    const auto runStart = Clock::now();
     engine::Log::SetLevel(cl.logLevel);
     // Without its data the game would run on built-in stand-ins (a store with nothing to buy): stop.
     if (engine::DataPaths::GameDataDir().empty()) {
@@ -176,6 +177,8 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 engine.Frame(dt);
                 report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
                                 std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
+                if (frames == 0)
+                    report.SetFirstFrameDone(std::chrono::duration<double>(Clock::now() - runStart).count());
                 ++frames;
             }
             double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

@@ -81,6 +81,8 @@ void BuildPlaceLabel() {
 void BuildRaceScene(bool night) {
     // The choice of the next race: the scene itself says whether it is night.
     Configuration::Instance()->setNightMode(night);
+    // A race at one time of day does not need the road plans an earlier race made for the other.
+    ReleaseRoadPlans(!night);
 
     BuildMusicSource();
     EnsurePrefabsList();
