@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/net/WebRequestSystem.h"
@@ -121,6 +122,8 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         eo.headless = cl.headless;
         eo.seed = cl.seed;
         engine::Engine engine(eo);
+        // First, so it goes last: the saves of everything the engine closes are written before it ends.
+        engine.Add(std::make_unique<engine::FileWriter>());
 
         engine::InputSystemOptions io;
         io.screenWidth = engine::Screen::width();
