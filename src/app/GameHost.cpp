@@ -83,6 +83,7 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
 } // namespace
 
 int RunGame(const CommandLine& cl, const GameHooks& hooks) {
+    const auto runStart = Clock::now();
     engine::Log::SetLevel(cl.logLevel);
     // Without its data the game would run on built-in stand-ins (a store with nothing to buy): stop.
     if (engine::DataPaths::GameDataDir().empty()) {
@@ -148,11 +149,7 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         if (!cl.inputScript.empty() && !input.LoadScript(cl.inputScript)) exitCode = 1;
 
         if (hooks.setUp) hooks.setUp(engine, cl);
-        std::string scene = cl.scene;
-        for (const std::string& candidate : hooks.defaultScenes) {
-            if (!scene.empty()) break;
-            if (engine.scenes().Has(candidate)) scene = candidate;
-        }
+        const std::string scene = cl.scene.empty() ? hooks.firstScene : cl.scene;
         if (!engine.scenes().Has(scene)) {
             engine::Log::Error("unknown scene '" + scene + "'");
             exitCode = 2;
@@ -183,6 +180,8 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 engine.Frame(dt);
                 report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
                                 std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
+                if (frames == 0)
+                    report.SetFirstFrameDone(std::chrono::duration<double>(Clock::now() - runStart).count());
                 ++frames;
             }
             double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

@@ -109,9 +109,10 @@ protected:
     engine::FileWriter* writer = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Saves, StoreDurabilityTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "OffTheFrame" : "AtOnce";
-});
+INSTANTIATE_TEST_SUITE_P(Saves, StoreDurabilityTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "OffTheFrame" : "AtOnce";
+                         });
 
 TEST_P(StoreDurabilityTest, EveryPurchaseIsOneSaveOfTheWholeNewState) {
     for (const Purchase& p : kPurchases) {
