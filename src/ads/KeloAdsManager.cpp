@@ -123,6 +123,12 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
     if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
     exchange_.ReadServerAnswer(sharedPrefs, exchange.get());
     if (!exchange_.requestCompleted()) exchange_.SettleWithoutAnswer();
+    // The ad network may have started on the cached settings and its banner shown itself before the
+    // answer came: an answer that switches the banner off hides it.
+    if (bannerInstance && !BannerAllowed()) {
+        settings_.showingBanner = 0;
+        bannerInstance->Hide();
+    }
     settingsSettled_ = true;
     if (callbackFinish) callbackFinish();
 }
