@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/IoTestSupport.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
@@ -230,6 +231,27 @@ TEST_F(MenuFlow, TheFocusOfAChoiceScreenStartsOnTheChosenItem) {
     Open("SceneInputSelection");
     Key(engine::KeyCode::Return); // presses TOUCH again, the chosen one
     EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnTouchArea);
+}
+
+// The controls screen and the options panel show each scheme with the same picture, the chosen
+// one ticked alike.
+TEST_F(MenuFlow, TheControlsScreenAndTheOptionsDrawTheSchemesAlike) {
+    auto vertices = [](const char* button, const char* part) {
+        GameObject* b = GameObject::Find(button);
+        engine::Transform* t = b ? b->transform().Find(part) : nullptr;
+        auto* r = t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        return r && r->mesh ? r->mesh->vertexCount() : -1;
+    };
+    Configuration::Instance()->setTurnMode(eInputMode::turnTouchButton);
+    Configuration::Instance()->setAccelerationMode(eInputMode::accelerateTouchButton);
+    Open("SceneInputSelection");
+    const int screenPicture = vertices("btn_inputmode2", "icon"), screenMark = vertices("btn_inputmode2", "on");
+    Open("SceneOptions");
+    const int panelPicture = vertices("btn_inputmode2", "picture"), panelMark = vertices("btn_inputmode2", "on");
+    ASSERT_GT(screenPicture, 0);
+    EXPECT_EQ(screenPicture, panelPicture);
+    // The marks differ in their frames' size, not in the tick: a frame of the same make on each.
+    EXPECT_EQ(screenMark, panelMark);
 }
 
 TEST_F(MenuFlow, KeysMoveTheFocusAndEnterPresses) {
