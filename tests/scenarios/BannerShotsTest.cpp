@@ -28,6 +28,21 @@ protected:
         if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
             renderer.Screenshot(std::string(keep) + "/" + name + ".png");
     }
+    // The mesh of `dim` reaches every corner of the GUI camera's view.
+    void ExpectDimmed(const char* where, engine::Transform* dim) {
+        ASSERT_NE(dim, nullptr) << where;
+        auto* mesh = dim->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr) << where;
+        const engine::Bounds covered = mesh->bounds();
+        engine::Camera* cam = GuiRay::FindGuiCamera();
+        ASSERT_NE(cam, nullptr);
+        for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
+            const engine::Vector3 p = cam->ViewportToWorldPoint(corner);
+            EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
+                        p.y <= covered.max().y)
+                << where << ": view corner (" << corner.x << ", " << corner.y << ") is not dimmed";
+        }
+    }
     void ExpectClear(const char* where, float bannerBottom) {
         for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << where << ": " << hidden;
     }
@@ -61,6 +76,11 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     Frames(90); // the car settles on the turntable
     ExpectClear("garage", bannerBottom);
     Shoot(*renderer, "banner_garage");
+    Tap("btn_buyupgradeBrake");
+    ASSERT_NE(GameObject::Find("GUIConfirm(Clone)"), nullptr);
+    ExpectDimmed("garage popup", GameObject::Find("confirm_backdrop")->transform().Find("card"));
+    Shoot(*renderer, "banner_garage_confirm");
+    Key(engine::KeyCode::Escape);
 
     ASSERT_NE(Load(), nullptr);
     ASSERT_GE(RunUntil(eGameState::play), 0);
@@ -70,6 +90,7 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     ASSERT_EQ(game->getGameState(), eGameState::pause);
     Frames(2);
     ExpectClear("pause panel", bannerBottom);
+    ExpectDimmed("pause panel", GameObject::Find("pause_backdrop")->transform().Find("dim"));
     Shoot(*renderer, "banner_pause");
 
     Tap("btn_resume");
@@ -80,17 +101,7 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     Frames(60); // the lose notice, then the buttons
     ExpectClear("end screen", bannerBottom);
     // The race behind the card is dimmed edge to edge of the smaller, wider view the banner leaves.
-    engine::Camera* cam = GuiRay::FindGuiCamera();
-    ASSERT_NE(cam, nullptr);
-    engine::Transform* dimT = GameObject::Find("GuiEndGame")->transform().Find("dim");
-    ASSERT_NE(dimT, nullptr);
-    const engine::Bounds covered = dimT->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
-    for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
-        const engine::Vector3 p = cam->ViewportToWorldPoint(corner);
-        EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
-                    p.y <= covered.max().y)
-            << "view corner (" << corner.x << ", " << corner.y << ") is not dimmed";
-    }
+    ExpectDimmed("end screen", GameObject::Find("GuiEndGame")->transform().Find("dim"));
     Shoot(*renderer, "banner_endgame");
     view->Destroy();
 }

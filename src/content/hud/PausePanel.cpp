@@ -139,9 +139,9 @@ GameObject* ConsentPanel(engine::Transform* parent, const gui::Layout& l, GameOb
     panel->transform().setLocalPosition({0, 0, -0.6f});
     GameObject* blocker = GameObject::Create("gdpr_backdrop", &panel->transform());
     l.Place(blocker, 0, 0, 0.1f);
-    blocker->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    blocker->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder b;
-    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    gui::AddRect(b, {0, 0}, DimSize(l), Color(0, 0, 0, 0.6f), 0.02f);
     gui::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, Color(kCardFill.r, kCardFill.g, kCardFill.b, 1), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, 0.06f, kAccent, 0.005f);
     // A shield with a tick: the consent mark.
@@ -177,9 +177,9 @@ engine::GameObject* BuildPausePanel() {
     // Dims the race (or the menu backdrop) and catches touches that miss the card.
     GameObject* dim = GameObject::Create("pause_backdrop", rt);
     l.Place(dim, 0, 0, 0.6f);
-    dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    dim->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder dimB;
-    gui::AddRect(dimB, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0.01f, 0.02f, 0.05f, 0.62f), 0.05f);
+    gui::AddRect(dimB, {0, 0}, DimSize(l), Color(0.01f, 0.02f, 0.05f, 0.62f), 0.05f);
     mk::Art(&dim->transform(), "dim", dimB, 2);
 
     GameObject* card = GameObject::Create("card", rt);

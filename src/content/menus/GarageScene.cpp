@@ -300,9 +300,9 @@ GameObject* BuildConfirm() {
     root->transform().setPosition({0, 0, -3});
     GameObject* dim = GameObject::Create("confirm_backdrop", &root->transform());
     l.Place(dim, 0, 0, 0.1f);
-    dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    dim->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder b;
-    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.55f), 0.02f);
+    gui::AddRect(b, {0, 0}, DimSize(l), Color(0, 0, 0, 0.55f), 0.02f);
     gui::AddRoundedRect(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, 0.06f, kAccent, 0.005f);
     mk::Art(&dim->transform(), "card", b, 40);

@@ -74,9 +74,9 @@ GameObject* BuildNewCarsPopup() {
     GameObject* dim = GameObject::Create("popup_backdrop", &root->transform());
     dim->setLayer(kGuiLayer);
     l.Place(dim, 0, 0, 0.1f);
-    dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    dim->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder b;
-    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    gui::AddRect(b, {0, 0}, DimSize(l), Color(0, 0, 0, 0.6f), 0.02f);
     gui::AddRoundedRect(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, 0.06f, kAccent, 0.005f);
     AddCarArt(b, {0, 0.55f}, 0.62f, Color::Rgb(30, 110, 70));
