@@ -153,6 +153,13 @@ TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
     ASSERT_EQ(overlay->rows().size(), services().Leaderboards().size());
     EXPECT_EQ(overlay->rows()[0].rfind("Best Score", 0), 0u) << overlay->rows()[0];
     Key(engine::KeyCode::Escape);
+    // A distance says what it counts.
+    services().ReportScore(1189, services().Leaderboards()[1].id, [](bool) {});
+    Tap("btn_leaderboard");
+    overlay = engine::FindObjectOfType<platform::GameServicesOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay->rows()[1].find("Best  1,189 m"), std::string::npos) << overlay->rows()[1];
+    Key(engine::KeyCode::Escape);
     EXPECT_FALSE(platform::GameServicesOverlay::IsOpen());
     EXPECT_EQ(Scene(), "SceneMainMenu");
 
@@ -186,6 +193,36 @@ TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
         Frames(30); // titles and buttons slide in
         for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << scene << ": " << hidden;
     }
+    // The games service's own screens (SCORES, AWARDS) lay out beside the banner too.
+    Open("SceneMainMenu");
+    for (const char* button : {"btn_leaderboard", "btn_achievements"}) {
+        if (!GameObject::Find(button)) continue;
+        Tap(button);
+        auto* overlay = engine::FindObjectOfType<platform::GameServicesOverlay>();
+        ASSERT_NE(overlay, nullptr) << button;
+        engine::Transform* camT = overlay->transform().Find("OverlayCamera");
+        ASSERT_NE(camT, nullptr);
+        engine::Camera* cam = camT->gameObject().GetComponent<engine::Camera>();
+        for (engine::TextMesh* text : engine::FindObjectsOfType<engine::TextMesh>(false)) {
+            if (!text->transform().IsChildOf(overlay->transform()) || text->text().empty()) continue;
+            const engine::Bounds b = text->bounds();
+            EXPECT_LE(cam->WorldToScreenPoint(b.center + b.extents).y, bannerBottom + 0.5f)
+                << button << ": \"" << text->text() << "\" under the banner";
+        }
+        // Its backdrop covers the whole of that view, edge to edge.
+        engine::Transform* backdrop = overlay->transform().Find("backdrop");
+        ASSERT_NE(backdrop, nullptr);
+        const engine::Bounds covered = backdrop->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
+        for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
+            const engine::Vector3 p = cam->ViewportToWorldPoint(corner);
+            EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
+                        p.y <= covered.max().y)
+                << button << ": view corner (" << corner.x << ", " << corner.y << ") is not covered";
+        }
+        Key(engine::KeyCode::Escape);
+        ASSERT_FALSE(platform::GameServicesOverlay::IsOpen());
+    }
+
     // Gone, the screens have the whole window again.
     view->Destroy();
     Frames(3);
