@@ -199,7 +199,7 @@ void GuiInGameOptions::OnTouchEnded(GameObject* hit, engine::Vector2) {
     } else if (name == "btn_privacy_policy") {
         ShowPrivacyPolicy();
     } else if (name == "btn_privacy_options") {
-        if (KeloAds* ads = KeloAds::GetInstance()) ads->ShowPrivacyOptionsForm();
+        if (KeloAds* keloAds = KeloAds::GetInstance()) keloAds->ShowPrivacyOptionsForm();
     }
 }
 

@@ -481,7 +481,7 @@ engine::Color PixelOf(const std::string& path, engine::Vector2 p) {
     if (!data) return engine::Color(-1, -1, -1, 1);
     const int x = std::clamp(static_cast<int>(p.x), 0, w - 1);
     const int y = std::clamp(static_cast<int>(p.y), 0, h - 1);
-    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+    const size_t i = static_cast<size_t>((h - 1 - y) * w + x) * 3;
     const engine::Color c = engine::Color::Rgb(data[i], data[i + 1], data[i + 2]);
     stbi_image_free(data);
     return c;

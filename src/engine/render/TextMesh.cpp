@@ -200,12 +200,12 @@ void TextMesh::Layout() const {
 
     float blockWidth = 0;
     for (float w : lineWidths_) blockWidth = std::max(blockWidth, w);
-    const int lines = static_cast<int>(lineWidths_.size());
+    const size_t lines = lineWidths_.size();
     const float top = f.ascent();
-    const float bottom = f.descent() - lineAdvance * (lines - 1);
+    const float bottom = f.descent() - lineAdvance * static_cast<float>(lines - 1);
 
     // Pass 2: align each line in the block, then put the anchor point at the origin.
-    for (int l = 0; l < lines; ++l) {
+    for (size_t l = 0; l < lines; ++l) {
         float shift = alignment_ == TextAlignment::Left     ? 0
                       : alignment_ == TextAlignment::Center ? (blockWidth - lineWidths_[l]) * 0.5f
                                                             : blockWidth - lineWidths_[l];
