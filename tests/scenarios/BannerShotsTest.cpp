@@ -8,8 +8,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "hud/GUIController.h"
-#include "platform/AdBannerStrip.h"
-#include "platform/LocalAdNetwork.h"
 #include "support/NeedsGl.h"
 #include "support/ShotWindow.h"
 
@@ -28,20 +26,14 @@ protected:
         if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
             renderer.Screenshot(std::string(keep) + "/" + name + ".png");
     }
-    // The mesh of `dim` reaches every corner of the GUI camera's view.
+    // The mesh of `dim` covers the whole of the GUI camera's view.
     void ExpectDimmed(const char* where, engine::Transform* dim) {
         ASSERT_NE(dim, nullptr) << where;
         auto* mesh = dim->gameObject().GetComponent<engine::MeshRenderer>();
         ASSERT_NE(mesh, nullptr) << where;
-        const engine::Bounds covered = mesh->bounds();
         engine::Camera* cam = GuiRay::FindGuiCamera();
         ASSERT_NE(cam, nullptr);
-        for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
-            const engine::Vector3 p = cam->ViewportToWorldPoint(corner);
-            EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
-                        p.y <= covered.max().y)
-                << where << ": view corner (" << corner.x << ", " << corner.y << ") is not dimmed";
-        }
+        ExpectCoversView(*cam, mesh->bounds(), where);
     }
     void ExpectClear(const char* where, float bannerBottom) {
         for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << where << ": " << hidden;
@@ -57,19 +49,9 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     renderer->autoRender = false; // only the pictures are drawn
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
 
-    platform::LocalAdNetwork network;
-    auto view = network.CreateBannerView(
-        "banner",
-        platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
-        platform::AdPosition::Top);
-    view->LoadAd(platform::AdRequest{});
-    network.WaitIdle();
-    Frames(2);
-    auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
-    ASSERT_NE(strip, nullptr);
-    ASSERT_TRUE(strip->shown());
-    const float bannerBottom = strip->ScreenRect().y;
-    ASSERT_LT(bannerBottom, static_cast<float>(engine::Screen::height()));
+    float bannerBottom = 0;
+    auto view = ShowTopBanner(bannerBottom);
+    if (HasFailure()) return;
 
     store().SetCoins(550); // the garage shows prices in and out of reach
     Open("SceneCarSelection");

@@ -174,19 +174,9 @@ TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
 // While a banner shows at the top, every screen draws below it: no title, balance or button under it.
 TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
-    platform::LocalAdNetwork network;
-    auto view = network.CreateBannerView(
-        "banner",
-        platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
-        platform::AdPosition::Top);
-    view->LoadAd(platform::AdRequest{});
-    network.WaitIdle();
-    Frames(2);
-    auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
-    ASSERT_NE(strip, nullptr);
-    ASSERT_TRUE(strip->shown());
-    const float bannerBottom = strip->ScreenRect().y;
-    ASSERT_LT(bannerBottom, static_cast<float>(engine::Screen::height()));
+    float bannerBottom = 0;
+    auto view = ShowTopBanner(bannerBottom);
+    if (HasFailure()) return;
     for (const char* scene : {"SceneMainMenu", "SceneCarSelection", "SceneModeSelection", "SceneTimeSelection",
                               "SceneInputSelection", "SceneOptions"}) {
         Open(scene);
@@ -212,13 +202,7 @@ TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
         // Its backdrop covers the whole of that view, edge to edge.
         engine::Transform* backdrop = overlay->transform().Find("backdrop");
         ASSERT_NE(backdrop, nullptr);
-        const engine::Bounds covered = backdrop->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
-        for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
-            const engine::Vector3 p = cam->ViewportToWorldPoint(corner);
-            EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
-                        p.y <= covered.max().y)
-                << button << ": view corner (" << corner.x << ", " << corner.y << ") is not covered";
-        }
+        ExpectCoversView(*cam, backdrop->gameObject().GetComponent<engine::MeshRenderer>()->bounds(), button);
         Key(engine::KeyCode::Escape);
         ASSERT_FALSE(platform::GameServicesOverlay::IsOpen());
     }
