@@ -555,6 +555,32 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
         if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
             renderer->Screenshot(std::string(keep) + "/" + s.file + ".png");
     }
+    // A purchase's notice on every screen shape, clear of every button.
+    for (const Shot& s : {Shot{"SceneCarSelection", "menu_garage_notice", 1280, 720},
+                          Shot{"SceneCarSelection", "menu_garage_notice_4x3", 1024, 768}}) {
+        testsupport::SizeWindow(window, s.w, s.h);
+        Frames(1);
+        Open(s.scene);
+        Frames(90);
+        Tap("btn_buyupgradeBrake");
+        Tap("btn_confirm_yes");
+        GameObject* notice = GameObject::Find("LabelNotice");
+        ASSERT_NE(notice, nullptr) << s.file;
+        const engine::Bounds n =
+            notice->transform().Find("plate")->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
+        for (const char* arrow : {"btn_left", "btn_right", "btn_colorleft", "btn_colorright", "btn_buyupgradeEngine",
+                                  "btn_buyupgradeHandling", "btn_buyupgradeBrake", "btn_play", "btn_back"}) {
+            auto* box = GameObject::Find(arrow)->GetComponent<engine::BoxCollider>();
+            const engine::Vector3 half = box->size() * 0.5f * box->transform().lossyScale();
+            const engine::Vector3 c = box->worldCenter();
+            const bool apart = c.x + half.x < n.min().x || c.x - half.x > n.max().x || c.y + half.y < n.min().y ||
+                               c.y - half.y > n.max().y;
+            EXPECT_TRUE(apart) << s.file << ": the notice covers " << arrow;
+        }
+        EXPECT_TRUE(renderer->Screenshot((shots.path() / (std::string(s.file) + ".png")).string())) << s.file;
+        if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
+            renderer->Screenshot(std::string(keep) + "/" + s.file + ".png");
+    }
     testsupport::SizeWindow(window, 1280, 720);
 }
 

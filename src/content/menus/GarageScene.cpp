@@ -229,12 +229,13 @@ void BuildGarage() {
     engine::TextMesh* carLine =
         gui::Text(t, "LabelCarLine", "", 0.27f, kCaption, engine::TextAnchor::MiddleCenter, {0, 2.2f}, 20, false);
 
-    // A finished purchase, for a moment, in front of the turntable.
+    // A finished purchase, for a moment, in front of the turntable; on narrow screens, where the
+    // arrows take that room and the ratings reach the car, over the car's line under its name.
     engine::TextMesh* notice = gui::Text(t, "LabelNotice", "", 0.34f, Color::Rgb(10, 30, 16),
-                                         engine::TextAnchor::MiddleCenter, {0, -2.85f}, 31);
+                                         engine::TextAnchor::MiddleCenter, {0, narrow ? 2.08f : -2.85f}, 31);
     {
         MeshBuilder pill;
-        gui::AddRoundedRect(pill, {0, 0}, {6.4f, 0.72f}, 0.36f, kGas, 0.01f);
+        gui::AddRoundedRect(pill, {0, 0}, {6.4f, 0.64f}, 0.32f, kGas, 0.01f);
         mk::Art(&notice->transform(), "plate", pill, 30);
         notice->gameObject().SetActive(false);
     }
