@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
+#include "crosspromo/CrossPromotionController.h"
 #include "market/Currency.h"
 #include "market/TicketCar.h"
 #include "market/TicketCarUpgrade.h"
@@ -231,6 +232,18 @@ TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
     Key(engine::KeyCode::Escape); // now the game's: closes the popup
     EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr);
     EXPECT_EQ(Scene(), "SceneMainMenu");
+}
+
+// A bubble field still waiting to know whether it runs draws nothing: no empty count badge in the
+// middle of the menus.
+TEST_F(MenuFlow, AWaitingBubbleFieldShowsNoBadge) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    Open("SceneMainMenu");
+    Frames(10);
+    auto* field = engine::FindObjectOfType<KeloLib::KeloAds::CrossPromotion::CrossPromotionController>(true);
+    ASSERT_NE(field, nullptr);
+    if (field->started()) GTEST_SKIP() << "the field is running here";
+    EXPECT_EQ(GameObject::Find("Badge"), nullptr) << "the badge shows before the field is set up";
 }
 
 // A choice screen's keys start on what was chosen last.
