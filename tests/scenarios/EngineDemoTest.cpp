@@ -82,7 +82,7 @@ TEST(EngineDemoScenario, TouchOnTheGuiButtonDropsTheCrateAgain) {
     Engine engine;
     auto& input = engine.Add(std::make_unique<InputSystem>(InputSystemOptions{1280, 720, true, false}));
     engine.Add(std::make_unique<PhysicsWorld>());
-    RegisterSceneEngineDemo(engine);
+    engine.scenes().Register("SceneEngineDemo", BuildSceneEngineDemo);
     engine.LoadSceneNow("SceneEngineDemo");
     engine.RunFrames(240, 1 / 60.f);
     GameObject* crate = GameObject::Find("Crate");
