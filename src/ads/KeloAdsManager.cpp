@@ -546,7 +546,7 @@ void KeloAdsManager::OnRewardEarned(AdFormat format) {
     ReportReward(format, true, video ? pacing_.rewardedInstanceCallback : pacing_.interstitialRewardedInstanceCallback);
 }
 
-void KeloAdsManager::ReportReward(AdFormat format, bool earned, BoolAction caller) {
+void KeloAdsManager::ReportReward(AdFormat format, bool earned, const BoolAction& caller) {
     const bool video = format == AdFormat::Rewarded;
     if (earned) (video ? pacing_.completedVideo : pacing_.completedRewardInterstitial) = true;
     if (caller) caller(earned);

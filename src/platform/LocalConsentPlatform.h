@@ -36,7 +36,7 @@ public:
 
     // Settings from `settingsFile` (built-in ones, with an error line, when it is missing or damaged);
     // the player's earlier answer is loaded now.
-    explicit LocalConsentPlatform(std::filesystem::path settingsFile = DefaultSettingsPath());
+    explicit LocalConsentPlatform(const std::filesystem::path& settingsFile = DefaultSettingsPath());
     ~LocalConsentPlatform() override;
     LocalConsentPlatform(const LocalConsentPlatform&) = delete;
     LocalConsentPlatform& operator=(const LocalConsentPlatform&) = delete;

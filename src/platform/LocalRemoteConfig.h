@@ -41,7 +41,7 @@ public:
 
     // Settings from `settingsFile` (defaults when it is missing or damaged, with an error line); the
     // URL set by SetUrlOverride wins over the file's. The state file is loaded now.
-    explicit LocalRemoteConfig(std::filesystem::path settingsFile = DefaultSettingsPath());
+    explicit LocalRemoteConfig(const std::filesystem::path& settingsFile = DefaultSettingsPath());
     ~LocalRemoteConfig() override;
     LocalRemoteConfig(const LocalRemoteConfig&) = delete;
     LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;

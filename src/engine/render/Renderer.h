@@ -191,7 +191,7 @@ private:
     // Program p's build for fog mode f and the pixel-light count of tier t at ProgramIndex(f, p, t) (only
     // tier 0 for programs without pixel lights).
     std::array<std::unique_ptr<ProgramSlot>,
-               ShaderLibrary::kFogModes * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers>
+               std::size_t{ShaderLibrary::kFogModes} * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers>
         programs_;
     std::array<int, ShaderLibrary::kFogModes> fogBuilt_{}; // per fog mode: 0 not yet, 1 built, -1 failed
     std::unique_ptr<CameraFrame> frame_;
