@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/net/WebRequestSystem.h"
@@ -82,6 +83,7 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
 } // namespace
 
 int RunGame(const CommandLine& cl, const GameHooks& hooks) {
+    const auto runStart = Clock::now();
     engine::Log::SetLevel(cl.logLevel);
     // Without its data the game would run on built-in stand-ins (a store with nothing to buy): stop.
     if (engine::DataPaths::GameDataDir().empty()) {
@@ -120,6 +122,8 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         eo.headless = cl.headless;
         eo.seed = cl.seed;
         engine::Engine engine(eo);
+        // First, so it goes last: the saves of everything the engine closes are written before it ends.
+        engine.Add(std::make_unique<engine::FileWriter>());
 
         engine::InputSystemOptions io;
         io.screenWidth = engine::Screen::width();
@@ -145,11 +149,7 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         if (!cl.inputScript.empty() && !input.LoadScript(cl.inputScript)) exitCode = 1;
 
         if (hooks.setUp) hooks.setUp(engine, cl);
-        std::string scene = cl.scene;
-        for (const std::string& candidate : hooks.defaultScenes) {
-            if (!scene.empty()) break;
-            if (engine.scenes().Has(candidate)) scene = candidate;
-        }
+        const std::string scene = cl.scene.empty() ? hooks.firstScene : cl.scene;
         if (!engine.scenes().Has(scene)) {
             engine::Log::Error("unknown scene '" + scene + "'");
             exitCode = 2;
@@ -180,6 +180,8 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 engine.Frame(dt);
                 report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
                                 std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
+                if (frames == 0)
+                    report.SetFirstFrameDone(std::chrono::duration<double>(Clock::now() - runStart).count());
                 ++frames;
             }
             double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

@@ -260,6 +260,26 @@ engine::GameObject* BuildInGamePanel() {
         labels->timeResponse = effect;
     }
 
+    // --- The gap to the rival, in the timer's place (race mode has no clock) ---
+    if (raceMode) {
+        const Vector2 size(3.0f, 1.15f);
+        GameObject* g = Group(rt, "RivalGroup", l, 0, kTopY);
+        MeshBuilder b;
+        gui::AddRoundedRect(b, {0, 0}, size, 0.2f, kPlate);
+        gui::AddRoundedFrame(b, {0, 0}, size, 0.2f, 0.03f, kPlateEdge, -0.001f);
+        gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+        labels->LabelRivalSide =
+            gui::Text(&g->transform(), "LabelRivalSide", LabelsHud::Caption(LabelsHud::RivalSide::level), 0.24f,
+                      kAccent, TextAnchor::UpperCenter, {0, size.y * 0.5f - 0.1f}, kOrderText);
+        labels->LabelRivalGap = gui::ShadowedText(&g->transform(), "LabelRivalGap", "0", 0.56f, kText,
+                                                  TextAnchor::LowerCenter, {0, -size.y * 0.5f + 0.06f}, kOrderText);
+        gui::Text(&g->transform(), "unit", "M", 0.24f, kCaption, TextAnchor::LowerRight,
+                  {size.x * 0.5f - 0.2f, -size.y * 0.5f + 0.14f}, kOrderText);
+        labels->rivalAheadColor = kGas;
+        labels->rivalBehindColor = kBrake;
+        labels->rivalLevelColor = kAccent;
+    }
+
     // --- Pause and camera buttons in the top-right corner, distance beside them ---
     {
         const Vector2 size(1.0f, 1.0f);
@@ -268,8 +288,14 @@ engine::GameObject* BuildInGamePanel() {
         hudicons::AddPauseIcon(pauseIcon, {0, 0}, 0.56f, kText);
         IconButton(rt, "btn_pause", l, x, kTopY, size, 0.2f, hud, HUD::Control::Pause, pauseIcon);
         MeshBuilder camIcon;
-        hudicons::AddCameraIcon(camIcon, {0, 0}, 0.62f, kText, kAccentCool);
-        IconButton(rt, "btn_camara", l, x, kTopY - 1.2f, size, 0.2f, hud, HUD::Control::Camara, camIcon);
+        hudicons::AddViewSwitchIcon(camIcon, {0, 0}, 0.7f, kText, kAccentCool);
+        GameObject* camButton =
+            IconButton(rt, "btn_camara", l, x, kTopY - 1.2f, size, 0.2f, hud, HUD::Control::Camara, camIcon);
+        // The view's name beside the button for a moment after each switch.
+        engine::TextMesh* view = gui::ShadowedText(&camButton->transform(), "LabelCameraView", "", 0.36f, kText,
+                                                   TextAnchor::MiddleRight, {-size.x * 0.5f - 0.2f, 0}, kOrderText);
+        view->gameObject().SetActive(false);
+        hud->_labelCameraView = view;
     }
     {
         const Vector2 size(2.8f, 1.15f);

@@ -5,7 +5,6 @@
 #include "content/hud/HudStyle.h"
 #include "content/menus/GarageScene.h"
 #include "content/menus/MenuKit.h"
-#include "content/menus/OptionsScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -81,18 +80,21 @@ GameObject* BuildNewCarsPopup() {
     gui::AddRoundedFrame(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, 0.06f, kAccent, 0.005f);
     AddCarArt(b, {0, 0.55f}, 0.62f, Color::Rgb(30, 110, 70));
     mk::Art(&dim->transform(), "card", b, 40);
-    gui::ShadowedText(&dim->transform(), "title", "NEW CARS IN THE GARAGE", 0.5f, kAccent,
+    gui::ShadowedText(&dim->transform(), "title", "A NEW CAR WITHIN REACH", 0.5f, kAccent,
                       engine::TextAnchor::MiddleCenter, {0, 2.65f}, 45);
-    gui::Text(&dim->transform(), "caption", "The Aston is in. Take a look?", 0.32f, kCaption,
-              engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
+    // The main menu names the car on it.
+    engine::TextMesh* caption = gui::Text(&dim->transform(), "caption", "", 0.32f, kCaption,
+                                          engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
     mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary, 0,
                50);
     mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain, 0,
                50);
     root->SetLayerRecursively(kGuiLayer);
-    root->AddComponent<GUINEwMotos>();
+    root->AddComponent<GUINEwMotos>()->LabelCaption = caption;
     return root;
 }
+
+} // namespace
 
 void BuildMainMenu() {
     engine::BuildScope scope;
@@ -195,6 +197,8 @@ void BuildModeSelection() {
     Nav(screen, {buttons[0], buttons[1], buttons[2], backBtn});
 }
 
+namespace {
+
 void AddSun(MeshBuilder& b, Vector2 c) {
     for (int i = 0; i < 12; ++i) {
         const float a = glm::radians(i * 30.f);
@@ -211,6 +215,8 @@ void AddMoon(MeshBuilder& b, Vector2 c) {
     for (Vector2 s : {Vector2(-1.2f, 0.9f), Vector2(1.1f, -0.8f), Vector2(0.9f, 1.2f)})
         gui::AddDisc(b, c + s, 0.07f, Color(1, 1, 1, 0.9f), 0.003f, 8);
 }
+
+} // namespace
 
 void BuildTimeSelection() {
     engine::BuildScope scope;
@@ -287,14 +293,7 @@ void BuildInputSelection() {
     Nav(screen, {buttons[0], buttons[1], buttons[2], play, back});
 }
 
-} // namespace
-
-void RegisterMenuScenes(engine::Engine& engine) {
+void RegisterMenuTemplates(engine::Engine& engine) {
     engine.templates().Register("GUINewMotos", [] { return BuildNewCarsPopup(); });
-    engine.scenes().Register("SceneMainMenu", [] { BuildMainMenu(); });
-    engine.scenes().Register("SceneModeSelection", [] { BuildModeSelection(); });
-    engine.scenes().Register("SceneTimeSelection", [] { BuildTimeSelection(); });
-    engine.scenes().Register("SceneInputSelection", [] { BuildInputSelection(); });
-    RegisterOptionsScene(engine);
-    RegisterGarageScene(engine);
+    RegisterGarageTemplates(engine);
 }

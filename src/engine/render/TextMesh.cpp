@@ -91,6 +91,12 @@ void TextMesh::setTabSize(float spaces) {
     MarkDirty();
 }
 
+void TextMesh::setCapitals(bool on) {
+    if (capitals_ == on) return;
+    capitals_ = on;
+    MarkDirty();
+}
+
 void TextMesh::setRichText(bool on) {
     richText_ = on;
     MarkDirty();
@@ -133,7 +139,9 @@ void TextMesh::Layout() const {
     // Pass 1, in bake pixels: pen runs along each baseline, line i sits lineAdvance * i below the first.
     const float lineAdvance = f.lineHeight() * lineSpacing_;
     const float spaceAdvance = f.GetGlyph(' ').advance;
-    std::vector<size_t> lineStarts{0}; // small; text changes are rare
+    // Kept between layouts: a label changed every frame (a speed read-out) lays out without allocating.
+    std::vector<size_t>& lineStarts = lineStarts_;
+    lineStarts.assign(1, 0);
     Color tint = Color::White();
     Color tintStack[8];
     int tintDepth = 0;
@@ -164,6 +172,7 @@ void TextMesh::Layout() const {
             }
         }
         std::uint32_t cp = Font::NextCodepoint(text_, i);
+        if (capitals_ && cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
         if (cp == '\r') continue;
         if (cp == '\n') {
             lineWidths_.push_back(pen);
