@@ -123,6 +123,12 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
     if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
     exchange_.ReadServerAnswer(sharedPrefs, exchange.get());
     if (!exchange_.requestCompleted()) exchange_.SettleWithoutAnswer();
+    // A start on cached settings may have shown the banner before the answer came; an answer that
+    // switches ads or the banner off takes it off the screen.
+    if (!BannerAllowed()) {
+        settings_.showingBanner = 0;
+        HideBanner();
+    }
     settingsSettled_ = true;
     if (callbackFinish) callbackFinish();
 }
