@@ -32,7 +32,9 @@ public:
         });
         EXPECT_TRUE(http_.Start()) << "no loopback port";
     }
-    ~AdsServer() {
+    ~AdsServer() { Release(); }
+    // Lets a held request (`hang`) answer now.
+    void Release() {
         {
             std::lock_guard lock(mutex_);
             released_ = true;
@@ -111,6 +113,30 @@ TEST_F(KeloAdsServerTest, AnAcceptedAnswerIsParsedAndTheCountryIsAskedForOnlyOnc
     EXPECT_EQ(server.targets.back(), "/web_services/RequestInfo.aspx?package=com.tarnway.game&countrycode=US");
     EXPECT_EQ(SettingsOf(*world.manager).adsEnabled, 0) << "from the cache";
     EXPECT_EQ(PacingOf(*world.manager).launchCount, 2);
+}
+
+// A start on cached settings runs the ad network before the answer is in, so the banner already shows
+// when an answer that switches ads off arrives: it goes off the screen then.
+TEST_F(KeloAdsServerTest, AnAnswerThatSwitchesAdsOffAfterTheBannerShowedTakesItAway) {
+    AdsServer server;
+    server.body = "257#SETPROP#enable_ads#0";
+    server.hang = true;
+    SetAdsServerUrl(server.url());
+    KeloAdsManager* m = world.MakeManager();
+    m->Initialize(false, [this] { finished = true; });
+    world.StartAds();
+    ASSERT_NE(Hook::Banner(*m), nullptr);
+    ASSERT_TRUE(m->BannerOnScreen()) << "the banner shows on the settings of before";
+    server.Release();
+    const auto end = Clock::now() + kDeadline;
+    while (!finished && Clock::now() < end) {
+        world.engine.Frame(1 / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(SettingsOf(*m).adsEnabled, 0);
+    EXPECT_FALSE(m->BannerOnScreen());
+    EXPECT_FALSE(m->IsBannerShowing());
 }
 
 TEST_F(KeloAdsServerTest, EveryFailedExchangeStillReportsCompletionAndChangesNothing) {
