@@ -74,10 +74,19 @@ protected:
 
     // A start of the library against `url`; true once completion was reported.
     bool Start(const std::string& url) {
+        Begin(url);
+        return WaitFinished();
+    }
+    // The start's request goes out; frames run it on from there.
+    KeloAdsManager* Begin(const std::string& url) {
         SetAdsServerUrl(url);
         finished = false;
         KeloAdsManager* m = world.MakeManager();
         m->Initialize(false, [this] { finished = true; });
+        return m;
+    }
+    // Frames until the start reports completion; false when it did not in time.
+    bool WaitFinished() {
         const auto end = Clock::now() + kDeadline;
         while (!finished && Clock::now() < end) {
             world.engine.Frame(1 / 60.f);
@@ -121,19 +130,12 @@ TEST_F(KeloAdsServerTest, AnAnswerThatSwitchesAdsOffAfterTheBannerShowedTakesItA
     AdsServer server;
     server.body = "257#SETPROP#enable_ads#0";
     server.hang = true;
-    SetAdsServerUrl(server.url());
-    KeloAdsManager* m = world.MakeManager();
-    m->Initialize(false, [this] { finished = true; });
+    KeloAdsManager* m = Begin(server.url());
     world.StartAds();
     ASSERT_NE(Hook::Banner(*m), nullptr);
     ASSERT_TRUE(m->BannerOnScreen()) << "the banner shows on the settings of before";
     server.Release();
-    const auto end = Clock::now() + kDeadline;
-    while (!finished && Clock::now() < end) {
-        world.engine.Frame(1 / 60.f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(WaitFinished());
     EXPECT_EQ(SettingsOf(*m).adsEnabled, 0);
     EXPECT_FALSE(m->BannerOnScreen());
     EXPECT_FALSE(m->IsBannerShowing());
