@@ -4,6 +4,7 @@
 #include "app/RunReport.h"
 #include "content/icon/GameIcon.h"
 #include "engine/app/Application.h"
+#include "engine/app/MainLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -167,7 +168,8 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
             auto wallStart = Clock::now();
             auto last = wallStart;
             long frames = 0;
-            while (!engine.quitRequested() && !Finished(cl, engine, frames)) {
+            const auto frame = [&] {
+                if (engine.quitRequested() || Finished(cl, engine, frames)) return false;
                 if (window.isOpen() && !cl.headless) PumpEvents(engine, window, input);
                 float dt = cl.dt;
                 auto now = Clock::now();
@@ -181,23 +183,26 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
                 report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
                                 std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
                 ++frames;
-            }
-            double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-
-            if (!cl.screenshot.empty()) {
-                if (renderer && renderer->ready()) {
-                    renderer->RenderFrame();
-                    if (!renderer->Screenshot(cl.screenshot)) exitCode = 1;
-                } else {
-                    engine::Log::Error("no picture for --screenshot " + cl.screenshot);
-                    exitCode = 1;
+                return true;
+            };
+            const auto done = [&] {
+                double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+                if (!cl.screenshot.empty()) {
+                    if (renderer && renderer->ready()) {
+                        renderer->RenderFrame();
+                        if (!renderer->Screenshot(cl.screenshot)) exitCode = 1;
+                    } else {
+                        engine::Log::Error("no picture for --screenshot " + cl.screenshot);
+                        exitCode = 1;
+                    }
                 }
-            }
-            if (!cl.report.empty()) {
-                for (auto& [name, section] : hooks.reportSections) report.AddSection(name, section);
-                if (!report.Write(cl.report, engine::Time::unscaledTime(), wall, engine::Log::ErrorCount()))
-                    exitCode = 1;
-            }
+                if (!cl.report.empty()) {
+                    for (auto& [name, section] : hooks.reportSections) report.AddSection(name, section);
+                    if (!report.Write(cl.report, engine::Time::unscaledTime(), wall, engine::Log::ErrorCount()))
+                        exitCode = 1;
+                }
+            };
+            engine::RunMainLoop(frame, done);
         }
     }
     // After the engine: components may still write settings while they are destroyed.
