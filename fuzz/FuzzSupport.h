@@ -3,11 +3,14 @@
 // there is one (every parsed answer is written to the shared preferences, and a disk flush per input
 // would be most of the run).
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace fuzzsupport {
@@ -39,6 +42,14 @@ inline void FreshFolder(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
+}
+
+// Writes the input where the code under test reads it. A harness that cannot do so would test nothing
+// and look clean, so it stops at once.
+inline void PlantInput(const std::filesystem::path& file, std::string_view bytes) {
+    if (engine::AtomicFile::Write(file, bytes)) return;
+    std::fprintf(stderr, "fuzz: cannot write the input to %s\n", file.c_str());
+    std::abort();
 }
 
 } // namespace fuzzsupport

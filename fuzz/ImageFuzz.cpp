@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
     engine::Image image = engine::Image::Decode(std::string_view(reinterpret_cast<const char*>(data), size), &error);
-    if (image.valid() && image.rgba.size() != std::size_t(image.width) * image.height * 4) __builtin_trap();
+    if (image.valid() &&
+        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
+        __builtin_trap();
     return 0;
 }

@@ -1,7 +1,6 @@
 // libFuzzer target: the game's preference file (the player's settings) as the next start may find it.
 #include "FuzzSupport.h"
 
-#include "engine/io/AtomicFile.h"
 #include "engine/io/PreferenceStore.h"
 
 #include <cstddef>
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = engine::PreferenceStore::DefaultFile();
     fuzzsupport::FreshFolder(file.parent_path());
-    engine::AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::PlantInput(file, std::string_view(reinterpret_cast<const char*>(data), size));
     engine::PreferenceStore store(file);
     for (const char* key : {"coins", "PlayerCar", "InputSelection", "Volume", "name"}) {
         (void)store.GetInt(key, 1);

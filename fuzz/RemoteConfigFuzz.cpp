@@ -3,7 +3,6 @@
 // the state file a damaged or hand-edited settings folder may hold at the next start.
 #include "FuzzSupport.h"
 
-#include "engine/io/AtomicFile.h"
 #include "platform/LocalRemoteConfig.h"
 
 #include <cstddef>
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     std::filesystem::remove_all(stateFile.parent_path(), ec);
     std::filesystem::create_directories(stateFile.parent_path(), ec);
-    engine::AtomicFile::Write(stateFile, text);
+    fuzzsupport::PlantInput(stateFile, text);
     platform::LocalRemoteConfig provider;
     for (const auto& [key, value] : provider.ActiveValues()) ReadEveryWay(provider.GetValue(key));
     (void)provider.Info();

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/AtomicFile.h"
 #include "market/Store.h"
 
 #include <cstddef>
@@ -30,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::FreshFolder(saveFile.parent_path());
-    engine::AtomicFile::Write(saveFile, std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::PlantInput(saveFile, std::string_view(reinterpret_cast<const char*>(data), size));
     auto* store = engine::GameObject::Create("Store")->AddComponent<Market::Store>();
     (void)store->Coins();
     (void)store->getUpgradesQuantity();

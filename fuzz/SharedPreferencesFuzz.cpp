@@ -1,7 +1,6 @@
 // libFuzzer target: the ads library's shared-preferences file as the next start may find it.
 #include "FuzzSupport.h"
 
-#include "engine/io/AtomicFile.h"
 #include "platform/PreferenceManager.h"
 #include "platform/SharedPreferences.h"
 
@@ -17,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = platform::PreferenceManager::DefaultFile();
     fuzzsupport::FreshFolder(file.parent_path());
-    engine::AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::PlantInput(file, std::string_view(reinterpret_cast<const char*>(data), size));
     platform::SharedPreferences::ForgetLoaded(); // a new run of the app
     auto prefs = platform::SharedPreferences::Open(file);
     for (const char* key : {"launch_count", "enable_ads", "country_code", "use_p1", ""}) {

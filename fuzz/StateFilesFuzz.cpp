@@ -2,7 +2,6 @@
 // remote configuration's has a target of its own). The same bytes go to both.
 #include "FuzzSupport.h"
 
-#include "engine/io/AtomicFile.h"
 #include "platform/LocalConsentPlatform.h"
 #include "platform/LocalGameServices.h"
 
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const auto& file : {servicesFile, consentFile}) {
         fuzzsupport::FreshFolder(file.parent_path());
-        engine::AtomicFile::Write(file, bytes);
+        fuzzsupport::PlantInput(file, bytes);
     }
     {
         platform::LocalGameServices services;

@@ -80,7 +80,7 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& file) {
         platform::LocalAdNetwork::Settings& s = c.localNetwork;
         if (auto fill = net->find("fill_rate"); fill != net->end() && fill->is_object()) {
             const char* names[] = {"banner", "interstitial", "rewarded", "rewarded_interstitial"};
-            for (int i = 0; i < platform::kAdFormatCount; ++i) Number(*fill, names[i], s.fillRate[i]);
+            for (std::size_t i = 0; i < platform::kAdFormatCount; ++i) Number(*fill, names[i], s.fillRate[i]);
         }
         Number(*net, "latency_seconds", s.latencySeconds);
         double interstitial = s.interstitialSeconds, rewarded = s.rewardedSeconds;

@@ -6,7 +6,8 @@ namespace Marlo::KeloAds {
 // One promoted game of the ads server's list: its store link (with our referrer) and its picture.
 class CrossPromotionAd {
 public:
-    CrossPromotionAd(std::string link, std::string imageUrl) : link(std::move(link)), imageUrl(std::move(imageUrl)) {}
+    CrossPromotionAd(std::string storeLink, std::string pictureUrl)
+        : link(std::move(storeLink)), imageUrl(std::move(pictureUrl)) {}
 
     const std::string& Link() const { return link; }
     const std::string& ImageUrl() const { return imageUrl; }

@@ -26,7 +26,8 @@ struct EngineOption {
 std::string Quoted(const std::string& v) {
     static const char* hex = "0123456789abcdef";
     std::string out = "'";
-    for (unsigned char c : v) {
+    for (const char ch : v) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) {
             out += "\\x";
             out += hex[c >> 4];

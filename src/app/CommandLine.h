@@ -47,8 +47,8 @@ struct CommandLine {
 // refused (the run then exits with code 2).
 struct GameOption {
     using Check = std::function<std::string(const std::string& value)>;
-    GameOption(std::string name, bool takesValue, std::string help, Check check = {})
-        : name(std::move(name)), takesValue(takesValue), help(std::move(help)), check(std::move(check)) {}
+    GameOption(std::string optionName, bool withValue, std::string helpText, Check valueCheck = {})
+        : name(std::move(optionName)), takesValue(withValue), help(std::move(helpText)), check(std::move(valueCheck)) {}
 
     std::string name;
     bool takesValue;

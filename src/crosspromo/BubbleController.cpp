@@ -27,12 +27,12 @@ std::shared_ptr<engine::Sprite> RoundCopy(const engine::Sprite& sprite) {
     if (!tex || tex->format() != engine::TextureFormat::RGBA8) return nullptr;
     const int w = tex->width(), h = tex->height();
     std::vector<std::uint8_t> px = tex->pixels();
-    if (px.size() != static_cast<std::size_t>(w) * h * 4) return nullptr;
+    if (px.size() != static_cast<std::size_t>(w * h) * 4) return nullptr;
     const float cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.5f;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float k = std::clamp(r - std::hypot(x + 0.5f - cx, y + 0.5f - cy) + 0.5f, 0.f, 1.f);
-            std::uint8_t& a = px[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+            std::uint8_t& a = px[static_cast<std::size_t>(y * w + x) * 4 + 3];
             a = static_cast<std::uint8_t>(std::lround(a * k));
         }
     auto copy = engine::Texture::FromPixels(w, h, px.data());

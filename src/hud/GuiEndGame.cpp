@@ -3,6 +3,7 @@
 #include "ads/KeloAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
@@ -214,7 +215,7 @@ void GuiEndGame::OnAdClose(Placements placement, bool result) {
         } else
             engine::Log::Error("GuiEndGame: no store, the video's coins are lost");
         Logger::Write(kClass, "Rewarded coins: " + std::to_string(_CoinsRewards));
-        if (engine::TextMesh* text = Text_Popup_Reward.get()) text->setText(std::to_string(_CoinsRewards));
+        if (engine::TextMesh* text = Text_Popup_Reward.get()) text->setText(engine::gui::NumberText::N0(_CoinsRewards));
         SetActive(_Popup_Reward, true);
         if (LabelsGuiEndGame* table = labels()) table->doubleCoins();
         SetActive(_Labels, false);

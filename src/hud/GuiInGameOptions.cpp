@@ -199,7 +199,7 @@ void GuiInGameOptions::OnTouchEnded(GameObject* hit, engine::Vector2) {
     } else if (name == "btn_privacy_policy") {
         ShowPrivacyPolicy();
     } else if (name == "btn_privacy_options") {
-        if (KeloAds* ads = KeloAds::GetInstance()) ads->ShowPrivacyOptionsForm();
+        if (KeloAds* keloAds = KeloAds::GetInstance()) keloAds->ShowPrivacyOptionsForm();
     }
 }
 
@@ -271,10 +271,13 @@ void GuiInGameOptions::ShowPrivacyPolicy() {
         return;
     }
     const bool opened = privacy->OnPrivacyButtonClick();
-    // Without a browser the player still learns where to read it.
+    // The address is always shown: a launcher that started says nothing of whether a browser came
+    // up (xdg-open with no browser installed fails later, out of sight), and without one the player
+    // still learns where to read the policy.
     if (_labelPolicyNote)
         _labelPolicyNote->setText(
-            opened ? std::string() : "No browser could be opened. The policy is at " + privacy->PrivacyPolicyUrl());
+            (opened ? "If no browser comes up, the policy is at " : "No browser could be opened. The policy is at ") +
+            privacy->PrivacyPolicyUrl());
     if (!opened) engine::Log::Warning("GuiInGameOptions: the privacy policy could not be opened");
 }
 

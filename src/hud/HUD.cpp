@@ -1,10 +1,12 @@
 #include "hud/HUD.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "hud/DesktopControls.h"
 #include "hud/HudDriver.h"
 #include "platform/SystemOverlays.h"
@@ -67,6 +69,7 @@ void HUD::ClearFlags() {
 
 void HUD::Update() {
     ClearFlags();
+    HideCameraViewWhenDue();
     Game* game = _game.get();
     if (game && game->getGameState() == eGameState::play) {
         leerTouch();
@@ -166,8 +169,22 @@ bool HUD::leerAcelerometro() {
 }
 
 void HUD::pressCamara() {
-    if (GameObject* cam = GameObject::Find("Main Camera"))
-        if (auto* controller = cam->GetComponent<CameraController>()) controller->changeCamera();
+    GameObject* cam = GameObject::Find("Main Camera");
+    auto* controller = cam ? cam->GetComponent<CameraController>() : nullptr;
+    if (!controller) return;
+    controller->changeCamera();
+    if (engine::TextMesh* label = _labelCameraView.get()) {
+        label->setText(controller->currentView().label);
+        label->gameObject().SetActive(!label->text().empty());
+        cameraViewUntil_ = engine::Time::unscaledTime() + cameraViewSeconds;
+    }
+}
+
+// On the real clock, so the name also goes while the race stands still (count-down, pause).
+void HUD::HideCameraViewWhenDue() {
+    engine::TextMesh* label = _labelCameraView.get();
+    if (label && label->gameObject().activeSelf() && engine::Time::unscaledTime() >= cameraViewUntil_)
+        label->gameObject().SetActive(false);
 }
 
 void HUD::pressPause() {

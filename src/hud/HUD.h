@@ -9,6 +9,7 @@
 
 namespace engine {
 class Camera;
+class TextMesh;
 class GameObject;
 } // namespace engine
 class CarController;
@@ -72,10 +73,17 @@ public:
     // The layout of the driving scheme, hidden while keys or a pad drive.
     engine::Ref<engine::GameObject> _shownLayout;
 
+    // Names the view for `cameraViewSeconds` (real time) after the camera button switches it.
+    engine::Ref<engine::TextMesh> _labelCameraView;
+    float cameraViewSeconds = 1.5f;
+
 private:
     // The object a ray from the GUI camera through `position` hits within `distance`, or null.
     engine::GameObject* HitAt(const engine::Vector3& position, float distance) const;
     void ClearFlags();
+    void HideCameraViewWhenDue();
+
+    double cameraViewUntil_ = 0;
 
     std::array<bool, static_cast<size_t>(Control::Count)> held_{};
 };

@@ -49,6 +49,9 @@ void LabelsGuiEndGame::Fill(Game& game) {
     }
 
     Set(LabelScore, "score " + gui::NumberText::N0(game._score));
+    _newBest = game._score > game._bestScoreBefore && game._score >= 1.f;
+    Set(LabelBest, _newBest ? std::string(kNewBest) : "best " + gui::NumberText::N0(game._bestScoreBefore));
+    if (engine::TextMesh* t = LabelBest.get()) t->color = _newBest ? newBestColor : bestColor;
     _totalScore = game.getEarnedCoins();
     ShowTotal();
     Set(InfoLabelDistance, gui::NumberText::N1(game._distance / 1000.f) + " Km");
@@ -69,4 +72,5 @@ void LabelsGuiEndGame::doubleCoins() {
     ShowTotal();
 }
 
-void LabelsGuiEndGame::ShowTotal() { Set(LabelMoney, "total " + std::to_string(_totalScore)); }
+// Coins read the same in the rows and the total: thousands grouped.
+void LabelsGuiEndGame::ShowTotal() { Set(LabelMoney, "total " + gui::NumberText::N0(_totalScore)); }

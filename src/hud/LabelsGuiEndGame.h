@@ -19,6 +19,7 @@ public:
     // The total doubles (a watched rewarded video paid the same coins again).
     void doubleCoins();
     int totalScore() const { return _totalScore; }
+    bool newBest() const { return _newBest; }
 
     void Awake() override;
 
@@ -28,6 +29,11 @@ public:
         InfoLabelOppositeDistance, InfoLabelCheckpoints;
     engine::Ref<engine::TextMesh> MoneyLabelDistance, MoneyLabelHighSpeedTime, MoneyLabelOverTakes,
         MoneyLabelOppositeDistance, MoneyLabelCheckpoints;
+    // The player's best score beside this race's: "best 12,345", or kNewBest in newBestColor when
+    // this race beat it.
+    engine::Ref<engine::TextMesh> LabelBest;
+    static constexpr const char* kNewBest = "new best!";
+    engine::Color bestColor = engine::Color::White(), newBestColor = engine::Color::White();
     // The title's colour for a won race, a lost race and the traffic modes' "Game Over".
     engine::Color titleWinColor = engine::Color::White(), titleLoseColor = engine::Color::White(),
                   titleGameOverColor = engine::Color::White();
@@ -36,5 +42,6 @@ public:
     int _totalScore = 0;
 
 private:
+    bool _newBest = false;
     void ShowTotal();
 };

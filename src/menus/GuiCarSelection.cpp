@@ -21,6 +21,7 @@
 #include "vehicles/CarController.h"
 #include "world/PrefabsList.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace gui = engine::gui;
@@ -41,6 +42,20 @@ void SetText(engine::TextMesh* label, const std::string& text) {
 
 void Show(const engine::Ref<engine::GameObject>& go, bool visible) {
     if (go) go->SetActive(visible);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "NEED 1,234 MORE": the coins between the player's stock and a price.
+std::string Missing(int price, float coins) {
+    return "NEED " + gui::NumberText::N0(std::ceil(static_cast<double>(price) - coins)) + " MORE";
+}
+
+void Tint(engine::TextMesh* label, const engine::Color& color) {
+    if (label) label->color = color;
 }
 
 eUpgradeType UpgradeOf(eBuyType type) {
@@ -117,8 +132,15 @@ void GuiCarSelection::showCarInfo() {
     Show(btn_brake, owned);
     Show(Ob_buy, !owned);
     const int price = ticket ? ticket->getPrice() : 0;
+    const bool affordable = Coins() >= static_cast<float>(price);
+    SetText(LabelCarName, ticket ? Upper(ticket->Name()) : std::string());
+    SetText(LabelCarLine, ticket ? ticket->Description() : std::string());
     SetText(LabelCarPrice, owned ? std::string() : gui::NumberText::N0(price));
-    Show(btn_buy, Coins() >= static_cast<float>(price));
+    Tint(LabelCarPrice, affordable ? priceColor : greyedColor);
+    Show(btn_buy, affordable);
+    // Out of reach, the price stays in view with what is missing, where BUY would be.
+    Show(Ob_buyLocked, !owned && !affordable);
+    SetText(LabelCarMissing, owned || affordable ? std::string() : Missing(price, Coins()));
     showUpgradeLevel(eBuyType::Engine);
     showUpgradeLevel(eBuyType::Brake);
     showUpgradeLevel(eBuyType::Handling);
@@ -135,7 +157,53 @@ void GuiCarSelection::showUpgradeLevel(eBuyType type) {
                                                                               : btn_handling;
     const int level = ticket->upgradeLevel();
     SetText(label, level < 3 ? gui::NumberText::N0(ticket->actualPrice()) : std::string());
-    if (level >= 3 || Coins() < static_cast<float>(ticket->actualPrice())) Show(button, false);
+    const bool affordable = Coins() >= static_cast<float>(ticket->actualPrice());
+    if (level >= 3 || !affordable) Show(button, false);
+
+    UpgradeRow& row = RowOf(type);
+    const int top = Market::TicketCarUpgrade::MaxLevel;
+    SetText(row.level, level >= top ? std::string("MAX") : "LV " + std::to_string(level) + "/" + std::to_string(top));
+    Market::TicketCar* car = Market::Store::Instance()->FindCarTicket(_selectedCarType);
+    const bool owned = car && car->Quantity() > 0;
+    // An upgrade the player cannot pay yet keeps its price in view, greyed, with the coins missing.
+    const bool shortOfCoins = owned && level < 3 && !affordable;
+    Show(row.locked, shortOfCoins);
+    SetText(row.lockedPrice, shortOfCoins ? gui::NumberText::N0(ticket->actualPrice()) : std::string());
+    SetText(row.missing, shortOfCoins ? Missing(ticket->actualPrice(), Coins()) : std::string());
+}
+
+GuiCarSelection::UpgradeRow& GuiCarSelection::RowOf(eBuyType type) {
+    return type == eBuyType::Handling ? _handlingRow : type == eBuyType::Brake ? _brakeRow : _engineRow;
+}
+
+std::string GuiCarSelection::ItemName(eBuyType type) const {
+    Market::Store* store = Market::Store::Instance();
+    if (type == eBuyType::Car) {
+        Market::TicketCar* car = store->FindCarTicket(_selectedCarType);
+        return car ? Upper(car->Name()) : std::string();
+    }
+    Market::TicketCarUpgrade* up = store->FindUpgradeTicket(_selectedCarType, UpgradeOf(type));
+    return up ? Upper(up->Name()) + " LEVEL " + std::to_string(up->upgradeLevel() + 1) : std::string();
+}
+
+int GuiCarSelection::ItemPrice(eBuyType type) const {
+    Market::Store* store = Market::Store::Instance();
+    if (type == eBuyType::Car) {
+        Market::TicketCar* car = store->FindCarTicket(_selectedCarType);
+        return car ? car->getPrice() : 0;
+    }
+    Market::TicketCarUpgrade* up = store->FindUpgradeTicket(_selectedCarType, UpgradeOf(type));
+    return up && up->HasNextLevel() ? up->actualPrice() : 0;
+}
+
+void GuiCarSelection::ShowNotice(const std::string& text) {
+    if (!LabelNotice) return;
+    LabelNotice->setText(text);
+    LabelNotice->gameObject().SetActive(true);
+    CancelInvoke("HideNotice");
+    Invoke("HideNotice", noticeSeconds, [this] {
+        if (LabelNotice) LabelNotice->gameObject().SetActive(false);
+    });
 }
 
 void GuiCarSelection::showNextColor() {
@@ -152,19 +220,22 @@ void GuiCarSelection::showPrevColor() {
 
 void GuiCarSelection::buyCar() {
     Market::Store* store = Market::Store::Instance();
-    store->buyCar(store->FindCarTicket(_selectedCarType));
+    const std::string name = ItemName(eBuyType::Car);
+    const bool bought = store->buyCar(store->FindCarTicket(_selectedCarType));
     showCarInfo();
     ShowMoney();
+    if (bought) ShowNotice(name + " UNLOCKED");
 }
 
 void GuiCarSelection::buyUpgrade(eBuyType type) {
     Market::Store* store = Market::Store::Instance();
     Market::TicketCarUpgrade* ticket = store->FindUpgradeTicket(_selectedCarType, UpgradeOf(type));
     if (!ticket || ticket->upgradeLevel() > 2) return;
-    store->buyCarUpgrade(ticket);
+    const bool bought = store->buyCarUpgrade(ticket);
     showCarInfo();
     ShowMoney();
     checkAchievement();
+    if (bought) ShowNotice(Upper(ticket->Name()) + " NOW LEVEL " + std::to_string(ticket->upgradeLevel()));
 }
 
 void GuiCarSelection::checkAchievement() {
@@ -301,7 +372,15 @@ void GuiCarSelection::OpenPopup(eBuyType type) {
     _buyType = type;
     if (_guiConfirm || !_guiConfirmTemplate.valid()) return;
     _guiConfirm = engine::Instantiate(_guiConfirmTemplate);
-    if (_guiConfirm) _guiConfirm->setName("GUIConfirm(Clone)");
+    if (!_guiConfirm) return;
+    _guiConfirm->setName("GUIConfirm(Clone)");
+    // The popup says what the player is about to buy and what it costs.
+    auto label = [&](const char* name) -> engine::TextMesh* {
+        engine::Transform* t = _guiConfirm->transform().FindDeep(name);
+        return t ? t->gameObject().GetComponent<engine::TextMesh>() : nullptr;
+    };
+    SetText(label(kConfirmItem), ItemName(type));
+    SetText(label(kConfirmPrice), gui::NumberText::N0(ItemPrice(type)) + " coins");
 }
 
 void GuiCarSelection::ClosePopup() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "menus/MenuScreen.h"
@@ -64,6 +66,31 @@ public:
     float _lastX = 0;
     bool rotateAreaTouched = false;
 
+    // --- What the player reads beside the buttons (scene values; any may be missing) ---
+    // The shown car's name and its line from the catalogue.
+    engine::TextMesh* LabelCarName = nullptr;
+    engine::TextMesh* LabelCarLine = nullptr;
+    // In BUY's place while the car costs more than the player has: a greyed plate with the coins missing.
+    engine::Ref<engine::GameObject> Ob_buyLocked;
+    engine::TextMesh* LabelCarMissing = nullptr;
+    // One upgrade row: its level ("LV 1/3", "MAX") and, while the player cannot afford the next level,
+    // a greyed plate in the button's place with the price and the coins missing.
+    struct UpgradeRow {
+        engine::TextMesh* level = nullptr;
+        engine::Ref<engine::GameObject> locked;
+        engine::TextMesh* lockedPrice = nullptr;
+        engine::TextMesh* missing = nullptr;
+    };
+    UpgradeRow _engineRow, _handlingRow, _brakeRow;
+    // A finished purchase, shown for `noticeSeconds`: "SHELBY UNLOCKED", "ENGINE LEVEL 2".
+    engine::TextMesh* LabelNotice = nullptr;
+    float noticeSeconds = 2.5f;
+    // A price the player can pay, and one out of reach.
+    engine::Color priceColor = engine::Color::White(), greyedColor = engine::Color(0.5f, 0.5f, 0.5f, 1.f);
+    // The confirmation popup's labels that name the item and its price, found by these names in the copy.
+    static constexpr const char* kConfirmItem = "confirm_item";
+    static constexpr const char* kConfirmPrice = "confirm_price";
+
 protected:
     bool KeysBlocked() const override { return static_cast<bool>(_guiConfirm); }
 
@@ -72,4 +99,9 @@ private:
     void ClosePopup();
     void ApplyYaw(float yaw);
     void ShowMoney();
+    UpgradeRow& RowOf(eBuyType type);
+    void ShowNotice(const std::string& text);
+    // What the open popup would buy, as the player reads it, and its price.
+    std::string ItemName(eBuyType type) const;
+    int ItemPrice(eBuyType type) const;
 };

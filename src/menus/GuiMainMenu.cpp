@@ -21,9 +21,13 @@ void GuiMainMenu::Start() {
     ScaleScreen();
     if (!engine::GameObject::Find("LeaderBoard"))
         if (engine::GameObject* btn = engine::GameObject::Find("btn_leaderboard")) engine::Destroy(btn);
+    // The new-cars popup, once, and only when there is a car to tell of.
     if (engine::PlayerPrefs::GetInt(GUINEwMotos::kPrefKey, 0) != 1 && _guiPopupTemplate.valid()) {
-        _guiPopup = engine::Instantiate(_guiPopupTemplate);
-        guinew = _guiPopup;
+        if (std::optional<ePlayerCarType> car = GUINEwMotos::CarToAnnounce()) {
+            _guiPopup = engine::Instantiate(_guiPopupTemplate);
+            guinew = _guiPopup;
+            if (auto* popup = _guiPopup ? _guiPopup->GetComponent<GUINEwMotos>() : nullptr) popup->Announce(*car);
+        }
     }
     if (auto* ads = KeloAds::GetInstance()) {
         ads->AddListener(this);

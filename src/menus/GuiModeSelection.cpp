@@ -10,6 +10,11 @@ constexpr float kEpsilon = 9.9999994e-11f;
 void GuiModeSelection::Start() {
     ScaleScreen();
     actualRatio = transform().localScale();
+    // Keys and pad start on the mode chosen last.
+    const eGameMode mode = Configuration::Instance()->getGameMode();
+    FocusOn(mode == eGameMode::Race     ? _button_Race.get()
+            : mode == eGameMode::TwoWay ? _button_TwoWay.get()
+                                        : _button_OneWay.get());
 }
 
 void GuiModeSelection::Update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ namespace platform {
 // banner view and showing a full-screen ad put things on the screen and belong to the main thread.
 
 enum class AdFormat { Banner = 0, Interstitial = 1, Rewarded = 2, RewardedInterstitial = 3 };
-inline constexpr int kAdFormatCount = 4;
+inline constexpr std::size_t kAdFormatCount = 4;
 
 inline const char* AdFormatName(AdFormat format) {
     switch (format) {

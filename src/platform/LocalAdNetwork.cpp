@@ -121,7 +121,7 @@ struct LocalAdNetwork::Core {
     // Decides one load of `format` now: filled, or the reason it was not.
     bool Fill(AdFormat format, std::string& error) {
         std::lock_guard lock(mutex);
-        const int i = static_cast<int>(format);
+        const std::size_t i = static_cast<std::size_t>(format);
         if (failNext[i] > 0) {
             --failNext[i];
             error = failMessage[i];
@@ -344,7 +344,7 @@ void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId, const Ad
     }
     {
         std::lock_guard lock(core_->mutex);
-        ++core_->loadRequests[static_cast<int>(format)];
+        ++core_->loadRequests[static_cast<std::size_t>(format)];
     }
     std::weak_ptr<Core> weakCore = core_;
     core_->Post(core_->Latency(), [weakCore, format, adUnitId, done] {
@@ -362,14 +362,14 @@ void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId, const Ad
 
 void LocalAdNetwork::SetFillRate(AdFormat format, double rate) {
     std::lock_guard lock(core_->mutex);
-    core_->settings.fillRate[static_cast<int>(format)] = rate;
-    core_->fillCredit[static_cast<int>(format)] = 0;
+    core_->settings.fillRate[static_cast<std::size_t>(format)] = rate;
+    core_->fillCredit[static_cast<std::size_t>(format)] = 0;
 }
 
 void LocalAdNetwork::FailNextLoads(AdFormat format, int count, std::string message) {
     std::lock_guard lock(core_->mutex);
-    core_->failNext[static_cast<int>(format)] = count;
-    core_->failMessage[static_cast<int>(format)] = std::move(message);
+    core_->failNext[static_cast<std::size_t>(format)] = count;
+    core_->failMessage[static_cast<std::size_t>(format)] = std::move(message);
 }
 
 void LocalAdNetwork::SetLatency(double seconds) {
@@ -402,7 +402,7 @@ void LocalAdNetwork::WaitIdle() { core_->WaitIdle(); }
 
 int LocalAdNetwork::LoadRequests(AdFormat format) const {
     std::lock_guard lock(core_->mutex);
-    return core_->loadRequests[static_cast<int>(format)];
+    return core_->loadRequests[static_cast<std::size_t>(format)];
 }
 
 int LocalAdNetwork::InitializeCalls() const {

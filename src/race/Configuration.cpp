@@ -119,6 +119,8 @@ int Configuration::getPlayerOvertakes() const { return PlayerPrefs::GetInt("Play
 void Configuration::setPlayerOvertakes(int value) { PlayerPrefs::SetInt("PlayerOvertakes", value); }
 int Configuration::getPlayerCheckpoints() const { return PlayerPrefs::GetInt("PlayerCheckpoints", 0); }
 void Configuration::setPlayerCheckpoints(int value) { PlayerPrefs::SetInt("PlayerCheckpoints", value); }
+float Configuration::getPlayerBestScore() const { return PlayerPrefs::GetFloat("PlayerBestScore", 0.f); }
+void Configuration::setPlayerBestScore(float value) { PlayerPrefs::SetFloat("PlayerBestScore", value); }
 
 void Configuration::resetGame() {
     Debug::LogError("********************   RESET GAME   ********************");

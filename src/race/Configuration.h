@@ -69,6 +69,9 @@ public:
     void setPlayerOvertakes(int value);
     int getPlayerCheckpoints() const;
     void setPlayerCheckpoints(int value);
+    // The highest race score booked so far (0 before the first race).
+    float getPlayerBestScore() const;
+    void setPlayerBestScore(float value);
 
     // Wipes all saved progress: every preference key and the store.
     void resetGame();

@@ -91,6 +91,7 @@ void Game::init() {
 
     SelectRandomCircuit();
     Configuration* config = Configuration::Instance();
+    _bestScoreBefore = config->getPlayerBestScore();
     if (!_modoDebug) PlayerCarType = OwnedCar(config->getPlayerCarType());
     GameMode = config->getGameMode();
 
@@ -355,6 +356,7 @@ void Game::SavePlayerGameInfo() {
         engine::Log::Error("Game: no store; " + std::to_string(coins) + " coins not paid");
     }
     RaceStats::Current().coinsPaid += coins;
+    if (_score > config->getPlayerBestScore()) config->setPlayerBestScore(_score);
 
     if (GameObject* board = GameObject::Find("LeaderBoard")) {
         if (auto* leaderBoard = board->GetComponent<LeaderBoard>()) {

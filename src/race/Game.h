@@ -167,6 +167,9 @@ public:
     int _cantOverTakes = 0;
     int _checkPointCount = 0;
     bool _playerWinRace = false;
+    // The player's best score when this race started, so the end screen can tell a new best
+    // whether or not this race's booking has run yet.
+    float _bestScoreBefore = 0;
     int _countDownCount = 0;
     float _countDownTime = 0;
     int _roadCount = 1;

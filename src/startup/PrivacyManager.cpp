@@ -56,13 +56,13 @@ void PrivacyManager::OnDestroy() {
     if (_instance.get() == this) _instance.reset();
 }
 
-void PrivacyManager::RequestBegin(Callback callback) {
+void PrivacyManager::RequestBegin(Callback onAnswer) {
     Log("RequestBegin()");
-    this->callback = std::move(callback);
+    callback = std::move(onAnswer);
     const PrivacyConsentStatus status = GetPrivacyConsentStatus();
     if (status == PrivacyConsentStatus::GDPR_accepted) {
         Log("PrivacyManager User already accept consent");
-        if (Callback cb = this->callback) cb(true);
+        if (Callback cb = callback) cb(true);
         return;
     }
     Log(std::string("PrivacyManager Actual status is: ") + PrivacyConsentStatusName(status));

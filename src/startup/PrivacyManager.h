@@ -29,8 +29,8 @@ public:
     // else the page shipped with the game.
     static const std::string& PrivacyPolicySetting();
 
-    // The launch's consent request: `callback(true)` when the game may go on with consent handling.
-    void RequestBegin(Callback callback);
+    // The launch's consent request: `onAnswer(true)` when the game may go on with consent handling.
+    void RequestBegin(Callback onAnswer);
     void ServiceRequest();
     // Stores the status (values outside 1..4 as 0) and saves the preference store at once.
     void ChangePrivacyConsentStatus(PrivacyConsentStatus status);

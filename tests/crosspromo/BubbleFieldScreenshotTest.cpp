@@ -50,7 +50,7 @@ std::shared_ptr<CrossPromotionAd> Ad(const std::string& id, unsigned char r, uns
     image.rgba.resize(128 * 128 * 4);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            unsigned char* p = &image.rgba[(static_cast<std::size_t>(y) * 128 + x) * 4];
+            unsigned char* p = &image.rgba[static_cast<std::size_t>(y * 128 + x) * 4];
             const bool disc = std::hypot(x - 64, y - 64) < 34, band = (y / 16) % 2 == 0;
             p[0] = disc ? 255 : band ? r : static_cast<unsigned char>(r * 0.7);
             p[1] = disc ? 220 : band ? g : static_cast<unsigned char>(g * 0.7);

@@ -28,7 +28,7 @@ namespace promotest {
 using namespace KeloLib::KeloAds::CrossPromotion;
 
 inline std::string MakePng(int size, unsigned char shade) {
-    std::vector<unsigned char> px(static_cast<std::size_t>(size) * size * 4, shade);
+    std::vector<unsigned char> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, shade);
     std::string out;
     stbi_write_png_to_func(
         [](void* c, void* data, int n) {

@@ -2,6 +2,7 @@
 // result, the doubling of the total, and the reactions to the ads facade's closed reports.
 #include "HudTestSupport.h"
 
+#include "engine/gui/NumberText.h"
 #include "engine/render/TextMesh.h"
 #include "hud/GuiEndGame.h"
 #include "hud/LabelsGuiEndGame.h"
@@ -97,10 +98,10 @@ TEST_F(EndGamePanel, TheTableShowsEachModeAndResult) {
         EXPECT_EQ(Text(t->MoneyLabelOppositeDistance), c.oppositeMoney);
         EXPECT_EQ(Text(t->MoneyLabelHighSpeedTime), c.highSpeedMoney);
         EXPECT_EQ(Text(t->MoneyLabelOverTakes), c.overtakesMoney);
-        // The total is the race's coins in plain digits (no thousands separator).
+        // The total is the race's coins, grouped like the rows' coins.
         const int earned = game->getEarnedCoins();
         EXPECT_EQ(t->totalScore(), earned);
-        EXPECT_EQ(Text(t->LabelMoney), "total " + std::to_string(earned));
+        EXPECT_EQ(Text(t->LabelMoney), "total " + engine::gui::NumberText::N0(earned));
         EXPECT_GE(earned, 1000);
         engine::Destroy(&screen->gameObject());
         gui->_guiEndGame.reset();
@@ -126,12 +127,12 @@ TEST_F(EndGamePanel, DoubleCoinsDoublesTheShownTotal) {
     GuiEndGame* screen = Open();
     LabelsGuiEndGame* t = screen->labels();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(Text(t->LabelMoney), "total 1234");
+    EXPECT_EQ(Text(t->LabelMoney), "total 1,234");
     EXPECT_FLOAT_EQ(store->Coins(), 1234.f) << "booked when the panel opened";
     t->doubleCoins();
-    EXPECT_EQ(Text(t->LabelMoney), "total 2468");
+    EXPECT_EQ(Text(t->LabelMoney), "total 2,468");
     t->doubleCoins();
-    EXPECT_EQ(Text(t->LabelMoney), "total 4936");
+    EXPECT_EQ(Text(t->LabelMoney), "total 4,936");
     EXPECT_FLOAT_EQ(store->Coins(), 1234.f) << "the table only shows";
 }
 
@@ -166,14 +167,14 @@ TEST_F(EndGamePanel, TheVideosRewardIsPaidOncePerScreen) {
     const auto saved = nlohmann::json::parse(iotest::ReadBytes(*store->SaveFileLocation()));
     EXPECT_EQ(saved["Currencies"]["coin"]["Stock"], "2468");
     EXPECT_TRUE(screen->_Popup_Reward->activeSelf());
-    EXPECT_EQ(Text(screen->Text_Popup_Reward), "1234");
-    EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2468");
+    EXPECT_EQ(Text(screen->Text_Popup_Reward), "1,234");
+    EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2,468");
     EXPECT_FALSE(screen->_Labels->activeSelf());
     EXPECT_FALSE(screen->_gameOverBox->activeSelf());
     EXPECT_FALSE(screen->_Botonera->activeSelf());
     screen->OnAdClose(Placements::AdRewarded, true); // a repeated report
     EXPECT_FLOAT_EQ(store->Coins(), 2468.f);
-    EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2468");
+    EXPECT_EQ(Text(screen->labels()->LabelMoney), "total 2,468");
     screen->ClosePopup();
     EXPECT_FALSE(screen->_Popup_Reward->activeSelf());
     EXPECT_TRUE(screen->_Labels->activeSelf());

@@ -40,7 +40,7 @@ struct Picture {
     Color At(engine::Vector2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
         const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        const size_t i = static_cast<size_t>((height - 1 - y) * width + x) * 3;
         return Color::Rgb(rgb[i], rgb[i + 1], rgb[i + 2]);
     }
 };
@@ -50,7 +50,7 @@ Picture Load(const std::string& path) {
     int comp = 0;
     unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &comp, 3);
     if (!data) return {};
-    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
     stbi_image_free(data);
     return p;
 }

@@ -23,10 +23,10 @@ TEST(StoreCatalogueTest, ShippedCatalogueHasEveryCarAndUpgradeOnARisingCurve) {
     ASSERT_EQ(c.cars.size(), 8u);
     ASSERT_EQ(c.upgrades.size(), 24u);
 
-    for (int n = 0; n < 8; ++n) {
+    for (size_t n = 0; n < 8; ++n) {
         const TicketCar& car = c.cars[n];
         EXPECT_EQ(car.Id(), "C" + std::to_string(n));
-        EXPECT_EQ(static_cast<int>(car.carType()), n);
+        EXPECT_EQ(static_cast<size_t>(car.carType()), n);
         EXPECT_FALSE(car.Name().empty());
         EXPECT_EQ(car.Quantity(), n == 0 ? 1.f : 0.f) << "only the first car is owned from the start";
         if (n > 1) {

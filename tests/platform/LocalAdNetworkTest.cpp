@@ -298,7 +298,7 @@ TEST(LocalAdNetworkScreenshotTest, TheCardAndTheStripAreOnScreen) {
     int w = 0, h = 0;
     ASSERT_TRUE(renderer.ReadPixels(rgba, w, h));
     auto pixel = [&](int x, int yFromTop) {
-        const size_t i = (static_cast<size_t>(yFromTop) * w + x) * 4; // rows from the top
+        const size_t i = static_cast<size_t>(yFromTop * w + x) * 4; // rows from the top
         return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
     };
     // The strip's blue across the top, nothing of it in the middle.

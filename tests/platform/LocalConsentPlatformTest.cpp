@@ -387,7 +387,7 @@ TEST_F(LocalConsentPlatformTest, ScreenshotShowsTheFormWithItsButtons) {
     const Rect r = form->ButtonScreenRect(Button::Accept);
     // Screen points count from the bottom, pixel rows from the top.
     const int px = static_cast<int>(r.x + 6) * w / 1280, py = h - 1 - static_cast<int>(c.y) * h / 720;
-    const std::uint8_t* pixel = &rgba[(static_cast<size_t>(py) * w + px) * 4];
+    const std::uint8_t* pixel = &rgba[static_cast<size_t>(py * w + px) * 4];
     EXPECT_GT(pixel[1], pixel[0] + 40) << "green over red";
     EXPECT_GT(pixel[1], pixel[2] + 40) << "green over blue";
     if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))

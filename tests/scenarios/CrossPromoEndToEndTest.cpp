@@ -5,6 +5,7 @@
 // store page (through an xdg-open of the test's own that writes the address down).
 #include "ServerRoutes.h"
 #include "support/BuildPaths.h"
+#include "support/LoopbackServer.h"
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -26,26 +26,17 @@ public:
         // The shipped config beside the ads server's own.
         config_ =
             Json::parse(ReadAll(std::filesystem::path(testpaths::AdsServerConfig()).parent_path() / "crosspromo.json"));
-        server_.set_tcp_nodelay(true);
-        server_.set_keep_alive_max_count(1);
+        server_.routes().set_keep_alive_max_count(1);
         adsserver::InstallRoutes(
-            server_, [this] { return config_; }, [this](const std::string&) { return Url(); }, clicks, false);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            server_.routes(), [this] { return config_; }, [this](const std::string&) { return Url(); }, clicks, false);
+        EXPECT_TRUE(server_.Start()) << "no loopback port";
     }
-    ~CrossPromoServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Url() const { return server_.Url(); }
     adsserver::ClickLog clicks;
 
 private:
     Json config_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testsupport::LoopbackServer server_; // last: stops before the state its handlers use goes
 };
 
 TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {

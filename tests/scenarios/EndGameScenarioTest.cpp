@@ -24,6 +24,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -174,7 +175,7 @@ TEST_F(EndGameScene, AOneWayRaceShowsItsTableAndBooksTheCoinsOnce) {
     EXPECT_EQ(Text(table->MoneyLabelOverTakes), "14,808");
     EXPECT_EQ(Text(table->MoneyLabelCheckpoints), "360");
     EXPECT_EQ(Text(table->LabelScore), "score " + gui::NumberText::N0(game->_score));
-    EXPECT_EQ(Text(table->LabelMoney), "total 1234") << "plain digits";
+    EXPECT_EQ(Text(table->LabelMoney), "total 1,234") << "thousands grouped, as in the rows";
 
     // Booked when the screen opened, and only then.
     EXPECT_FLOAT_EQ(Coins(), 1234.f);
@@ -190,6 +191,51 @@ TEST_F(EndGameScene, AOneWayRaceShowsItsTableAndBooksTheCoinsOnce) {
     EXPECT_FLOAT_EQ(p.z, cam->transform().position().z + 2.f);
     EXPECT_FLOAT_EQ(Screen()->transform().localScale().x, Configuration::Instance()->getScaleXFactor());
     EXPECT_EQ(Gui()->_guiInGame.get(), nullptr) << "the in-game panel went";
+}
+
+// The player's best score stands beside this race's; a race that beats it says so, once.
+TEST_F(EndGameScene, TheBestScoreShowsAndANewBestIsNamed) {
+    Configuration::Instance()->setPlayerBestScore(20000);
+    StartRace();
+    game->_score = 15000;
+    TimeRunsOut();
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_EQ(Text(Table()->LabelBest), "best 20,000");
+    EXPECT_FALSE(Table()->newBest());
+    EXPECT_FLOAT_EQ(Configuration::Instance()->getPlayerBestScore(), 20000);
+
+    Settle();
+    Screen()->goRestart();
+    ASSERT_GE(RunUntil(eGameState::play), 0);
+    store().SetCoins(0);
+    game->_score = 24321.4f;
+    TimeRunsOut();
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_EQ(Text(Table()->LabelBest), LabelsGuiEndGame::kNewBest);
+    EXPECT_TRUE(Table()->newBest());
+    EXPECT_EQ(Table()->LabelBest->color, Table()->newBestColor);
+    EXPECT_FLOAT_EQ(Configuration::Instance()->getPlayerBestScore(), 24321.4f) << "kept for the next race";
+}
+
+// Every caption of the result table is drawn in capitals, as the other screens' are, while the
+// labels keep the race's own words; the coins read in one format, rows and total alike.
+TEST_F(EndGameScene, OneStyleOfCapitalsAndOneNumberFormat) {
+    StartRace();
+    EarnCoins(12345);
+    TimeRunsOut();
+    Frames(1); // shadows copy their labels before the frame is drawn
+    ASSERT_NE(Screen(), nullptr);
+    for (engine::TextMesh* text : engine::FindObjectsOfType<engine::TextMesh>(false)) {
+        if (!text->transform().IsChildOf(Table()->transform())) continue;
+        const std::string& s = text->text();
+        const bool value = std::isdigit(static_cast<unsigned char>(s.empty() ? ' ' : s[0]));
+        if (value || text->capitals()) continue; // numbers with their units, or drawn in capitals
+        for (char ch : s)
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(ch)))
+                << text->gameObject().name() << " \"" << s << "\"";
+    }
+    EXPECT_EQ(Text(Table()->LabelMoney), "total 12,345");
+    EXPECT_EQ(Text(Table()->LabelGameOver), "Game Over");
 }
 
 TEST_F(EndGameScene, TheButtonBarWaitsForTheLoseNoticeToClose) {
@@ -281,18 +327,18 @@ TEST_F(EndGameScene, ARewardedVideoDoublesTheCoinsOnce) {
     ASSERT_TRUE(Shown(screen->_btn_adsReward));
     EXPECT_GT(screen->_Labels->transform().localPosition().y, 0.f) << "the table makes room for the offer";
     EXPECT_EQ(screen->_CoinsRewards, 1234);
-    EXPECT_EQ(Text(Table()->LabelMoney), "total 1234");
+    EXPECT_EQ(Text(Table()->LabelMoney), "total 1,234");
     EXPECT_FLOAT_EQ(Coins(), 1234.f);
 
     const engine::Vector2 offer = At(screen->_btn_adsReward.get());
     Tap(screen->_btn_adsReward.get());
     Frames(15); // the button's short delay
     EXPECT_FLOAT_EQ(Coins(), 2468.f);
-    EXPECT_EQ(Text(Table()->LabelMoney), "total 2468");
+    EXPECT_EQ(Text(Table()->LabelMoney), "total 2,468");
     EXPECT_EQ(Table()->totalScore(), 2468);
     EXPECT_FALSE(screen->_btn_adsReward->activeSelf());
     EXPECT_TRUE(Shown(screen->_Popup_Reward));
-    EXPECT_EQ(Text(screen->Text_Popup_Reward), "1234");
+    EXPECT_EQ(Text(screen->Text_Popup_Reward), "1,234");
     EXPECT_FALSE(Shown(screen->_Labels));
     EXPECT_FALSE(Shown(screen->_Botonera));
     EXPECT_FALSE(Shown(screen->_gameOverBox));
@@ -312,7 +358,7 @@ TEST_F(EndGameScene, ARewardedVideoDoublesTheCoinsOnce) {
     Frames(15);
     screen->goAdsReward();
     EXPECT_FLOAT_EQ(Coins(), 2468.f);
-    EXPECT_EQ(Text(Table()->LabelMoney), "total 2468");
+    EXPECT_EQ(Text(Table()->LabelMoney), "total 2,468");
     EXPECT_EQ(Scene(), "SceneInGame");
 }
 
@@ -435,7 +481,7 @@ engine::Color PixelOf(const std::string& path, engine::Vector2 p) {
     if (!data) return engine::Color(-1, -1, -1, 1);
     const int x = std::clamp(static_cast<int>(p.x), 0, w - 1);
     const int y = std::clamp(static_cast<int>(p.y), 0, h - 1);
-    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+    const size_t i = static_cast<size_t>((h - 1 - y) * w + x) * 3;
     const engine::Color c = engine::Color::Rgb(data[i], data[i + 1], data[i + 2]);
     stbi_image_free(data);
     return c;

@@ -53,7 +53,7 @@ TEST(EngineDemoScenario, ScreenshotShowsFogSkyFloorCrateAndButton) {
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
     auto px = [&](int x, int yFromTop) {
-        const std::uint8_t* p = &img.rgba[(static_cast<size_t>(yFromTop) * img.width + x) * 4];
+        const std::uint8_t* p = &img.rgba[static_cast<size_t>(yFromTop * img.width + x) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     auto sky = px(640, 20);

@@ -71,8 +71,8 @@ TEST_F(ExitGameScenario, AnExitAdTheSettingsAskForComesFirst) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-// The game binary, headless on the title screen for up to 30 s: the back key (twice: the new-cars
-// popup of a first start, then the menu) or the back key and a click on EXIT end the run at once.
+// The game binary, headless on the title screen of a first start for up to 30 s (no coins, so no
+// new-cars popup in the way): the back key or a click on EXIT ends the run at once.
 class ExitGameBinary : public racetest::ScreenScene {};
 
 TEST_F(ExitGameBinary, EscapeAndExitEndAHeadlessRunEarlyWithExitCodeZero) {
@@ -82,9 +82,9 @@ TEST_F(ExitGameBinary, EscapeAndExitEndAHeadlessRunEarlyWithExitCodeZero) {
         const char* name;
         std::string script;
     } cases[] = {
-        {"escape", "at 0.5 key-down Escape\nat 0.55 key-up Escape\nat 1 key-down Escape\nat 1.05 key-up Escape\n"},
-        {"exit-button", "at 0.5 key-down Escape\nat 0.55 key-up Escape\nat 1 mouse-down 0 " + std::to_string(exit.x) +
-                            " " + std::to_string(exit.y) + "\nat 1.05 mouse-up 0\n"},
+        {"escape", "at 0.5 key-down Escape\nat 0.55 key-up Escape\n"},
+        {"exit-button",
+         "at 1 mouse-down 0 " + std::to_string(exit.x) + " " + std::to_string(exit.y) + "\nat 1.05 mouse-up 0\n"},
     };
     const std::filesystem::path dir = FreshTempDir("exit-game");
     for (const auto& c : cases) {

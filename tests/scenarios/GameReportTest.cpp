@@ -61,7 +61,7 @@ TEST(GameReport, DebugOverlaySwitchShowsItsButton) {
         int pink = 0;
         for (int y = img.height / 6; y < img.height / 3; ++y)
             for (int x = 0; x < img.width / 10; ++x) {
-                const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+                const std::uint8_t* p = &img.rgba[static_cast<size_t>(y * img.width + x) * 4];
                 if (p[0] > 200 && p[1] < 140 && p[2] > 100) ++pink;
             }
         return pink;

@@ -31,9 +31,8 @@ protected:
 
 TEST_F(KeyboardLoop, TitleRacePauseGarageAndBackToTheTitle) {
     engine::PlayerPrefs::SetInt("InputSelection", 0);
-    Open("SceneMainMenu");
-    Key(KeyCode::Escape); // the new-cars popup of the first launch
-    ASSERT_EQ(Scene(), "SceneMainMenu");
+    Open("SceneMainMenu"); // a first start: no coins, no new-cars popup in the way
+    ASSERT_EQ(engine::GameObject::Find("GUINewMotos"), nullptr);
     Press("btn_play");
     ASSERT_EQ(Scene(), "SceneCarSelection");
     Press("btn_play");

@@ -3,16 +3,12 @@
 // that is dead, one that never answers, and offline; the notification that opened the game.
 #include "AnswerBuilder.h"
 #include "support/BuildPaths.h"
+#include "support/LoopbackServer.h"
 #include "support/RunGame.h"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -32,8 +28,7 @@ public:
         // The shipped answer shows the promotion panel with a Continue button for the player; a run
         // without one goes on by itself once loading is over.
         config_["props"]["splash_crosspromotion_btn_continue"] = 0;
-        server_.set_tcp_nodelay(true);
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.routes().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(silent_ ? 60 : delay_);
             while (!stopping_ && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -43,39 +38,22 @@ public:
             request.base = Url();
             res.set_content(adsserver::BuildAnswer(config_, request), "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(server_.Start()) << "no loopback port";
     }
-    ~AdsServer() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // A held request ends at once, so the server's thread can be joined.
+    ~AdsServer() { stopping_ = true; }
+    std::string Url() const { return server_.Url(); }
 
 private:
     Json config_;
     double delay_;
     bool silent_;
     std::atomic<bool> stopping_{false};
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testsupport::LoopbackServer server_; // last: stops before the state its handler uses goes
 };
 
-// A loopback address where nothing listens: a port that was bound and let go.
-std::string DeadUrl() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
-}
+// A loopback address where nothing listens.
+std::string DeadUrl() { return "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()); }
 
 struct GameRun {
     int exitCode = -1;

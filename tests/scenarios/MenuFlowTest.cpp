@@ -12,6 +12,7 @@
 #include "market/Currency.h"
 #include "market/TicketCar.h"
 #include "market/TicketCarUpgrade.h"
+#include "menus/GUINEwMotos.h"
 #include "menus/GuiCarSelection.h"
 #include "menus/GuiRay.h"
 #include "platform/AdBannerStrip.h"
@@ -25,6 +26,7 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <cctype>
 #include <string>
 
 namespace gui = engine::gui;
@@ -78,10 +80,39 @@ TEST_F(MenuFlow, BackKeyOnEachScreen) {
     EXPECT_EQ(Scene(), "SceneModeSelection");
 }
 
+// The new-cars popup shows once, the first time it has a car to tell of: a first start with no coins
+// meets no popup; the first visit with a car within reach names the dearest such car.
 TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
+    Open("SceneMainMenu");
+    EXPECT_EQ(GameObject::Find("GUINewMotos"), nullptr) << "no coins, nothing to announce";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("popUpMotos", 0), 0) << "kept for a visit with news";
+    struct Case {
+        const char* what;
+        float coins;
+        ePlayerCarType car; // MaxCars: no popup
+    };
+    const int shelby = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    const int mercedes = store().FindCarTicket(ePlayerCarType::CarMercedes)->getPrice();
+    ASSERT_LT(shelby, mercedes);
+    for (const Case& c : {Case{"one coin short", static_cast<float>(shelby - 1), ePlayerCarType::MaxCars},
+                          Case{"exactly the Shelby", static_cast<float>(shelby), ePlayerCarType::CarShelby},
+                          Case{"up to the Mercedes", static_cast<float>(mercedes + 1), ePlayerCarType::CarMercedes},
+                          Case{"every car", 1e7f, ePlayerCarType::CarAston}}) {
+        store().SetCoins(c.coins);
+        EXPECT_EQ(GUINEwMotos::CarToAnnounce().value_or(ePlayerCarType::MaxCars), c.car) << c.what;
+    }
+    store().FindCarTicket(ePlayerCarType::CarAston)->SetQuantity(1);
+    EXPECT_EQ(GUINEwMotos::CarToAnnounce(), ePlayerCarType::CarTransAm) << "an owned car is no news";
+    store().FindCarTicket(ePlayerCarType::CarAston)->SetQuantity(0);
+
+    store().SetCoins(static_cast<float>(mercedes + 1));
     Open("SceneMainMenu");
     ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("popUpMotos", 0), 1);
+    auto* popup = GameObject::Find("GUINewMotos")->GetComponent<GUINEwMotos>();
+    ASSERT_TRUE(popup->LabelCaption);
+    EXPECT_NE(popup->LabelCaption->text().find("Mercedes"), std::string::npos) << popup->LabelCaption->text();
+    EXPECT_NE(popup->LabelCaption->text().find(gui::NumberText::N0(mercedes)), std::string::npos);
     const bool board = GameObject::Find("LeaderBoard") != nullptr;
     EXPECT_EQ(GameObject::Find("btn_leaderboard") != nullptr, board);
     Key(engine::KeyCode::Escape); // closes only the popup
@@ -97,6 +128,19 @@ TEST_F(MenuFlow, MainMenuPopupShowsOnceAndLeaderboardButtonNeedsItsObject) {
 }
 
 // SCORES shows the player's bests; AWARDS the achievements, each saying what it takes.
+// SEE IT opens the garage on the announced car, which stays a car to look at until it is bought.
+TEST_F(MenuFlow, TheNewCarsPopupOpensTheGarageOnTheCarItNames) {
+    store().SetCoins(static_cast<float>(store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice()));
+    Open("SceneMainMenu");
+    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr);
+    Tap("btn_continue");
+    EXPECT_EQ(Scene(), "SceneCarSelection");
+    ASSERT_NE(GuiCarSelection::s_instance, nullptr);
+    EXPECT_EQ(GuiCarSelection::s_instance->_selectedCarType, ePlayerCarType::CarShelby);
+    EXPECT_TRUE(GameObject::Find("btn_buy")) << "the player can buy it at once";
+    EXPECT_EQ(Configuration::Instance()->getPlayerCarType(), ePlayerCarType::CarPontiac);
+}
+
 TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
     Open("SceneMainMenu");
@@ -148,8 +192,9 @@ TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
 }
 
 TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
+    store().SetCoins(static_cast<float>(store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice()));
     Open("SceneMainMenu");
-    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr); // the first launch's popup, under the ad
+    ASSERT_NE(GameObject::Find("GUINewMotos"), nullptr); // the new-cars popup, under the ad
     platform::AdOverlay::Options ad;
     ad.countdownSeconds = 0;
     bool closed = false;
@@ -169,6 +214,13 @@ TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
 // A choice screen's keys start on what was chosen last.
 TEST_F(MenuFlow, TheFocusOfAChoiceScreenStartsOnTheChosenItem) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    for (eGameMode mode : {eGameMode::Race, eGameMode::TwoWay, eGameMode::OneWay}) {
+        Configuration::Instance()->setGameMode(mode);
+        Open("SceneModeSelection");
+        Key(engine::KeyCode::Return, 20); // after the screen's short delay
+        EXPECT_EQ(Scene(), "SceneTimeSelection");
+        EXPECT_EQ(Configuration::Instance()->getGameMode(), mode);
+    }
     Configuration::Instance()->setNightMode(true);
     Open("SceneTimeSelection");
     Key(engine::KeyCode::Return);
@@ -309,6 +361,87 @@ TEST_F(Garage, OnlyAnOwnedCarIsRacedWith) {
     }
 }
 
+// Every car is named; a price out of reach stays in view, greyed, with the coins missing.
+TEST_F(Garage, EveryCarIsNamedAndAPriceOutOfReachSaysWhatIsMissing) {
+    store().SetCoins(400); // under the first car's engine (600), over its brakes (350)
+    GuiCarSelection* g = Open();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->LabelCarName, nullptr);
+    for (int i = 0; i < static_cast<int>(ePlayerCarType::MaxCars); ++i) {
+        std::string name = store().FindCarTicket(g->_selectedCarType)->Name();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(g->LabelCarName->text(), name) << "car " << i;
+        Tap("btn_right");
+    }
+    ASSERT_EQ(g->_selectedCarType, ePlayerCarType::CarPontiac);
+
+    // The owned first car: the engine's price greyed in the button's place, the brakes' button there.
+    auto* engineTicket = store().FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Engine);
+    ASSERT_EQ(engineTicket->actualPrice(), 600) << "the table below follows the catalogue";
+    EXPECT_FALSE(Shown("btn_buyupgradeEngine"));
+    EXPECT_TRUE(Shown("locked_engine"));
+    EXPECT_EQ(g->_engineRow.lockedPrice->text(), "600");
+    EXPECT_EQ(g->_engineRow.missing->text(), "NEED 200 MORE");
+    EXPECT_EQ(g->_engineRow.level->text(), "LV 0/3");
+    EXPECT_TRUE(Shown("btn_buyupgradeBrake"));
+    EXPECT_FALSE(Shown("locked_brake"));
+
+    // A car out of reach: its price greyed, and where BUY would be, how much is missing.
+    Tap("btn_right");
+    const int price = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    EXPECT_FALSE(Shown("btn_buy"));
+    EXPECT_TRUE(Shown("buy_locked"));
+    EXPECT_EQ(g->LabelCarPrice->text(), gui::NumberText::N0(price));
+    EXPECT_EQ(g->LabelCarPrice->color, g->greyedColor);
+    EXPECT_EQ(g->LabelCarMissing->text(), "NEED " + gui::NumberText::N0(price - 400) + " MORE");
+    EXPECT_FALSE(Shown("locked_engine")) << "a car not owned has no upgrades to buy";
+
+    // Affordable, the price takes its own colour and BUY is back.
+    store().SetCoins(static_cast<float>(price));
+    g->showCarInfo();
+    EXPECT_TRUE(Shown("btn_buy"));
+    EXPECT_FALSE(Shown("buy_locked"));
+    EXPECT_EQ(g->LabelCarPrice->color, g->priceColor);
+}
+
+// The popup names what is bought and its price; a finished purchase says what it did.
+TEST_F(Garage, TheConfirmationNamesItemAndPriceAndAPurchaseIsShown) {
+    auto label = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->GetComponent<engine::TextMesh>() ? go->GetComponent<engine::TextMesh>()->text()
+                                                          : std::string("<none>");
+    };
+    const int price = store().FindCarTicket(ePlayerCarType::CarShelby)->getPrice();
+    store().SetCoins(static_cast<float>(price + 1000));
+    GuiCarSelection* g = Open();
+    Tap("btn_right");
+    Tap("btn_buy");
+    ASSERT_TRUE(Shown("GUIConfirm(Clone)"));
+    EXPECT_EQ(label(GuiCarSelection::kConfirmItem), "SHELBY");
+    EXPECT_EQ(label(GuiCarSelection::kConfirmPrice), gui::NumberText::N0(price) + " coins");
+    Tap("btn_confirm_yes");
+    ASSERT_TRUE(Shown("LabelNotice"));
+    EXPECT_EQ(g->LabelNotice->text(), "SHELBY UNLOCKED");
+    EXPECT_TRUE(Shown("btn_play"));
+
+    auto* ticket = store().FindUpgradeTicket(ePlayerCarType::CarShelby, eUpgradeType::Engine);
+    const int upgrade = ticket->actualPrice();
+    ASSERT_LE(upgrade, 1000);
+    Tap("btn_buyupgradeEngine");
+    EXPECT_EQ(label(GuiCarSelection::kConfirmItem), "ENGINE LEVEL 1");
+    EXPECT_EQ(label(GuiCarSelection::kConfirmPrice), gui::NumberText::N0(upgrade) + " coins");
+    Tap("btn_confirm_no");
+    EXPECT_EQ(ticket->upgradeLevel(), 0);
+    Tap("btn_buyupgradeEngine");
+    Tap("btn_confirm_yes");
+    EXPECT_EQ(ticket->upgradeLevel(), 1);
+    EXPECT_EQ(g->LabelNotice->text(), "ENGINE NOW LEVEL 1");
+    EXPECT_EQ(g->_engineRow.level->text(), "LV 1/3");
+    Frames(static_cast<int>(g->noticeSeconds * 60) + 10);
+    EXPECT_FALSE(Shown("LabelNotice")) << "the notice goes after a moment";
+}
+
 TEST_F(Garage, PaintIndexStaysInsideTheCarsPaints) {
     GuiCarSelection* g = Open();
     const int last = static_cast<int>(g->_selectedCar->GetComponent<CarController>()->_pinturas.size()) - 1;
@@ -355,7 +488,7 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
     if (!window) TARNWAY_SKIP_WITHOUT_GL() << "no OpenGL context could be made";
     auto* renderer = &engine.Add(std::make_unique<engine::Renderer>(window));
     if (!renderer->ready()) TARNWAY_SKIP_WITHOUT_GL() << "renderer not ready";
-    store().SetCoins(25000); // enough for the upgrades to show in the garage
+    store().SetCoins(50000); // enough for the upgrades to show in the garage, and a car to announce
     iotest::TempDir shots;
     struct Shot {
         const char* scene;

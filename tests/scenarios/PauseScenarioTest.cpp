@@ -212,7 +212,7 @@ TEST_F(PauseScenario, OptionsSceneWithoutConsentHidesTheConsentButton) {
     EXPECT_EQ(Scene(), "SceneMainMenu");
 }
 
-// Without a browser the policy button says so on the panel, with the address to type.
+// The policy button puts the address on the panel, saying so when no browser could be started.
 TEST_F(PauseScenario, APrivacyPolicyThatCannotOpenSaysWhereItIs) {
     GameObject::Create("PrivacyManager")->AddComponent<PrivacyManager>();
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
@@ -233,12 +233,9 @@ TEST_F(PauseScenario, APrivacyPolicyThatCannotOpenSaysWhereItIs) {
         ASSERT_NE(note, nullptr);
         const std::string text = note->GetComponent<engine::TextMesh>()->text();
         ASSERT_EQ(opened.size(), 1u) << browser;
-        if (browser) {
-            EXPECT_TRUE(text.empty()) << text;
-        } else {
-            EXPECT_NE(text.find("No browser"), std::string::npos) << text;
-            EXPECT_NE(text.find(opened[0]), std::string::npos) << text;
-        }
+        // A started launcher is no proof of a browser: the address shows either way.
+        EXPECT_NE(text.find(opened[0]), std::string::npos) << text;
+        EXPECT_EQ(text.find("No browser") != std::string::npos, !browser) << text;
     }
 }
 

@@ -301,7 +301,7 @@ protected:
         const Vector3 s = GuiRay::FindGuiCamera()->WorldToScreenPoint(world);
         const int x = std::clamp(static_cast<int>(s.x), 0, w - 1);
         const int y = std::clamp(h - 1 - static_cast<int>(s.y), 0, h - 1);
-        return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return &rgba[static_cast<size_t>(y * w + x) * 4];
     }
     Vector3 CentreOf(const std::string& name) const {
         return Button(name)->GetComponent<engine::BoxCollider>()->worldCenter();

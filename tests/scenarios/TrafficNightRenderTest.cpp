@@ -82,7 +82,7 @@ TEST_F(TrafficNightRender, DenseTwoWayTrafficShowsItsLampsWithinTheTriangleBudge
         const Vector3 s = camera->WorldToScreenPoint(world);
         const int x = std::clamp(static_cast<int>(s.x), 0, w - 1);
         const int y = std::clamp(h - 1 - static_cast<int>(s.y), 0, h - 1);
-        return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return &rgba[static_cast<size_t>(y * w + x) * 4];
     };
     // The oncoming car nearest in lane 2 faces the camera with both headlamps lit.
     IACarController* oncoming = Nearest(2);

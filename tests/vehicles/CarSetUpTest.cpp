@@ -78,15 +78,15 @@ TEST_F(CarSetUpTest, GarageLevelFiguresFollowTheUpgradeLevel) {
 TEST_F(CarSetUpTest, GarageCarStaysSilentWithoutAListener) {
     CarController* car = GarageCar(ePlayerCarType::CarShelby);
     EXPECT_FALSE(car->_inGame);
-    auto* audio = car->GetComponent<engine::AudioSource>();
-    ASSERT_NE(audio, nullptr);
-    ASSERT_NE(audio->clip, nullptr) << "the template carries its engine loop";
-    EXPECT_FALSE(audio->isPlaying());
+    auto* engineLoop = car->GetComponent<engine::AudioSource>();
+    ASSERT_NE(engineLoop, nullptr);
+    ASSERT_NE(engineLoop->clip, nullptr) << "the template carries its engine loop";
+    EXPECT_FALSE(engineLoop->isPlaying());
     auto* listener = car->GetComponent<engine::AudioListener>();
     ASSERT_NE(listener, nullptr);
     EXPECT_FALSE(listener->enabled());
     engine.RunFrames(30, kFrame);
-    EXPECT_FALSE(audio->isPlaying());
+    EXPECT_FALSE(engineLoop->isPlaying());
 }
 
 TEST_F(CarSetUpTest, RaceCarPlaysItsEngineLoopAndFindsTheCamera) {
@@ -96,9 +96,9 @@ TEST_F(CarSetUpTest, RaceCarPlaysItsEngineLoopAndFindsTheCamera) {
     EXPECT_TRUE(car->_inGame);
     EXPECT_EQ(car->_game.get(), game);
     EXPECT_EQ(car->_camara.get(), camera);
-    auto* audio = car->GetComponent<engine::AudioSource>();
-    EXPECT_TRUE(audio->isPlaying());
-    EXPECT_TRUE(audio->loop);
+    auto* engineLoop = car->GetComponent<engine::AudioSource>();
+    EXPECT_TRUE(engineLoop->isPlaying());
+    EXPECT_TRUE(engineLoop->loop);
     EXPECT_TRUE(car->GetComponent<engine::AudioListener>()->enabled());
     EXPECT_TRUE(car->_sparkPrefab.valid());
     EXPECT_TRUE(car->_FlamesPrefab.valid());

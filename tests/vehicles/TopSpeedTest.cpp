@@ -45,14 +45,15 @@ protected:
 };
 
 TEST_F(TopSpeedTest, CarsClimbTheLadderAndEveryEngineLevelAddsSpeed) {
-    constexpr int kCars = static_cast<int>(ePlayerCarType::MaxCars);
+    constexpr size_t kCars = static_cast<size_t>(ePlayerCarType::MaxCars);
     std::array<std::array<SpeedRun, 4>, kCars> runs{};
-    for (int car = 0; car < kCars; ++car)
-        for (int level = 0; level <= 3; ++level) runs[car][level] = FlatOut(static_cast<ePlayerCarType>(car), level);
+    for (size_t car = 0; car < kCars; ++car)
+        for (size_t level = 0; level <= 3; ++level)
+            runs[car][level] = FlatOut(static_cast<ePlayerCarType>(car), static_cast<int>(level));
 
     std::printf("\n  top KPH by engine level (seconds from 20 to 200 KPH at level 0)\n");
     std::printf("  %-10s %7s %7s %7s %7s %9s\n", "car", "L0", "L1", "L2", "L3", "to 200");
-    for (int car = 0; car < kCars; ++car) {
+    for (size_t car = 0; car < kCars; ++car) {
         const auto& r = runs[car];
         std::printf("  %-10s %7.1f %7.1f %7.1f %7.1f %9.1f\n", prefabs->PlayerCars[car].name.c_str() + 3, r[0].topKph,
                     r[1].topKph, r[2].topKph, r[3].topKph, r[0].secondsTo200);
@@ -61,11 +62,11 @@ TEST_F(TopSpeedTest, CarsClimbTheLadderAndEveryEngineLevelAddsSpeed) {
     EXPECT_GT(runs[0][0].topKph, 190.f);
     EXPECT_LT(runs[0][0].topKph, 215.f);
     EXPECT_GT(runs[kCars - 1][0].topKph, 300.f);
-    for (int car = 1; car < kCars; ++car)
+    for (size_t car = 1; car < kCars; ++car)
         EXPECT_GT(runs[car][0].topKph, runs[car - 1][0].topKph + 5.f)
             << "car " << car << " is not faster than car " << car - 1;
-    for (int car = 0; car < kCars; ++car) {
-        for (int level = 1; level <= 3; ++level)
+    for (size_t car = 0; car < kCars; ++car) {
+        for (size_t level = 1; level <= 3; ++level)
             EXPECT_GT(runs[car][level].topKph, runs[car][level - 1].topKph * 1.035f)
                 << "car " << car << " level " << level;
         // The engine's redline rises 15 % over the three levels, and the top speed with it.

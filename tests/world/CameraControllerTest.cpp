@@ -11,7 +11,10 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-const std::vector<Camara> kViews = {{2, 5, 5, true}, {3.5f, 10, 8, true}, {6, 16, 12, true}, {10, 24, 15, false}};
+const std::vector<Camara> kViews = {{2, 5, 5, true, "A"},
+                                    {3.5f, 10, 8, true, "B"},
+                                    {6, 16, 12, true, "C"},
+                                    {10, 24, 15, false, "D"}};
 
 class CameraControllerTest : public ::testing::Test {
 protected:

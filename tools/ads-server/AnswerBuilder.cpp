@@ -167,14 +167,14 @@ std::map<std::string, std::string> MakePictures(const Json& config) {
         const int size = static_cast<int>(ConfigInt(p, "size", 256, 16, 1024));
         const unsigned color = Hex(p.value("color", Json()), 0x3070d0),
                        accent = Hex(p.value("accent", Json()), 0xffffff);
-        std::vector<unsigned char> rgba(static_cast<size_t>(size) * size * 4);
+        std::vector<unsigned char> rgba(static_cast<size_t>(size * size) * 4);
         const float c = (size - 1) / 2.f, radius = size * 0.3f, edge = size * 0.06f;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const float d = std::hypot(x - c, y - c);
                 const bool border = x < edge || y < edge || x >= size - edge || y >= size - edge;
                 const unsigned rgb = (d < radius || border) ? accent : color;
-                unsigned char* px = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+                unsigned char* px = &rgba[static_cast<size_t>(y * size + x) * 4];
                 px[0] = static_cast<unsigned char>(rgb >> 16);
                 px[1] = static_cast<unsigned char>(rgb >> 8);
                 px[2] = static_cast<unsigned char>(rgb);

@@ -9,7 +9,8 @@ using engine::Color;
 using engine::Vector2;
 
 PromoCanvas::PromoCanvas(int width, int height, Color fill)
-    : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<std::size_t>(w_) * h_ * 4) {
+    : w_(std::max(1, width)), h_(std::max(1, height)),
+      px_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4) {
     for (std::size_t i = 0; i < px_.size(); i += 4) {
         px_[i] = fill.r;
         px_[i + 1] = fill.g;
@@ -22,7 +23,7 @@ void PromoCanvas::Blend(int x, int y, Color c, float k) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     const float a = std::clamp(c.a * k, 0.f, 1.f);
     if (a <= 0) return;
-    float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+    float* p = &px_[static_cast<std::size_t>(y * w_ + x) * 4];
     const float outA = a + p[3] * (1 - a);
     for (int i = 0; i < 3; ++i) {
         const float src = i == 0 ? c.r : i == 1 ? c.g : c.b;
@@ -105,7 +106,7 @@ void PromoCanvas::CropToCircle() {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const float k = std::clamp(r - std::hypot(x + 0.5f - c.x, y + 0.5f - c.y) + 0.5f, 0.f, 1.f);
-            px_[(static_cast<std::size_t>(y) * w_ + x) * 4 + 3] *= k;
+            px_[static_cast<std::size_t>(y * w_ + x) * 4 + 3] *= k;
         }
 }
 
@@ -114,7 +115,7 @@ std::shared_ptr<engine::Texture> PromoCanvas::ToTexture() const {
     // Textures take rows top to bottom; the canvas keeps them bottom to top.
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_ * 4; ++x)
-            rgba[static_cast<std::size_t>(h_ - 1 - y) * w_ * 4 + x] = static_cast<std::uint8_t>(
-                std::lround(std::clamp(px_[static_cast<std::size_t>(y) * w_ * 4 + x], 0.f, 1.f) * 255));
+            rgba[static_cast<std::size_t>((h_ - 1 - y) * w_ * 4 + x)] = static_cast<std::uint8_t>(
+                std::lround(std::clamp(px_[static_cast<std::size_t>(y * w_ * 4 + x)], 0.f, 1.f) * 255));
     return engine::Texture::FromPixels(w_, h_, rgba.data());
 }

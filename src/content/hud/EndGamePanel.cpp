@@ -148,8 +148,19 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
         GameObject* line = gui::MeshChild(t, "title_line", b, kOrderIcon);
         line->transform().setLocalPosition({0, 2.3f, -0.01f});
     }
+    // The score and, beside it, the player's best (or the news that this race beat it).
     labels.LabelScore =
-        gui::Text(t, "LabelScore", "score 0", 0.38f, kCaption, TextAnchor::MiddleCenter, {0, 1.98f}, kOrderText);
+        gui::Text(t, "LabelScore", "score 0", 0.38f, kCaption, TextAnchor::MiddleRight, {-0.2f, 1.98f}, kOrderText);
+    labels.LabelBest =
+        gui::Text(t, "LabelBest", "", 0.38f, kCaption, TextAnchor::MiddleLeft, {0.2f, 1.98f}, kOrderText);
+    labels.bestColor = kCaption;
+    labels.newBestColor = kGas;
+    {
+        MeshBuilder b;
+        gui::AddRect(b, {0, 0}, {0.04f, 0.34f}, Color(kCaption.r, kCaption.g, kCaption.b, 0.5f));
+        GameObject* bar = gui::MeshChild(t, "score_divider", b, kOrderIcon);
+        bar->transform().setLocalPosition({0, 1.98f, -0.01f});
+    }
 
     // Column heads.
     gui::Text(t, "head_result", "RESULT", 0.2f, kCaption, TextAnchor::MiddleRight, {kValueX, 1.52f}, kOrderText);
@@ -157,10 +168,10 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
 
     const Color checkpointAccent = Color::Rgb(235, 235, 245);
     const Row rows[] = {
-        {"Distance", &kAccentCool, nullptr, &labels.InfoLabelDistance, &labels.MoneyLabelDistance},
-        {"Opposite Distance", &kBrake, nullptr, &labels.InfoLabelOppositeDistance, &labels.MoneyLabelOppositeDistance},
-        {"High Speed Time", &kAccent, nullptr, &labels.InfoLabelHighSpeedTime, &labels.MoneyLabelHighSpeedTime},
-        {"Overtakes", &kGas, nullptr, &labels.InfoLabelOverTakes, &labels.MoneyLabelOverTakes},
+        {"DISTANCE", &kAccentCool, nullptr, &labels.InfoLabelDistance, &labels.MoneyLabelDistance},
+        {"OPPOSITE DISTANCE", &kBrake, nullptr, &labels.InfoLabelOppositeDistance, &labels.MoneyLabelOppositeDistance},
+        {"HIGH SPEED TIME", &kAccent, nullptr, &labels.InfoLabelHighSpeedTime, &labels.MoneyLabelHighSpeedTime},
+        {"OVERTAKES", &kGas, nullptr, &labels.InfoLabelOverTakes, &labels.MoneyLabelOverTakes},
         {nullptr, &checkpointAccent, &labels.LabelCheckPoint, &labels.InfoLabelCheckpoints,
          &labels.MoneyLabelCheckpoints},
     };
@@ -208,6 +219,11 @@ void BuildTable(Transform* t, LabelsGuiEndGame& labels) {
         labels.LabelMoney = gui::ShadowedText(t, "LabelMoney", "total 0", 0.52f, kAccent, TextAnchor::MiddleRight,
                                               {kMoneyX, y - 0.2f}, kOrderText);
     }
+    // The race's own words (title, score, total, the last row's caption) are drawn in capitals, as
+    // every screen's titles and captions are.
+    for (engine::Ref<engine::TextMesh>* label :
+         {&labels.LabelGameOver, &labels.LabelScore, &labels.LabelBest, &labels.LabelCheckPoint, &labels.LabelMoney})
+        if (*label) (*label)->setCapitals(true);
 }
 
 GameObject* BuildPopup(Transform* parent, const Layout& l, GuiEndGame& screen) {
@@ -263,7 +279,8 @@ engine::GameObject* BuildEndGamePanel() {
     {
         GameObject* dim = Group(rt, "dim", l, 0, 0, kDimZ);
         MeshBuilder b;
-        gui::AddRect(b, {0, 0}, {2 * l.halfW + 1, 2 * l.halfH + 1}, Color(0.02f, 0.03f, 0.06f, 0.62f));
+        // Oversized: with a banner the GUI camera's view is wider than the screen's layout.
+        gui::AddRect(b, {0, 0}, {4 * l.halfW, 4 * l.halfH}, Color(0.02f, 0.03f, 0.06f, 0.62f));
         gui::AddMesh(dim, b, kOrderDim);
     }
 

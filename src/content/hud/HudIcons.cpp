@@ -15,11 +15,28 @@ void AddPauseIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float 
     AddRoundedRect(b, {c.x + 0.2f * s, c.y}, {0.24f * s, 0.8f * s}, 0.05f * s, color, z);
 }
 
-void AddCameraIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, const Color& lens, float z) {
-    AddRoundedRect(b, {c.x, c.y - 0.06f * s}, {0.92f * s, 0.62f * s}, 0.1f * s, color, z);
-    AddRoundedRect(b, {c.x - 0.16f * s, c.y + 0.28f * s}, {0.34f * s, 0.16f * s}, 0.04f * s, color, z);
-    AddDisc(b, {c.x + 0.02f * s, c.y - 0.06f * s}, 0.22f * s, lens, z - 0.001f, 24);
-    AddRing(b, {c.x + 0.02f * s, c.y - 0.06f * s}, 0.1f * s, 0.14f * s, color, z - 0.002f, 0, 360, 24);
+void AddViewSwitchIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, const Color& arrow, float z) {
+    // Body with its lens hood pointing right, and the two film reels on top.
+    const Vector2 body(c.x - 0.12f * s, c.y - 0.02f * s);
+    AddRoundedRect(b, body, {0.56f * s, 0.36f * s}, 0.06f * s, color, z);
+    AddPolygon(b,
+               {{body.x + 0.26f * s, body.y - 0.06f * s},
+                {body.x + 0.5f * s, body.y - 0.18f * s},
+                {body.x + 0.5f * s, body.y + 0.18f * s},
+                {body.x + 0.26f * s, body.y + 0.06f * s}},
+               color, z);
+    for (float dx : {-0.15f, 0.12f}) {
+        AddDisc(b, {body.x + dx * s, body.y + 0.32f * s}, 0.14f * s, color, z, 20);
+        AddDisc(b, {body.x + dx * s, body.y + 0.32f * s}, 0.045f * s, arrow, z - 0.001f, 12);
+    }
+    // A round arrow under it, turning clockwise: the next view.
+    const Vector2 ring(c.x, c.y - 0.02f * s);
+    const float r = 0.46f * s, w = 0.045f * s;
+    AddRing(b, ring, r - w, r + w, arrow, z - 0.002f, 200, 140, 20);
+    const float a = 200.f * engine::math::Deg2Rad;
+    const Vector2 u(std::cos(a), std::sin(a)), t(std::sin(a), -std::cos(a));
+    AddPolygon(b, {ring + u * (r + w * 2.8f), ring + u * r + t * (w * 3.2f), ring + u * (r - w * 2.8f)}, arrow,
+               z - 0.002f);
 }
 
 void AddHornIcon(MeshBuilder& b, Vector2 c, float s, const Color& color, float z) {

@@ -14,7 +14,8 @@ using engine::MeshBuilder;
 using engine::Vector2;
 
 void AddPauseIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, float z = 0);
-void AddCameraIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, const Color& lens, float z = 0);
+// The view switch: a film camera on two reels, with a round arrow that says the views take turns.
+void AddViewSwitchIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, const Color& arrow, float z = 0);
 void AddHornIcon(MeshBuilder& b, Vector2 center, float size, const Color& color, float z = 0);
 // A pedal: a rounded plate with grip grooves.
 void AddPedal(MeshBuilder& b, Vector2 center, Vector2 size, const Color& plate, const Color& groove, float z = 0);

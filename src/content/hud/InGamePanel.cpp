@@ -268,8 +268,14 @@ engine::GameObject* BuildInGamePanel() {
         hudicons::AddPauseIcon(pauseIcon, {0, 0}, 0.56f, kText);
         IconButton(rt, "btn_pause", l, x, kTopY, size, 0.2f, hud, HUD::Control::Pause, pauseIcon);
         MeshBuilder camIcon;
-        hudicons::AddCameraIcon(camIcon, {0, 0}, 0.62f, kText, kAccentCool);
-        IconButton(rt, "btn_camara", l, x, kTopY - 1.2f, size, 0.2f, hud, HUD::Control::Camara, camIcon);
+        hudicons::AddViewSwitchIcon(camIcon, {0, 0}, 0.7f, kText, kAccentCool);
+        GameObject* camButton =
+            IconButton(rt, "btn_camara", l, x, kTopY - 1.2f, size, 0.2f, hud, HUD::Control::Camara, camIcon);
+        // The view's name beside the button for a moment after each switch.
+        engine::TextMesh* view = gui::ShadowedText(&camButton->transform(), "LabelCameraView", "", 0.36f, kText,
+                                                   TextAnchor::MiddleRight, {-size.x * 0.5f - 0.2f, 0}, kOrderText);
+        view->gameObject().SetActive(false);
+        hud->_labelCameraView = view;
     }
     {
         const Vector2 size(2.8f, 1.15f);

@@ -69,7 +69,7 @@ std::shared_ptr<engine::Sprite> Face(Vector2 size, const Color& top, const Color
     const float ppu = kFacePixelsPerUnit;
     const int w = static_cast<int>(std::ceil(size.x * ppu)), h = static_cast<int>(std::ceil(size.y * ppu));
     const float radius = std::min(size.x, size.y) * 0.22f, rimWidth = 0.06f;
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(w * h) * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             // Units from the centre, y up (texture rows run from the top).
@@ -83,7 +83,7 @@ std::shared_ptr<engine::Sprite> Face(Vector2 size, const Color& top, const Color
             if (uy > 0) c = Color::Lerp(c, Color::White(), 0.16f * uy / (size.y * 0.5f));
             const float onRim = std::clamp((d + rimWidth) * ppu + 0.5f, 0.f, 1.f);
             c = Color::Lerp(c, Color(rim.r, rim.g, rim.b, 1), onRim * rim.a);
-            std::uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+            std::uint8_t* p = &pixels[static_cast<size_t>(y * w + x) * 4];
             p[0] = static_cast<std::uint8_t>(std::lround(c.r * 255));
             p[1] = static_cast<std::uint8_t>(std::lround(c.g * 255));
             p[2] = static_cast<std::uint8_t>(std::lround(c.b * 255));

@@ -88,7 +88,7 @@ std::vector<std::uint8_t> DrawGameIcon(int size) {
     if (size < 1) return {};
     // Small sizes get more samples per pixel: their edges are most of what shows.
     const int n = size <= 64 ? 8 : 4;
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(size) * size * 4);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(size * size) * 4);
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             Rgba sum;
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> DrawGameIcon(int size) {
             }
             const float inv = 1.0f / (n * n);
             const float a = sum.a * inv;
-            std::uint8_t* p = &pixels[(static_cast<size_t>(py) * size + px) * 4];
+            std::uint8_t* p = &pixels[static_cast<size_t>(py * size + px) * 4];
             // Back from premultiplied: PNG files and SDL surfaces take straight alpha.
             p[0] = Byte(a > 0 ? sum.r * inv / a : 0);
             p[1] = Byte(a > 0 ? sum.g * inv / a : 0);

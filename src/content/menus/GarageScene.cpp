@@ -75,7 +75,7 @@ void BuildStage() {
 
 // A rating bar: name on the left, the three images stretched from the left edge.
 LevelBar* Bar(engine::Transform* parent, const gui::Layout& l, const char* name, Vector2 pos, float minLevel,
-              float maxLevel) {
+              float maxLevel, engine::TextMesh*& level) {
     GameObject* go = GameObject::Create(std::string("bar_") + name, parent);
     l.Place(go, pos.x, pos.y, 0);
     const float width = 3.6f;
@@ -93,22 +93,51 @@ LevelBar* Bar(engine::Transform* parent, const gui::Layout& l, const char* name,
     bar->_imgLevel = image("level", kAccentCool, 0.26f, 22);
     bar->_labelNombre =
         gui::Text(&go->transform(), "name", "", 0.3f, kText, engine::TextAnchor::MiddleLeft, {0, 0.02f}, 22);
+    level =
+        gui::Text(&go->transform(), "level", "", 0.24f, kCaption, engine::TextAnchor::MiddleRight, {3.0f, 0.02f}, 22);
     bar->_nombre = name;
     bar->_minLevel = minLevel;
     bar->_maxLevel = maxLevel;
     return bar;
 }
 
+const Color kGreyed = Color::Rgb(128, 134, 150);
+const Vector2 kUpgradeSize(1.9f, 0.62f);
+
 // An upgrade row: the bar's buy button with its price.
 GameObject* UpgradeButton(engine::Transform* parent, const gui::Layout& l, const char* name, Vector2 pos,
                           engine::TextMesh*& price) {
-    GameObject* b = mk::Button(parent, l, name, "", pos, {1.9f, 0.62f}, mk::Style::Primary);
+    GameObject* b = mk::Button(parent, l, name, "", pos, kUpgradeSize, mk::Style::Primary);
     MeshBuilder plus;
     gui::AddPlusIcon(plus, {-0.62f, 0}, 0.3f, Color::Rgb(24, 18, 8), -0.004f);
     mk::Art(&b->transform(), "plus", plus, 15);
     price = gui::Text(&b->transform(), "price", "", 0.27f, Color::Rgb(24, 18, 8), engine::TextAnchor::MiddleCenter,
                       {0.18f, 0}, 15);
     return b;
+}
+
+// In a button's place while its price is out of reach: a greyed plate, no collider, with the price
+// and the coins missing.
+GameObject* LockedPlate(engine::Transform* parent, const gui::Layout& l, const char* name, Vector2 pos, Vector2 size,
+                        float em, engine::TextMesh*& price, engine::TextMesh*& missing) {
+    GameObject* go = GameObject::Create(name, parent);
+    l.Place(go, pos.x, pos.y);
+    MeshBuilder b;
+    gui::AddRoundedRect(b, {0, 0}, size, size.y * 0.3f, Color(1, 1, 1, 0.06f), 0.01f);
+    gui::AddRoundedFrame(b, {0, 0}, size, size.y * 0.3f, 0.04f, Color(kGreyed.r, kGreyed.g, kGreyed.b, 0.6f), 0.008f);
+    mk::Art(&go->transform(), "plate", b, 14);
+    // A price already shown elsewhere (the car's tag) leaves the plate to the shortfall alone.
+    if (!price) {
+        price = gui::Text(&go->transform(), "price", "", em, kGreyed, engine::TextAnchor::MiddleCenter,
+                          {0, size.y * 0.19f}, 15);
+        missing = gui::Text(&go->transform(), "missing", "", em * 0.86f, kCaption, engine::TextAnchor::MiddleCenter,
+                            {0, -size.y * 0.24f}, 15);
+    } else {
+        missing =
+            gui::Text(&go->transform(), "missing", "", em, kCaption, engine::TextAnchor::MiddleCenter, {0, 0}, 15);
+    }
+    go->SetActive(false);
+    return go;
 }
 
 void BuildGarage() {
@@ -167,15 +196,48 @@ void BuildGarage() {
     mk::Art(&stats->transform(), "plate", panel, 5);
     gui::Layout inner;
     inner.sx = 1;
-    LevelBar* speed = Bar(&stats->transform(), inner, "SPEED", {0.3f, 0.2f}, 40, 95);
-    LevelBar* handling = Bar(&stats->transform(), inner, "HANDLING", {0.3f, -1.2f}, 6, 28);
-    LevelBar* brake = Bar(&stats->transform(), inner, "BRAKES", {0.3f, -2.6f}, 10, 34);
+    GuiCarSelection::UpgradeRow engineRow, handlingRow, brakeRow;
+    LevelBar* speed = Bar(&stats->transform(), inner, "SPEED", {0.3f, 0.2f}, 40, 95, engineRow.level);
+    LevelBar* handling = Bar(&stats->transform(), inner, "HANDLING", {0.3f, -1.2f}, 6, 28, handlingRow.level);
+    LevelBar* brake = Bar(&stats->transform(), inner, "BRAKES", {0.3f, -2.6f}, 10, 34, brakeRow.level);
     engine::TextMesh *enginePrice = nullptr, *handlingPrice = nullptr, *brakePrice = nullptr;
     GameObject* upEngine =
         UpgradeButton(&stats->transform(), inner, "btn_buyupgradeEngine", {4.6f, -0.15f}, enginePrice);
     GameObject* upHandling =
         UpgradeButton(&stats->transform(), inner, "btn_buyupgradeHandling", {4.6f, -1.55f}, handlingPrice);
     GameObject* upBrake = UpgradeButton(&stats->transform(), inner, "btn_buyupgradeBrake", {4.6f, -2.95f}, brakePrice);
+    struct Locked {
+        const char* name;
+        float y;
+        GuiCarSelection::UpgradeRow* row;
+    };
+    for (const Locked& k : {Locked{"locked_engine", -0.15f, &engineRow},
+                            Locked{"locked_handling", -1.55f, &handlingRow}, Locked{"locked_brake", -2.95f, &brakeRow}})
+        k.row->locked = LockedPlate(&stats->transform(), inner, k.name, {4.5f, k.y}, {2.25f, kUpgradeSize.y}, 0.25f,
+                                    k.row->lockedPrice, k.row->missing);
+
+    // The shown car's name and line, over the turntable, on a plate that keeps them off the light strips.
+    {
+        GameObject* plate = GameObject::Create("name_plate", t);
+        l.Place(plate, 0, 2.5f, 0.01f);
+        MeshBuilder b;
+        gui::AddRoundedRect(b, {0, 0}, {8.2f, 1.35f}, 0.35f, Color(kPlate.r, kPlate.g, kPlate.b, 0.9f), 0.01f);
+        mk::Art(&plate->transform(), "plate", b, 18);
+    }
+    engine::TextMesh* carName =
+        gui::ShadowedText(t, "LabelCarName", "", 0.56f, kText, engine::TextAnchor::MiddleCenter, {0, 2.75f}, 20);
+    engine::TextMesh* carLine =
+        gui::Text(t, "LabelCarLine", "", 0.27f, kCaption, engine::TextAnchor::MiddleCenter, {0, 2.2f}, 20, false);
+
+    // A finished purchase, for a moment, in front of the turntable.
+    engine::TextMesh* notice = gui::Text(t, "LabelNotice", "", 0.34f, Color::Rgb(10, 30, 16),
+                                         engine::TextAnchor::MiddleCenter, {0, -2.85f}, 31);
+    {
+        MeshBuilder pill;
+        gui::AddRoundedRect(pill, {0, 0}, {6.4f, 0.72f}, 0.36f, kGas, 0.01f);
+        mk::Art(&notice->transform(), "plate", pill, 30);
+        notice->gameObject().SetActive(false);
+    }
 
     // Buy group or play, bottom right.
     GameObject* buyGroup = GameObject::Create("Ob_buy", t);
@@ -190,6 +252,9 @@ void BuildGarage() {
     plain.sx = 1;
     GameObject* buy =
         mk::Button(&buyGroup->transform(), plain, "btn_buy", "BUY", {0, -0.45f}, {3.6f, 1.1f}, mk::Style::Primary);
+    engine::TextMesh* carMissing = nullptr;
+    GameObject* buyLocked =
+        LockedPlate(&buyGroup->transform(), plain, "buy_locked", {0, -0.45f}, {3.6f, 1.1f}, 0.3f, carPrice, carMissing);
     GameObject* play = mk::Button(t, l, "btn_play", "RACE", {l.Right(2.3f), -3.5f}, {3.6f, 1.1f}, mk::Style::Primary);
 
     root->SetLayerRecursively(kGuiLayer);
@@ -210,6 +275,16 @@ void BuildGarage() {
     screen->_levelSpeed = speed;
     screen->_levelHandling = handling;
     screen->_levelBrake = brake;
+    screen->LabelCarName = carName;
+    screen->LabelCarLine = carLine;
+    screen->Ob_buyLocked = buyLocked;
+    screen->LabelCarMissing = carMissing;
+    screen->_engineRow = engineRow;
+    screen->_handlingRow = handlingRow;
+    screen->_brakeRow = brakeRow;
+    screen->LabelNotice = notice;
+    screen->priceColor = kAccent;
+    screen->greyedColor = kGreyed;
     screen->_base = &GameObject::Find("Base")->transform();
     screen->navHorizontal = false;
     for (GameObject* b : {play, buy, upEngine, upHandling, upBrake, colorRight, back})
@@ -233,8 +308,11 @@ GameObject* BuildConfirm() {
     mk::Art(&dim->transform(), "card", b, 40);
     gui::ShadowedText(&dim->transform(), "title", "CONFIRM PURCHASE", 0.5f, kAccent, engine::TextAnchor::MiddleCenter,
                       {0, 1.45f}, 45);
-    gui::Text(&dim->transform(), "caption", "Spend your coins on this?", 0.32f, kCaption,
-              engine::TextAnchor::MiddleCenter, {0, 0.45f}, 45, false);
+    // The garage writes what is bought and its price here.
+    gui::Text(&dim->transform(), GuiCarSelection::kConfirmItem, "", 0.44f, kText, engine::TextAnchor::MiddleCenter,
+              {0, 0.62f}, 45);
+    gui::Text(&dim->transform(), GuiCarSelection::kConfirmPrice, "", 0.34f, kAccent, engine::TextAnchor::MiddleCenter,
+              {0, -0.02f}, 45);
     mk::Button(&root->transform(), l, "btn_confirm_yes", "YES", {1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Primary, 0,
                50);
     mk::Button(&root->transform(), l, "btn_confirm_no", "NO", {-1.7f, -0.85f}, {2.8f, 1.0f}, mk::Style::Plain, 0, 50);

@@ -81,16 +81,17 @@ GameObject* BuildNewCarsPopup() {
     gui::AddRoundedFrame(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, 0.06f, kAccent, 0.005f);
     AddCarArt(b, {0, 0.55f}, 0.62f, Color::Rgb(30, 110, 70));
     mk::Art(&dim->transform(), "card", b, 40);
-    gui::ShadowedText(&dim->transform(), "title", "NEW CARS IN THE GARAGE", 0.5f, kAccent,
+    gui::ShadowedText(&dim->transform(), "title", "A NEW CAR WITHIN REACH", 0.5f, kAccent,
                       engine::TextAnchor::MiddleCenter, {0, 2.65f}, 45);
-    gui::Text(&dim->transform(), "caption", "The Aston is in. Take a look?", 0.32f, kCaption,
-              engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
+    // The main menu names the car on it.
+    engine::TextMesh* caption = gui::Text(&dim->transform(), "caption", "", 0.32f, kCaption,
+                                          engine::TextAnchor::MiddleCenter, {0, -0.7f}, 45, false);
     mk::Button(&root->transform(), l, "btn_continue", "SEE IT", {1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Primary, 0,
                50);
     mk::Button(&root->transform(), l, "btn_confirm_no", "LATER", {-1.9f, -1.75f}, {3.2f, 1.0f}, mk::Style::Plain, 0,
                50);
     root->SetLayerRecursively(kGuiLayer);
-    root->AddComponent<GUINEwMotos>();
+    root->AddComponent<GUINEwMotos>()->LabelCaption = caption;
     return root;
 }
 

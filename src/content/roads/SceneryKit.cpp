@@ -282,8 +282,8 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
     const float uScale = 1.f / (moduleW * 8.f), vTop = h / (floorH * 8.f);
     // The covered part of the front wall, as fractions of the way along it: local x runs from c[0] (-hx)
     // to c[1] (+hx).
-    const float f0 = std::clamp((frontCover.x0 + hx) / size.x, 0.f, 1.f);
-    const float f1 = std::clamp((frontCover.x1 + hx) / size.x, 0.f, 1.f);
+    const float cover0 = std::clamp((frontCover.x0 + hx) / size.x, 0.f, 1.f);
+    const float cover1 = std::clamp((frontCover.x1 + hx) / size.x, 0.f, 1.f);
     const float covered = std::min(frontCover.height, h);
     const float footH = std::clamp(foot.height, 0.f, h);
     const int roadWall = foot.roadSide > 0 ? 1 : foot.roadSide < 0 ? 3 : -1; // walls 1 and 3 face +x and -x
@@ -304,10 +304,10 @@ void SceneryKit::FacadeBlock(Layer facade, const Vector3& base, const Vector3& s
             UvQuad(facade, p, t, out, tint);
         };
         const float bottom = i == 0 || i == roadWall ? footH : 0.f;
-        if (i == 0 && f1 > f0 && covered > 0) {
-            part(0, f0, bottom, h);
-            part(f1, 1, bottom, h);
-            part(f0, f1, std::max(covered, bottom), h);
+        if (i == 0 && cover1 > cover0 && covered > 0) {
+            part(0, cover0, bottom, h);
+            part(cover1, 1, bottom, h);
+            part(cover0, cover1, std::max(covered, bottom), h);
         } else {
             part(0, 1, bottom, h);
         }

@@ -54,7 +54,10 @@ WorldTuning::LightSpec ReadLight(const Json& o, WorldTuning::LightSpec l) {
 }
 
 std::vector<Camara> DefaultCameras() {
-    return {{2.1f, 5, 5.5f, true}, {3.4f, 9, 8, true}, {6, 16, 12, true}, {10, 24, 15, false}};
+    return {{2.1f, 5, 5.5f, true, "CLOSE VIEW"},
+            {3.4f, 9, 8, true, "CHASE VIEW"},
+            {6, 16, 12, true, "FAR VIEW"},
+            {10, 24, 15, false, "HIGH VIEW"}};
 }
 
 } // namespace
@@ -98,6 +101,7 @@ bool WorldTuning::Load(const std::filesystem::path& path, WorldTuning& t, std::s
                 v.Inclinacion = Num(c, "Inclinacion", 0);
                 v.DesplazamientoZ = Num(c, "DesplazamientoZ", 0);
                 v.PlayerPos = c.value("PlayerPos", false);
+                v.label = c.value("label", std::string());
                 t.cameras.push_back(v);
             }
         }

@@ -85,8 +85,9 @@ bool RaceTuning::Load(const std::filesystem::path& path, RaceTuning& out, std::s
         if (!volume.is_array() || volume.size() != 3)
             throw std::runtime_error("\"OvertakeVolumeSize\" is not [width, height, length]");
         for (int i = 0; i < 3; ++i) {
-            if (!volume[i].is_number()) throw std::runtime_error("\"OvertakeVolumeSize\" holds a non-number");
-            t.overtakeVolume[i] = volume[i].get<float>();
+            const Json& axis = volume[static_cast<std::size_t>(i)];
+            if (!axis.is_number()) throw std::runtime_error("\"OvertakeVolumeSize\" holds a non-number");
+            t.overtakeVolume[i] = axis.get<float>();
         }
 
         const Json& s = Member(root, "sounds");

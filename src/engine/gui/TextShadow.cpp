@@ -7,7 +7,9 @@ namespace engine::gui {
 void TextShadow::LateUpdate() {
     TextMesh* label = source.get();
     auto* own = GetComponent<TextMesh>();
-    if (label && own) own->setText(label->text()); // no-op when unchanged
+    if (!label || !own) return;
+    own->setText(label->text()); // no-op when unchanged
+    own->setCapitals(label->capitals());
 }
 
 } // namespace engine::gui

@@ -101,13 +101,13 @@ Vector2 InputSystem::MouseToPixels(int x, int y) const {
 }
 
 int InputSystem::FingerIdFor(std::int64_t sdlFinger, bool create) {
-    for (int i = 0; i < fingerCount_; ++i)
+    for (std::size_t i = 0; i < fingerCount_; ++i)
         if (fingers_[i].sdlFinger == sdlFinger && !fingers_[i].lifted) return fingers_[i].id;
     if (!create || fingerCount_ == kMaxTouches) return -1;
     // Smallest id from 1 that no finger, live touch or queued event is using (0 is the mouse).
     for (int id = 1;; ++id) {
         bool used = FindTouch(id) >= 0;
-        for (int i = 0; i < fingerCount_ && !used; ++i) used = fingers_[i].id == id;
+        for (std::size_t i = 0; i < fingerCount_ && !used; ++i) used = fingers_[i].id == id;
         for (const Event& e : deferred_) used = used || (e.type == EventType::Touch && e.code == id);
         if (used) continue;
         fingers_[fingerCount_++] = {sdlFinger, id, false};
@@ -145,7 +145,7 @@ bool InputSystem::HandleEvent(const SDL_Event& ev) {
                            : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                      : TouchPhase::Moved;
         if (phase == TouchPhase::Ended)
-            for (int i = 0; i < fingerCount_; ++i)
+            for (std::size_t i = 0; i < fingerCount_; ++i)
                 if (fingers_[i].id == id) fingers_[i].lifted = true;
         Queue({EventType::Touch, phase, false, id, 0, FingerToPixels(ev.tfinger.x, ev.tfinger.y)});
         return true;
@@ -521,8 +521,8 @@ void InputSystem::BeginFrame() {
     for (const Event& e : applying_) Apply(e);
 
     // Lifted fingers free their SDL mapping; their ids stay taken while the touch is listed.
-    int f = 0;
-    for (int i = 0; i < fingerCount_; ++i)
+    std::size_t f = 0;
+    for (std::size_t i = 0; i < fingerCount_; ++i)
         if (!fingers_[i].lifted) fingers_[f++] = fingers_[i];
     fingerCount_ = f;
 

@@ -210,7 +210,7 @@ private:
     std::array<TouchInfo, kMaxTouches> touchInfo_{};
     int touchCount_ = 0;
     std::array<FingerMap, kMaxTouches> fingers_{};
-    int fingerCount_ = 0;
+    std::size_t fingerCount_ = 0;
     std::array<Controller, kMaxControllers> controllers_{};
     std::bitset<kKeyCodeCount> keyHeld_, keyDown_, keyUp_;
     std::uint32_t mouseHeld_ = 0, mouseDown_ = 0, mouseUp_ = 0;

@@ -29,7 +29,7 @@ Image Image::Decode(std::string_view bytes, std::string* error) {
         SetError(error, std::string("not an image: ") + stbi_failure_reason());
         return image;
     }
-    if (w <= 0 || h <= 0 || (long long)w * h > kMaxPixels) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
         SetError(error, "image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than allowed");
         return image;
     }

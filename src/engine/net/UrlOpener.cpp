@@ -47,7 +47,8 @@ bool IsHttpUrl(std::string_view url) {
 std::string FileUrl(const std::filesystem::path& absolutePath) {
     static const char* hex = "0123456789ABCDEF";
     std::string url = "file://";
-    for (unsigned char c : absolutePath.generic_string()) {
+    for (const char ch : absolutePath.generic_string()) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {

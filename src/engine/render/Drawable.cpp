@@ -16,7 +16,7 @@ void Drawable::Unlist() {
     if (listIndex_ < 0) return;
     // Swap-remove: the renderer sorts what it draws anyway.
     Drawable* last = all_.back();
-    all_[listIndex_] = last;
+    all_[static_cast<std::size_t>(listIndex_)] = last;
     last->listIndex_ = listIndex_;
     all_.pop_back();
     listIndex_ = -1;

@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 
 #include <stb_truetype.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
@@ -214,7 +215,7 @@ const std::shared_ptr<Texture>& Font::atlas() {
                                                    distScale, &w, &h, &xo, &yo);
         if (!sdf) continue;
         for (int y = 0; y < std::min(h, p.h); ++y)
-            std::memcpy(&px[static_cast<size_t>(p.y + y) * atlasWidth_ + p.x], &sdf[static_cast<size_t>(y) * w],
+            std::memcpy(&px[static_cast<size_t>((p.y + y) * atlasWidth_ + p.x)], &sdf[static_cast<size_t>(y * w)],
                         static_cast<size_t>(std::min(w, p.w)));
         stbtt_FreeSDF(sdf, nullptr);
     }
@@ -226,13 +227,14 @@ const std::shared_ptr<Texture>& Font::atlas() {
 std::uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra != 0 && (extra < 0 || i + extra >= s.size())) {
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    const auto more = static_cast<size_t>(std::max(extra, 0));
+    if (extra < 0 || (more != 0 && i + more >= s.size())) {
         ++i;
         return '?';
     }
     std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra; ++k) {
+    for (size_t k = 1; k <= more; ++k) {
         unsigned char cc = byte(i + k);
         if ((cc & 0xC0) != 0x80) {
             ++i;
@@ -240,7 +242,7 @@ std::uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
         }
         cp = (cp << 6) | (cc & 0x3F);
     }
-    i += 1 + extra;
+    i += 1 + more;
     return cp;
 }
 

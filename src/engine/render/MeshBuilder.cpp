@@ -246,7 +246,7 @@ void MeshBuilder::Append(const Mesh& mesh, const Matrix4& m, const Color& tint, 
     }
     const auto& idx = mesh.triangles();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const Mesh::SubMesh& sm = mesh.subMeshes()[s];
+        const Mesh::SubMesh& sm = mesh.subMeshes()[static_cast<std::size_t>(s)];
         auto& out = Slot(subMesh + s);
         for (std::uint32_t k = 0; k + 2 < sm.count; k += 3) {
             std::uint32_t a = idx[sm.start + k], b = idx[sm.start + k + 1], cc = idx[sm.start + k + 2];

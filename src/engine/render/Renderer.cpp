@@ -390,7 +390,7 @@ void Renderer::SelectLights(const Vector3& cameraPosition) {
     lightOrder_.clear();
     const auto& lights = Light::All();
     for (int i = 0; i < static_cast<int>(lights.size()); ++i) {
-        const Light& l = *lights[i];
+        const Light& l = *lights[static_cast<size_t>(i)];
         // A black or switched-off lamp (a tail lamp while not braking) adds nothing, yet would cost
         // every pixel of everything in its reach.
         if (l.intensity <= 0 || std::max({l.color.r, l.color.g, l.color.b}) <= 0) continue;
@@ -1030,7 +1030,7 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
     width = targetWidth_;
     height = targetHeight_;
     const size_t row = static_cast<size_t>(width) * 4;
-    readback_.resize(row * height);
+    readback_.resize(row * static_cast<size_t>(height));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
@@ -1049,8 +1049,9 @@ bool Renderer::Screenshot(const std::string& path) {
         return false;
     }
     // The picture is opaque whatever blending left in alpha: save RGB.
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<std::uint8_t> rgb(n * 3);
+    for (size_t i = 0; i < n; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
     if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
         Log::Error("screenshot: cannot write '" + path + "'");
         return false;

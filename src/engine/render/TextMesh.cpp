@@ -91,6 +91,12 @@ void TextMesh::setTabSize(float spaces) {
     MarkDirty();
 }
 
+void TextMesh::setCapitals(bool on) {
+    if (capitals_ == on) return;
+    capitals_ = on;
+    MarkDirty();
+}
+
 void TextMesh::setRichText(bool on) {
     richText_ = on;
     MarkDirty();
@@ -164,6 +170,7 @@ void TextMesh::Layout() const {
             }
         }
         std::uint32_t cp = Font::NextCodepoint(text_, i);
+        if (capitals_ && cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
         if (cp == '\r') continue;
         if (cp == '\n') {
             lineWidths_.push_back(pen);
@@ -193,12 +200,12 @@ void TextMesh::Layout() const {
 
     float blockWidth = 0;
     for (float w : lineWidths_) blockWidth = std::max(blockWidth, w);
-    const int lines = static_cast<int>(lineWidths_.size());
+    const size_t lines = lineWidths_.size();
     const float top = f.ascent();
-    const float bottom = f.descent() - lineAdvance * (lines - 1);
+    const float bottom = f.descent() - lineAdvance * static_cast<float>(lines - 1);
 
     // Pass 2: align each line in the block, then put the anchor point at the origin.
-    for (int l = 0; l < lines; ++l) {
+    for (size_t l = 0; l < lines; ++l) {
         float shift = alignment_ == TextAlignment::Left     ? 0
                       : alignment_ == TextAlignment::Center ? (blockWidth - lineWidths_[l]) * 0.5f
                                                             : blockWidth - lineWidths_[l];

@@ -57,6 +57,10 @@ public:
     void setTabSize(float spaces);
     bool richText() const { return richText_; }
     void setRichText(bool on);
+    // Draws the letters a-z as capitals, the house style of titles and captions; text() keeps the
+    // text as it was set.
+    bool capitals() const { return capitals_; }
+    void setCapitals(bool on);
     // Null means DejaVu Sans in the chosen style.
     void setFont(std::shared_ptr<Font> font);
     // The font drawn with (may be null when no font could be loaded: nothing is drawn).
@@ -90,6 +94,7 @@ private:
     FontStyle fontStyle_ = FontStyle::Normal;
     float tabSize_ = 4;
     bool richText_ = true;
+    bool capitals_ = false;
     std::shared_ptr<Font> font_;
 
     mutable bool dirty_ = true;

@@ -16,7 +16,8 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(0, width)), height_(std::max(0, height)), format_(format),
-      pixels_(static_cast<size_t>(width_) * height_ * (format == TextureFormat::RGBA8 ? 4 : 1), 0) {}
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * (format == TextureFormat::RGBA8 ? 4u : 1u),
+              0) {}
 
 Texture::~Texture() {
     if (GpuContext::Owns(generation_)) glDeleteTextures(1, &handle_);
@@ -71,7 +72,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     const int bpp = bytesPerPixel();
-    const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bpp];
+    const std::uint8_t* p = &pixels_[static_cast<size_t>(y * width_ + x) * static_cast<size_t>(bpp)];
     if (format_ == TextureFormat::R8) return {p[0] / 255.f, p[0] / 255.f, p[0] / 255.f, 1};
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
@@ -79,7 +80,7 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const int bpp = bytesPerPixel();
-    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bpp];
+    std::uint8_t* p = &pixels_[static_cast<size_t>(y * width_ + x) * static_cast<size_t>(bpp)];
     if (format_ == TextureFormat::R8) {
         p[0] = ToByte(c.r);
         return;
@@ -106,7 +107,7 @@ unsigned Texture::GpuHandle() {
     if (uploadedVersion_ != version_ || uploadedMipmaps_ != mipmaps) {
         // GL wants the bottom row first; our pixels are stored top row first.
         const int bpp = bytesPerPixel();
-        const size_t row = static_cast<size_t>(width_) * bpp;
+        const auto row = static_cast<size_t>(width_ * bpp);
         std::vector<std::uint8_t> flipped(pixels_.size());
         for (int y = 0; y < height_; ++y)
             std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[static_cast<size_t>(y) * row],

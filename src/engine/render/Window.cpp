@@ -135,7 +135,7 @@ void Window::SetTitle(const std::string& title) {
 
 bool Window::SetIcon(const std::vector<std::uint8_t>& rgba, int size) {
     if (!window_) return false;
-    if (size < 1 || rgba.size() != static_cast<size_t>(size) * size * 4) {
+    if (size < 1 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) {
         Log::Error("window: an icon of " + std::to_string(rgba.size()) + " bytes is not " + std::to_string(size) +
                    " x " + std::to_string(size) + " RGBA pixels");
         return false;

@@ -46,7 +46,7 @@ struct Shot {
     std::vector<unsigned char> rgb;
     // Screen coordinates, y up.
     int Luma(int x, int y) const {
-        const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+        const size_t i = static_cast<size_t>((h - 1 - y) * w + x) * 3;
         return (rgb[i] * 3 + rgb[i + 1] * 6 + rgb[i + 2]) / 10;
     }
 };
@@ -115,7 +115,7 @@ protected:
         if (!renderer->Screenshot(path.string())) return s;
         int comp = 0;
         unsigned char* data = stbi_load(path.string().c_str(), &s.w, &s.h, &comp, 3);
-        if (data) s.rgb.assign(data, data + static_cast<size_t>(s.w) * s.h * 3);
+        if (data) s.rgb.assign(data, data + static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 3);
         stbi_image_free(data);
         std::error_code ec;
         std::filesystem::remove(path, ec);

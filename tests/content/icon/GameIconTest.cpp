@@ -8,7 +8,7 @@
 namespace {
 
 std::array<double, 4> Pixel(const std::vector<std::uint8_t>& icon, int size, int x, int y) {
-    const std::uint8_t* p = &icon[(static_cast<size_t>(y) * size + x) * 4];
+    const std::uint8_t* p = &icon[static_cast<size_t>(y * size + x) * 4];
     return {double(p[0]), double(p[1]), double(p[2]), double(p[3])};
 }
 
@@ -20,7 +20,7 @@ std::array<double, 4> Mean(const std::vector<std::uint8_t>& icon, int size, doub
     for (int y = int(y0 * size); y < int(y1 * size); ++y)
         for (int x = int(x0 * size); x < int(x1 * size); ++x, ++n) {
             auto p = Pixel(icon, size, x, y);
-            for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3] / 255;
+            for (size_t c = 0; c < 3; ++c) sum[c] += p[c] * p[3] / 255;
             sum[3] += p[3];
         }
     for (double& v : sum) v /= n;
@@ -31,7 +31,7 @@ TEST(GameIcon, EverySizeIsASquareOfRgbaWithClearCornersAndAnOpaqueMiddle) {
     for (int size : {1, 16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
         const auto icon = content::DrawGameIcon(size);
-        ASSERT_EQ(icon.size(), static_cast<size_t>(size) * size * 4);
+        ASSERT_EQ(icon.size(), static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
         if (size < 16) continue;
         EXPECT_EQ(Pixel(icon, size, 0, 0)[3], 0) << "rounded corner";
         EXPECT_EQ(Pixel(icon, size, size - 1, size - 1)[3], 0);
@@ -56,7 +56,7 @@ TEST(GameIcon, SmallAndLargeSizesShowTheSamePicture) {
         SCOPED_TRACE(a.name);
         const auto s = Mean(small, 16, a.x0, a.y0, a.x1, a.y1);
         const auto l = Mean(large, 512, a.x0, a.y0, a.x1, a.y1);
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(s[c], l[c], 12) << "channel " << c;
+        for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(s[c], l[c], 12) << "channel " << c;
     }
     const auto car = Mean(large, 512, 0.375, 0.75, 0.625, 0.8125);
     EXPECT_GT(car[0], 2 * car[1]) << "the car is red";

@@ -132,9 +132,9 @@ TEST_P(ThemeRender, StaysInsideTheTriangleBudget) {
 
 INSTANTIATE_TEST_SUITE_P(EveryThemeByDayAndNight, ThemeRender,
                          ::testing::Combine(::testing::ValuesIn(kShots), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<Shot, bool>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_night" : "_day");
+                         [](const ::testing::TestParamInfo<std::tuple<Shot, bool>>& shown) {
+                             return std::string(std::get<0>(shown.param).name) +
+                                    (std::get<1>(shown.param) ? "_night" : "_day");
                          });
 
 } // namespace

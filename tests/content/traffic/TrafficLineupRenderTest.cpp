@@ -46,7 +46,7 @@ struct Shot {
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;
     // Screen coordinates, y up.
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(h - 1 - y) * w + x) * 3]; }
+    const unsigned char* At(int x, int y) const { return &rgb[static_cast<size_t>((h - 1 - y) * w + x) * 3]; }
     int Luma(int x, int y) const {
         const unsigned char* p = At(x, y);
         return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
@@ -118,7 +118,7 @@ protected:
         if (!renderer->Screenshot(path.string())) return s;
         int comp = 0;
         unsigned char* data = stbi_load(path.string().c_str(), &s.w, &s.h, &comp, 3);
-        if (data) s.rgb.assign(data, data + static_cast<size_t>(s.w) * s.h * 3);
+        if (data) s.rgb.assign(data, data + static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 3);
         stbi_image_free(data);
         std::error_code ec;
         std::filesystem::remove(path, ec);

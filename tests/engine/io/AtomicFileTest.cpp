@@ -140,7 +140,7 @@ TEST_F(AtomicFileTest, AWriteFlushesTheTemporaryFileBeforeTheRenameAndTheFolderA
     EXPECT_EQ(hook.Names(), "create-temp write-temp flush-temp close-temp rename flush-folder");
     auto steps = hook.Steps();
     ASSERT_EQ(steps.size(), 6u);
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(steps[i].file.string().rfind(file.string() + ".tmp-", 0), 0u) << steps[i].file;
     EXPECT_EQ(steps[4].file, file);
     EXPECT_EQ(steps[5].file, dir.path());
@@ -305,7 +305,7 @@ TEST_F(AtomicFileTest, MoveAsideNeverOverwritesAnEarlierCopy) {
     }
     for (size_t i = 0; i < moved.size(); ++i)
         for (size_t j = i + 1; j < moved.size(); ++j) EXPECT_NE(moved[i], moved[j]);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadBytes(moved[i + 1]), "copy " + std::to_string(i));
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(ReadBytes(moved[i + 1]), "copy " + std::to_string(i));
 }
 
 TEST_F(AtomicFileTest, MoveAsideOfAMissingFileIsEmptyAndLogged) {

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](GameObject* b, GameObject*) {
                                          b->GetComponent<Rigidbody>()->setVelocity(Vector3(0, 8, 0));
                                      }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& shown) { return std::string(shown.param.name); });
 
 TEST_F(PhysicsCollisionTest, MovingTheGroundAwayWakesTheSleeperWhichFalls) {
     DropBallAndSettle();
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](GameObject* g) { g->GetComponent<Collider>()->setEnabled(false); }, true},
                       RemovalCase{"DestroyGroundCollider", false,
                                   [](GameObject* g) { Destroy(g->GetComponent<Collider>()); }, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& shown) { return std::string(shown.param.name); });
 
 TEST_F(PhysicsCollisionTest, ReactivatedObjectTouchesAgainWithANewEnter) {
     DropBallAndSettle(60);

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"OnlyDefault", Layers::Mask(0), {29.5f, 39.5f}},
                       MaskCase{"EightAndNine", Layers::Mask(8) | Layers::Mask(9), {9.5f, 19.5f}},
                       MaskCase{"Nothing", 0u, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& shown) { return std::string(shown.param.name); });
 
 struct DistanceCase {
     float maxDistance;

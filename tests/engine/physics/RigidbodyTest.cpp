@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Rigidbody, RigidbodyForceTest,
                                            ForceCase{"Acceleration", ForceMode::Acceleration, 4.f * 0.02f},
                                            ForceCase{"Impulse", ForceMode::Impulse, 4.f / 2},
                                            ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& shown) { return std::string(shown.param.name); });
 
 TEST_F(RigidbodyTest, TorqueAndOffCentreForcesSpinTheBody) {
     Rigidbody* rb = Floater(6);

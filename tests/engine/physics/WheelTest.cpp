@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     w->gameObject().setLayer(9);
                                     Physics::IgnoreLayerCollision(8, 9, true);
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& shown) { return std::string(shown.param.name); });
 
 TEST_F(WheelTest, AirborneWheelsSpinUpFromTheMotorAndStopOnTheBrake) {
     BuildCar(Vector3(0, 20, 0));

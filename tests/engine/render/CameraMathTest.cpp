@@ -118,7 +118,7 @@ TEST_P(CameraMath, MatricesAgreeWithTheScreenMaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, CameraMath, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& shown) { return shown.param ? "Orthographic" : "Perspective"; });
 
 TEST(CameraView, FieldOfViewIsVerticalAndAspectComesFromTheScreen) {
     Engine engine;

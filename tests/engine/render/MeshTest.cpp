@@ -33,7 +33,7 @@ void ExpectOutward(const Mesh& m, const Vector3& centre, const std::string& what
         const Vector3 n = FaceNormal(m, t);
         if (glm::length(n) < 1e-6f) continue; // degenerate sliver at a pole
         EXPECT_GT(glm::dot(n, FaceCentre(m, t) - centre), 0.f) << what << " face " << t;
-        for (int k = 0; k < 3; ++k)
+        for (size_t k = 0; k < 3; ++k)
             EXPECT_GT(glm::dot(m.normals()[m.triangles()[t * 3 + k]], n), 0.f) << what << " normal of face " << t;
     }
 }
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 1, 2},
                   8,
                   {0, -1 / 6.f, 1 / 3.f}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& shown) { return shown.param.name; });
 
 TEST(MeshBuilderShapes, FlatShapesFaceTheirDocumentedWay) {
     auto plane = MeshBuilder::Plane({4, 6}, Color::Green(), 2, 3);
@@ -151,11 +151,11 @@ TEST(MeshData, RecalculateNormalsAndFlatShading) {
     for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
     m.SetVertices(v);
     // Quads as (a, b, c, d) clockwise from outside.
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}};
+    const std::uint32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 4, 6, 2},
+                                       {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}};
     std::vector<std::uint32_t> idx;
     for (auto& q : quads) {
-        std::uint32_t a = q[0], b = q[1], c = q[2], d = q[3];
-        idx.insert(idx.end(), {a, b, c, a, c, d});
+        idx.insert(idx.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     }
     m.SetTriangles(idx);
     m.RecalculateNormals();

@@ -72,7 +72,7 @@ struct Picture {
             ADD_FAILURE() << "pixel " << x << "," << y << " lies outside the " << width << "x" << height << " picture";
             return {};
         }
-        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        const size_t i = static_cast<size_t>((height - 1 - y) * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
     Rgb At(const engine::Vector3& screenPoint) const {
@@ -86,7 +86,7 @@ inline Picture LoadPicture(const std::string& path) {
     int comp = 0;
     unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &comp, 3);
     if (!data) return {};
-    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
     stbi_image_free(data);
     return p;
 }

@@ -75,7 +75,7 @@ TEST_P(ShaderSources, ABrokenShaderIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shader, ShaderSources, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "GlslEs300" : "Glsl330"; });
+                         [](const auto& shown) { return shown.param ? "GlslEs300" : "Glsl330"; });
 
 TEST(ShaderLibraryHeaders, OnlyTheHeaderDiffers) {
     const auto& frag = ShaderLibrary::FragmentOf(ShaderLibrary::Program::Lit);

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Quadrants() {
                                                                  : !top && !left ? 255
                                                                                  : 0),
                                        static_cast<std::uint8_t>(!top ? 255 : 0), 255};
-            std::memcpy(&px[(y * 4 + x) * 4], c, 4);
+            std::memcpy(&px[static_cast<size_t>(y * 4 + x) * 4], c, 4);
         }
     return px;
 }

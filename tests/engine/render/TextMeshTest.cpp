@@ -139,6 +139,21 @@ TEST_F(TextLayout, RichTextColoursRunsAndDropsStyleTags) {
     EXPECT_EQ(text_->Quads().size(), 8u);
 }
 
+// Capitals are a way of drawing: the label keeps its text, tags and non-letters stay as they are.
+TEST_F(TextLayout, CapitalsDrawLettersUpperCaseAndKeepTheText) {
+    const Font& f = *Font::Default();
+    text_->setText("Game <color=red>over</color> 1,234 km");
+    const float mixed = text_->width();
+    text_->setCapitals(true);
+    EXPECT_EQ(text_->text(), "Game <color=red>over</color> 1,234 km");
+    EXPECT_NEAR(text_->width(), f.MeasureWidth("GAME OVER 1,234 KM", 1), 0.05f);
+    EXPECT_GT(text_->width(), mixed);
+    ASSERT_EQ(text_->Quads().size(), 15u) << "the colour tag still parses";
+    EXPECT_EQ(text_->Quads()[4].tint, Color::Red());
+    text_->setCapitals(false);
+    EXPECT_NEAR(text_->width(), mixed, 1e-4f);
+}
+
 TEST_F(TextLayout, Utf8AndUnknownCharacters) {
     text_->setText("Espa\xC3\xB1ol \xE2\x82\xAC");
     EXPECT_EQ(text_->Quads().size(), 8u) << "n with tilde and the euro sign are one glyph each";
