@@ -2,7 +2,8 @@
 // script on 127.0.0.1, and
 //   1. the test driver races (page options from the address): the run report on window.tarnwayReport
 //      has distance and coins and no error line, and the canvas shows a drawn race;
-//   2. a menu path played with keys (Escape is back) goes where the desktop's does;
+//   2. a menu path played with keys (Enter plays, Escape is back), a mouse click and a touch goes
+//      where the desktop's does;
 //   3. coins given in one visit are there after a reload (lasting storage).
 //
 //   node tests/web/browser-test.mjs BUILD_WEB_DIR [OUT_DIR]
@@ -78,6 +79,9 @@ async function open(browser, query, { fresh = false, width = 1280, height = 720 
   await page.send('Runtime.enable');
   await page.send('Page.enable');
   await page.send('Page.bringToFront'); // keys go to the tab in front
+  // A headless tab of a new context never gains the window's focus by itself, and the game, as on the
+  // desktop, takes keys only while it has focus.
+  await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
   const started = Date.now();
   await page.send('Page.navigate', { url: `${base}?${query}` });
@@ -119,23 +123,40 @@ try {
     await page.close();
   }
 
-  console.log('menu path with keys');
+  console.log('menu path with keys, mouse and touch');
   {
-    const { page } = await open(browser, 'scene=SceneMainMenu&seconds=14', { fresh: true });
+    const { page } = await open(browser, 'scene=SceneMainMenu&seconds=45', { fresh: true });
     await page.waitFor(`(${canvasStats}).then((s) => s.colours > 8)`, 120, 'the main menu');
     await page.evaluate('Module.canvas.focus()');
-    await new Promise((r) => setTimeout(r, 1500));
-    await page.key('Escape', 'Escape', 27); // the new-cars popup of the first launch
-    await new Promise((r) => setTimeout(r, 1500));
-    await page.key('Enter', 'Enter', 13);   // play
-    await new Promise((r) => setTimeout(r, 2500));
+    const play = [640, 464]; // the PLAY button of a 1280x720 page
+    // Does `act` until the game logs `line` (a busy machine may draw the menu before it takes input);
+    // a step that never lands fails the test.
+    const step = async (what, act, line) => {
+      for (let attempt = 0; attempt < 5; attempt++) {
+        const seen = page.console.length;
+        await act();
+        const until = Date.now() + 3000;
+        while (Date.now() < until) {
+          if (page.console.slice(seen).some((m) => m.text.includes(line))) return;
+          await new Promise((r) => setTimeout(r, 100));
+        }
+      }
+      throw new Error(`${what}: the game never logged "${line}"`);
+    };
+    const loaded = (scene) => `scene '${scene}' loaded`;
+    await step('Enter plays', () => page.key('Enter', 'Enter', 13), loaded('SceneCarSelection'));
+    await new Promise((r) => setTimeout(r, 1000));
     await screenshot(page, 'car-selection.png');
-    await page.key('Escape', 'Escape', 27); // back
+    await step('Escape goes back', () => page.key('Escape', 'Escape', 27), loaded('SceneMainMenu'));
+    await step('a click plays', () => page.click(...play), loaded('SceneCarSelection'));
+    await step('Escape goes back', () => page.key('Escape', 'Escape', 27), loaded('SceneMainMenu'));
+    await step('a touch plays', () => page.tap(...play), loaded('SceneCarSelection'));
     const report = await page.waitFor('window.tarnwayReport', 120, 'the menu run report');
     writeFileSync(join(out, 'menu-report.json'), JSON.stringify(report, null, 2));
     const scenes = report.scenes_loaded ?? [];
-    check(JSON.stringify(scenes) === JSON.stringify(['SceneMainMenu', 'SceneCarSelection', 'SceneMainMenu']),
-          `Enter plays, Escape goes back (${scenes.join(' > ')})`);
+    const main = 'SceneMainMenu', cars = 'SceneCarSelection';
+    check(JSON.stringify(scenes) === JSON.stringify([main, cars, main, cars, main, cars]),
+          `keys, a click and a touch each took one step (${scenes.join(' > ')})`);
     check(report.log_errors === 0, `no error line (${report.log_errors})`);
   }
 } catch (e) {
