@@ -100,18 +100,23 @@ struct LocalAdNetwork::Core {
     void RunQueued(bool evenIfNotDue) {
         std::unique_lock lock(mutex);
         while (!stopping && !queue.empty()) {
-            auto first = queue.begin();
-            if (!evenIfNotDue && first->first.first > Clock::now()) break;
-            std::function<void()> fn = std::move(first->second);
-            queue.erase(first);
-            running = true;
-            lock.unlock();
-            fn();
-            lock.lock();
-            running = false;
+            if (!evenIfNotDue && queue.begin()->first.first > Clock::now()) break;
+            RunFirst(lock);
         }
     }
 #endif
+
+    // Runs the first queued callback with the lock released, and takes the lock again.
+    void RunFirst(std::unique_lock<std::mutex>& lock) {
+        auto first = queue.begin();
+        std::function<void()> fn = std::move(first->second);
+        queue.erase(first);
+        running = true;
+        lock.unlock();
+        fn();
+        lock.lock();
+        running = false;
+    }
 
     double Latency() const {
         std::lock_guard lock(mutex);
@@ -150,13 +155,7 @@ struct LocalAdNetwork::Core {
                 wake.wait_until(lock, first->first.first);
                 continue;
             }
-            std::function<void()> fn = std::move(first->second);
-            queue.erase(first);
-            running = true;
-            lock.unlock();
-            fn();
-            lock.lock();
-            running = false;
+            RunFirst(lock);
         }
         idle.notify_all();
     }

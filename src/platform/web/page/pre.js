@@ -9,14 +9,18 @@
 var TARNWAY_SAVE = '/save';
 var TARNWAY_REPORT = '/tmp/tarnway-report.json';
 
+// Options a link must not set: where the game's files go, files it reads, and the servers it asks
+// (anyone can send a player a link). They stay on the desktop's command line.
+var TARNWAY_PAGE_REFUSED = ['data-dir', 'report', 'screenshot', 'input-script', 'headless', 'ads-server',
+                            'remote-config'];
+
 Module['arguments'] = (function() {
   var args = [];
   var params = new URLSearchParams(location.search);
   var given = {};
   params.forEach(function(value, name) {
-    // Only option names: a name is never taken for a value, and nothing here can reach a file the
-    // page did not mean (the save folder and the report path are the page's own).
-    if (!/^[a-z][a-z0-9-]*$/.test(name) || name === 'data-dir' || name === 'report' || name === 'screenshot') {
+    // Only option names, so a name is never taken for a value.
+    if (!/^[a-z][a-z0-9-]*$/.test(name) || TARNWAY_PAGE_REFUSED.indexOf(name) >= 0) {
       console.warn('tarnway: page option "' + name + '" ignored');
       return;
     }
