@@ -42,11 +42,11 @@ struct DataFolder {
 // The race scene loaded and the autopilot driving.
 class AutopilotRace {
 public:
-    AutopilotRace(bool twoWay, bool night) : engine(Options()) {
+    AutopilotRace(eGameMode mode, bool night) : engine(Options()) {
         AddHeadlessSubsystems(engine);
         AddGameContent(engine);
         Autopilot::Enable(true);
-        Configuration::Instance()->setGameMode(twoWay ? eGameMode::TwoWay : eGameMode::OneWay);
+        Configuration::Instance()->setGameMode(mode);
         engine.LoadSceneNow(night ? "SceneInGameNight" : "SceneInGame");
         engine.Frame(kFrame);
         game = Game::Find();

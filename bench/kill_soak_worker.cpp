@@ -69,7 +69,7 @@ std::string CheckLastRun(const fs::path& data, const fs::path& journal) {
         if (!it->is_regular_file()) continue;
         const std::string name = it->path().filename().string();
         if (name.find(".tmp-") != std::string::npos) continue; // an interrupted write, removed at start
-        if (name.find(".corrupt-") != std::string::npos)
+        if (engine::AtomicFile::IsKeptAside(name))
             bad += " set-aside:" + name;
         else if (it->path().extension() == ".json" || it->path().extension() == ".sav")
             if (!nlohmann::json::accept(engine::AtomicFile::Read(it->path()).value_or("")))

@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Log::SetLevel(engine::LogLevel::Warning);
-    benchrace::AutopilotRace race(false, false);
+    benchrace::AutopilotRace race(eGameMode::OneWay, false);
     if (!race.game) {
         std::fprintf(stderr, "physics_ratio: no race\n");
         return 1;

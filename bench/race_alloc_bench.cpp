@@ -1,5 +1,5 @@
-// Heap allocations of a running race: the real "SceneInGame" / "SceneInGameNight", headless, one-way
-// and two-way, with the game's own traffic spawner and the autopilot at the wheel. After the countdown
+// Heap allocations of a running race: the real "SceneInGame" / "SceneInGameNight", headless, one-way,
+// two-way and against the rival, with the game's own traffic spawner and the autopilot at the wheel. After the countdown
 // and 20 s of driving (pools filled, sounds started, the first segments placed), each iteration is one
 // 60 Hz frame; counters give operator new calls per frame, how many frames allocated at all, and the
 // traffic on the road; blocks the physics library's own allocator (which bypasses operator new) takes
@@ -9,7 +9,7 @@
 //
 // Where do they come from? In a build without NDEBUG, TARNWAY_ALLOC_TRACE=1 records the call stack
 // of every counted allocation and prints the most frequent ones with file:line at exit, e.g.
-//   TARNWAY_ALLOC_TRACE=1 build-alloc/bench/race_alloc_bench --benchmark_filter='twoway:1/night:0'
+//   TARNWAY_ALLOC_TRACE=1 build-alloc/bench/race_alloc_bench --benchmark_filter='mode:1/night:0'
 #include "BenchRace.h"
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
@@ -256,9 +256,10 @@ namespace {
 
 using benchrace::AutopilotRace;
 
-// Arguments: two-way (0/1), night (0/1).
+// Arguments: mode (0 one-way, 1 two-way, 2 against the rival), night (0/1).
 void BM_RaceFrameAllocations(benchmark::State& state) {
-    AutopilotRace race(state.range(0) != 0, state.range(1) != 0);
+    constexpr eGameMode kModes[] = {eGameMode::OneWay, eGameMode::TwoWay, eGameMode::Race};
+    AutopilotRace race(kModes[state.range(0)], state.range(1) != 0);
     if (!race.game) {
         state.SkipWithError("no race controller");
         return;
@@ -295,8 +296,8 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
 }
 // A minute of race per repetition (3600 frames), which places a few road segments.
 BENCHMARK(BM_RaceFrameAllocations)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"twoway", "night"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"mode", "night"})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3600)
     ->Repetitions(3)

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Log::SetLevel(engine::LogLevel::Warning);
-    benchrace::AutopilotRace race(/*twoWay=*/true, /*night=*/false);
+    benchrace::AutopilotRace race(eGameMode::TwoWay, /*night=*/false);
     if (!race.game) {
         std::fprintf(stderr, "no race\n");
         return 1;

@@ -401,6 +401,10 @@ bool KeloAdsManager::CanShowInterstitialReward() const { return ShowableAd(AdFor
 // ---------------------------------------------------------------------------------------------------
 // Moments
 
+bool KeloAdsManager::AwaitingAdNetwork() const {
+    return pacing_.loadedRoutine || (network_ && network_->HasWorkInFlight());
+}
+
 void KeloAdsManager::OnLoaded() {
     if (pacing_.loadedRoutine) return;
     if (!gameObject().activeInHierarchy()) {

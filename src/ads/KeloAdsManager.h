@@ -72,8 +72,10 @@ public:
     const CrossPromotionManager& crossPromotion() const { return exchange_.crossPromotion(); }
     // The settings start-up is over: answered, or failed with the cached settings in place.
     bool settingsSettled() const { return settingsSettled_; }
-    // The launch decision waits for the ad network's start (which answers on its own thread).
-    bool AwaitingAdNetwork() const { return pacing_.loadedRoutine && !pacing_.isFinishLoadAds; }
+    // The game waits on the ad network, which answers on its own threads in real time: the launch
+    // decision waits for its start and then for the interstitial's load, and any work the network
+    // took on (a load, an ad's close) is on its way.
+    bool AwaitingAdNetwork() const;
     void getKelovalues(const std::string& key, const std::string& s);
     void SetAdMobCodeIndex(int value);
 

@@ -8,10 +8,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/net/WebRequestSystem.h"
@@ -97,7 +99,7 @@ struct GameRun {
     RunReport report;
     std::unique_ptr<RealTimePacer> pacer;
     bool fixedDt = false;
-    Clock::time_point wallStart, last;
+    Clock::time_point runStart, wallStart, last;
     long frames = 0;
     int exitCode = 0;
 
@@ -116,6 +118,7 @@ struct GameRun {
         engine->Frame(dt);
         report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
                         std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
+        if (frames == 0) report.SetFirstFrameDone(std::chrono::duration<double>(Clock::now() - runStart).count());
         ++frames;
         return true;
     }
@@ -142,6 +145,7 @@ struct GameRun {
 } // namespace
 
 int RunGame(const CommandLine& commandLine, const GameHooks& gameHooks) {
+    const auto runStart = Clock::now();
     engine::Log::SetLevel(commandLine.logLevel);
     // Without its data the game would run on built-in stand-ins (a store with nothing to buy): stop.
     if (engine::DataPaths::GameDataDir().empty()) {
@@ -155,6 +159,7 @@ int RunGame(const CommandLine& commandLine, const GameHooks& gameHooks) {
         engine::AtomicFile::RemoveLeftovers(dir);
 
     auto run = std::make_unique<GameRun>(commandLine, gameHooks);
+    run->runStart = runStart;
     const CommandLine& cl = run->cl;
     const GameHooks& hooks = run->hooks;
     engine::PlayerPrefs::SetStore(&run->prefs);
@@ -183,6 +188,9 @@ int RunGame(const CommandLine& commandLine, const GameHooks& gameHooks) {
         eo.seed = cl.seed;
         run->engine = std::make_unique<engine::Engine>(eo);
         engine::Engine& engine = *run->engine;
+        // First, so it goes last: the saves of everything the engine closes are written before it ends.
+        // Without threads (a browser page) each save is written at once instead.
+        if (TARNWAY_HAS_THREADS) engine.Add(std::make_unique<engine::FileWriter>());
 
         engine::InputSystemOptions io;
         io.screenWidth = engine::Screen::width();
@@ -208,11 +216,7 @@ int RunGame(const CommandLine& commandLine, const GameHooks& gameHooks) {
         if (!cl.inputScript.empty() && !input.LoadScript(cl.inputScript)) exitCode = 1;
 
         if (hooks.setUp) hooks.setUp(engine, cl);
-        std::string scene = cl.scene;
-        for (const std::string& candidate : hooks.defaultScenes) {
-            if (!scene.empty()) break;
-            if (engine.scenes().Has(candidate)) scene = candidate;
-        }
+        const std::string scene = cl.scene.empty() ? hooks.firstScene : cl.scene;
         if (!engine.scenes().Has(scene)) {
             engine::Log::Error("unknown scene '" + scene + "'");
             exitCode = 2;

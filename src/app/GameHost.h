@@ -14,12 +14,12 @@ class Engine;
 // What the game adds to the host: its options, its content and its report sections.
 struct GameHooks {
     std::vector<GameOption> options;
-    // The first of these that is registered opens when --scene is not given.
-    std::vector<std::string> defaultScenes;
+    // The scene that opens when --scene is not given.
+    std::string firstScene;
     // Registers scenes, templates and resources; creates long-lived objects. Called once, before the first scene.
     std::function<void(engine::Engine&, const CommandLine&)> setUp;
     // True while the game waits on outside work that answers in real time other than a web request
-    // (the ad network's start): a fixed-step run keeps to real time then too.
+    // (the ad network's start, the launch ad's load): a fixed-step run keeps to real time then too.
     std::function<bool()> waitingOnOutside;
     // Extra report sections by name, read when the run ends.
     std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reportSections;

@@ -5,12 +5,15 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <memory>
 
 void AddHeadlessSubsystems(engine::Engine& engine) {
+    // First, so it goes last: the saves of everything the engine closes are written before it ends.
+    engine.Add(std::make_unique<engine::FileWriter>());
     engine::InputSystemOptions io;
     io.openControllers = false;
     engine.Add(std::make_unique<engine::InputSystem>(io));

@@ -32,6 +32,7 @@ nlohmann::ordered_json RunReport::Build(double simSeconds, double wallSeconds, i
     r["frames"] = frameCpuMs_.size();
     r["sim_seconds"] = simSeconds;
     r["wall_seconds"] = wallSeconds;
+    r["first_frame_done_s"] = firstFrameDoneS_;
     r["frame_cpu_ms"] = Spread(frameCpuMs_);
     // The first frame of a run builds what the scene needs (buffers, the driver's code): its wall time
     // stands apart, and the spread and the stalls are of the frames after it.

@@ -21,6 +21,8 @@ public:
         frameAtS_.push_back(static_cast<float>(atSeconds));
     }
     size_t frames() const { return frameCpuMs_.size(); }
+    // Seconds from the start of the run (window, engine, first scene) to the end of its first frame.
+    void SetFirstFrameDone(double seconds) { firstFrameDoneS_ = seconds; }
 
     // Game layers add their counters; each section is called once when the report is written.
     void AddSection(std::string name, std::function<nlohmann::ordered_json()> section);
@@ -42,5 +44,6 @@ private:
     std::vector<float> frameCpuMs_;
     std::vector<float> frameWallMs_;
     std::vector<float> frameAtS_;
+    double firstFrameDoneS_ = 0;
     std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> sections_;
 };

@@ -5,7 +5,7 @@
 #include "crosspromo/CrossPromoReport.h"
 #include "ads/AdsStartup.h"
 #include "content/ContentRegistry.h"
-#include "content/scenes/LaunchScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "content/menus/DebugOverlay.h"
 #include "content/LongLivedObjects.h"
 #include "engine/app/Application.h"
@@ -69,7 +69,7 @@ void SetGarageLevel(const CommandLine& cl) {
 
 GameHooks MakeHooks() {
     GameHooks hooks;
-    hooks.defaultScenes = {kFirstSceneName, "SceneMainMenu", "SceneInGame", "SceneEngineDemo"};
+    hooks.firstScene = std::string(FirstSceneName());
     hooks.options = {
         {"mode", true, "race mode of the next race: oneway, twoway or race",
          GameOption::OneOf({"oneway", "twoway", "race"})},
@@ -90,7 +90,7 @@ GameHooks MakeHooks() {
     hooks.setUp = [](engine::Engine& engine, const CommandLine& cl) {
         TrackLoadedScenes(engine);
         const bool atLaunch = cl.scene.empty();
-        LaunchRunLog::Track(engine, atLaunch ? kFirstSceneName : "");
+        LaunchRunLog::Track(engine, atLaunch ? std::string(FirstSceneName()) : "");
         if (cl.Has("offline"))
             engine::Application::SetInternetReachabilityOverride(engine::NetworkReachability::NotReachable);
         if (cl.Has("notification")) OpenedFromNotification(cl.Get("notification"));
@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(CommandLineHelp(hooks.options).c_str(), stdout);
         return 0;
+    }
+    // The scene table knows every scene before anything starts, so a wrong name costs no window.
+    if (!cl.scene.empty() && !IsGameScene(cl.scene)) {
+        std::fprintf(stderr, "tarnway: unknown scene '%s' (the scenes are: %s)\n", cl.scene.c_str(),
+                     NamesOfGameScenes().c_str());
+        return 2;
     }
     if (cl.version) {
         std::string line = "tarnway " + std::string(engine::BuildInfo::Version());

@@ -4,6 +4,6 @@ namespace engine {
 class Engine;
 }
 
-// Registers every scene and resource the game has: the generated sounds and music, the race scenes
-// and, in development builds that have it, "SceneEngineDemo". Call once, before the first scene.
+// Registers every scene (the scene table of GameScenes.h), template and resource the game has, the
+// generated sounds and music among them. Call once, before the first scene.
 void RegisterGameContent(engine::Engine& engine);

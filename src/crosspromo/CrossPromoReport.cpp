@@ -20,6 +20,7 @@ nlohmann::ordered_json CrossPromoReport() {
     out["bubbles_popped"] = s.bubblesPopped;
     out["clicks_reported"] = s.clicksReported;
     out["clicks_answered"] = s.clicksAnswered;
+    out["info_panels_shown"] = s.infoPanelsShown;
     if (CrossPromotionManager* catalogue = CrossPromotionManager::GetInstance()) {
         out["in_bubble_mode"] = catalogue->isInBubbleMode;
         const char* field = "none";

@@ -23,6 +23,7 @@ void CrossPromoRunLog::BubbleLaunched() { ++S().bubblesLaunched; }
 void CrossPromoRunLog::BubblePopped() { ++S().bubblesPopped; }
 void CrossPromoRunLog::ClickReported() { ++S().clicksReported; }
 void CrossPromoRunLog::ClickAnswered() { ++S().clicksAnswered; }
+void CrossPromoRunLog::InfoPanelShown() { ++S().infoPanelsShown; }
 CrossPromoRunLog::Snapshot CrossPromoRunLog::Get() { return S(); }
 void CrossPromoRunLog::Reset() { S() = Snapshot{}; }
 

@@ -6,8 +6,8 @@
 namespace KeloLib::KeloAds::CrossPromotion {
 
 // What the cross-promotion did during this run, for the run report: the launch screen's mode, the
-// games listed, pictures ready and dropped, bubbles created, launched and popped, and click reports
-// sent and answered. Main thread only; kept for the whole process.
+// games listed, pictures ready and dropped, bubbles created, launched and popped, click reports sent
+// and answered, and how often the bubbles' info panel was opened. Main thread only; kept for the whole process.
 class CrossPromoRunLog {
 public:
     struct Snapshot {
@@ -20,6 +20,7 @@ public:
         int bubblesPopped = 0;
         int clicksReported = 0; // click requests sent
         int clicksAnswered = 0; // of those, answered with success
+        int infoPanelsShown = 0;
     };
 
     static void SplashMode(Modes mode);
@@ -31,6 +32,7 @@ public:
     static void BubblePopped();
     static void ClickReported();
     static void ClickAnswered();
+    static void InfoPanelShown();
 
     static Snapshot Get();
     static void Reset();

@@ -170,6 +170,7 @@ void CrossPromotionController::setActiveBubbleCount(int value) {
 void CrossPromotionController::UpdateBackground() {
     auto* bg = background ? background->GetComponent<BackgroundController>() : nullptr;
     CrossPromotionManager* catalogue = CrossPromotionManager::GetInstance();
+    if (_guiInfoButton) _guiInfoButton->SetActive(activeBubbleCount_ > 0);
     if (activeBubbleCount_ <= 0) {
         if (bg && bg->isActive) bg->FadeOut(1);
         if (catalogue) catalogue->isInBubbleMode = false;
@@ -226,6 +227,18 @@ void CrossPromotionController::AdjustCameraBounds() {
     if (UnscaledPhysicsController* physics = UnscaledPhysicsController::instance())
         physics->cameraBounds = cameraBounds;
     if (background) background->transform().setLocalScale({2 * o * a, o / transform().lossyScale().y, 1});
+    PlaceInfoButton();
+}
+
+// The corner across the top from the dock, so the button never sits under the docked bubble.
+void CrossPromotionController::PlaceInfoButton() {
+    if (!_guiInfoButton) return;
+    const Vector3 c = cameraBounds.center, e = cameraBounds.extents;
+    const bool dockOnLeft = dockPosition == DockPosition::TopLeft || dockPosition == DockPosition::MiddleLeft ||
+                            dockPosition == DockPosition::BottomLeft;
+    const float inset = infoButtonInset * transform().lossyScale().y;
+    const float x = dockOnLeft ? c.x + e.x - inset : c.x - e.x + inset;
+    _guiInfoButton->transform().setPosition({x, c.y + e.y - inset, _guiInfoButton->transform().position().z});
 }
 
 Vector3 CrossPromotionController::GetDockOffset() const {
@@ -270,9 +283,11 @@ void CrossPromotionController::Update() {
     const float aspect = _guiCamera->aspect();
     if (aspect == _aspect) return;
     _aspect = aspect;
-    AdjustDocks();
+    // The play area first: the badge's dock point is taken from it, and placed before it the badge
+    // would stay at the old shape's corner.
     AdjustBorders();
     AdjustCameraBounds();
+    AdjustDocks();
     // The docked bubble follows its dock into the new play area; left on the old dock point it would
     // sit off a narrower screen.
     if (BubbleController* last = _lastBubble.get(); last && last->docked() && !_isDocking)
@@ -303,7 +318,10 @@ void CrossPromotionController::CloseBubble(BubbleController* bubble) {
 }
 
 void CrossPromotionController::InfoPanelActive(bool value) {
-    if (_guiInfoAd) _guiInfoAd->SetActive(value);
+    if (!_guiInfoAd || _guiInfoAd->activeSelf() == value) return;
+    _guiInfoAd->SetActive(value);
+    engine::Log::Info(value ? "CrossPromotion: info panel shown" : "CrossPromotion: info panel closed");
+    if (value) CrossPromoRunLog::InfoPanelShown();
 }
 
 bool CrossPromotionController::InfoPanelShown() const { return _guiInfoAd && _guiInfoAd->activeSelf(); }

@@ -68,6 +68,10 @@ public:
     float bubbleFinalScale = 2;
     engine::Ref<engine::Camera> _guiCamera;
     engine::Ref<engine::GameObject> _guiInfoAd;
+    // The button that opens the info panel: shown while bubbles are launched, in the play area's
+    // corner across from the dock (scene data; optional).
+    engine::Ref<engine::GameObject> _guiInfoButton;
+    float infoButtonInset = 0.75f;
     std::string cameraName;
     DockPosition dockPosition = DockPosition::TopLeft;
     engine::Vector3 dockOffset{0};
@@ -100,6 +104,7 @@ private:
     void AdjustBorders();
     void AdjustCameraBounds();
     void AdjustDocks();
+    void PlaceInfoButton();
     engine::Routine FirstAd();
     engine::Routine Badge();
     engine::Routine DelayedNextAd(float seconds);

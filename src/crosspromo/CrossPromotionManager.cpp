@@ -6,6 +6,7 @@
 #include "crosspromo/PromoSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <charconv>
@@ -152,6 +153,7 @@ void CrossPromotionManager::ExitBubbleMode() {
         if (field->InfoPanelShown()) {
             field->InfoPanelActive(false);
         } else {
+            engine::Log::Info("CrossPromotion: the back key puts the bubbles away");
             field->OnBackgroundTouch();
             field->OnBackgroundRelease();
         }

@@ -20,4 +20,6 @@ public:
 
 private:
     void HideAll();
+    // Hides every sign but `shown` (none when null), which is switched on if it is not on already.
+    void ShowOnly(engine::GameObject* shown);
 };

@@ -10,6 +10,7 @@
 #include "vehicles/CarController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gui = engine::gui;
 
@@ -66,6 +67,7 @@ void LabelsHud::Update() {
         SetNumber(LabelHighSpeedTime.get(), highSpeedText_, _highSpeedTime, 1);
         showBarHighSpeedTime();
     }
+    UpdateHighSpeedBar(*game);
     if (game->_cantOverTakes != _overTakes) {
         _overTakes = game->_cantOverTakes;
         if (LabelOverTakes) {
@@ -73,6 +75,49 @@ void LabelsHud::Update() {
             LabelOverTakes->setText(overTakesText_);
         }
         showBarOvertakes();
+    }
+    if (_gameMode == eGameMode::Race) UpdateRivalGap(*game);
+}
+
+void LabelsHud::UpdateHighSpeedBar(const Game& game) {
+    // The streak's time grows every frame while it runs: the banner stays in for the whole streak
+    // (rather than bobbing out every 2.5 s) and leaves as soon as the car is back under the limit.
+    const bool streak =
+        game.getGameState() == eGameState::play && game._lastHighSpeedTime > 0 && !game._clearLastHighSpeedTime;
+    if (ShowBar* bar = HighSpeedTimeBar.get()) bar->hold(streak);
+}
+
+LabelsHud::RivalSide LabelsHud::SideOf(float gapMetres) {
+    // Level exactly when the whole metres shown round to 0.
+    if (gapMetres >= 0.5f) return RivalSide::ahead;
+    if (gapMetres <= -0.5f) return RivalSide::behind;
+    return RivalSide::level;
+}
+
+const char* LabelsHud::Caption(RivalSide side) {
+    switch (side) {
+    case RivalSide::ahead: return "AHEAD OF RIVAL";
+    case RivalSide::behind: return "BEHIND RIVAL";
+    case RivalSide::level: return "SIDE BY SIDE";
+    }
+    return "";
+}
+
+void LabelsHud::UpdateRivalGap(const Game& game) {
+    if (!LabelRivalGap && !LabelRivalSide) return;
+    // The rival is made again at each race start; look for it only while there is none.
+    if (!rival_) rival_ = GameObject::FindWithTag("IACarRace");
+    const GameObject* rival = rival_.get();
+    const GameObject* player = game.getPlayerCar();
+    if (!rival || !player) return;
+    const float gap = player->transform().position().z - rival->transform().position().z;
+    SetNumber(LabelRivalGap.get(), rivalText_, std::fabs(gap), 0);
+    if (engine::TextMesh* side = LabelRivalSide.get()) {
+        const RivalSide where = SideOf(gap);
+        side->setText(Caption(where));
+        side->color = where == RivalSide::ahead    ? rivalAheadColor
+                      : where == RivalSide::behind ? rivalBehindColor
+                                                   : rivalLevelColor;
     }
 }
 

@@ -16,7 +16,8 @@ class ShowBar;
 
 // The race read-outs of the in-game panel, refreshed every frame from the race controller: score,
 // speed, timer, distance (remaining distance against the rival), health bar, and the three counters
-// whose banners slide in when they change.
+// whose banners slide in when they change. The high-speed banner stays in while the car keeps above
+// the limit and leaves when it slows below it. Against the rival a read-out gives the gap to it.
 class LabelsHud : public engine::Component {
 public:
     void showBarOppositeDistance();
@@ -36,6 +37,16 @@ public:
     engine::Ref<engine::GameObject> instanceTimeUp;
     // The timer plate's effect, driven by the checkpoint gates through SetBool("efecto", ...).
     engine::Ref<LabelEffect> timeResponse;
+    // Race mode only (absent otherwise): the gap to the rival in whole metres, and whether the player
+    // is ahead of it, behind it or level with it.
+    engine::Ref<engine::TextMesh> LabelRivalGap, LabelRivalSide;
+    engine::Color rivalAheadColor = engine::Color::White(), rivalBehindColor = engine::Color::White(),
+                  rivalLevelColor = engine::Color::White(); // of LabelRivalSide
+
+    // Where the player is against the rival, by the gap in metres (player ahead when positive).
+    enum class RivalSide { ahead, behind, level };
+    static RivalSide SideOf(float gapMetres);
+    static const char* Caption(RivalSide side);
 
     engine::Ref<Game> _game;
     eGameMode _gameMode = eGameMode::OneWay;
@@ -46,6 +57,10 @@ public:
 private:
     // Formats into a reused buffer and touches the label only when the text changed.
     void SetNumber(engine::TextMesh* label, std::string& buffer, double value, int decimals);
+    void UpdateHighSpeedBar(const Game& game);
+    void UpdateRivalGap(const Game& game);
 
+    engine::Ref<engine::GameObject> rival_;
+    std::string rivalText_;
     std::string speedText_, scoreText_, timerText_, distanceText_, oppositeText_, highSpeedText_, overTakesText_;
 };

@@ -12,10 +12,17 @@ void ShowBar::init(bool left) {
     transform().setPosition(_hidePos);
 }
 
+void ShowBar::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    _time = 0;
+    _show = held;
+}
+
 void ShowBar::Update() {
     const float dt = engine::Time::deltaTime();
     engine::Vector3 pos = transform().position();
-    if (pos.x == _showPos.x) _time += dt;
+    if (pos.x == _showPos.x && !held_) _time += dt;
     engine::Vector3 target;
     if (_time > cMaxShowTime) {
         _time = 0;

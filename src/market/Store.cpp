@@ -261,11 +261,14 @@ bool Store::Save() {
         engine::Log::Error("Store: no files folder from the Java side; the save is abandoned");
         return false;
     }
-    if (file->Save(SerializeState())) return true;
     // The log has the reason; the player is told without stopping the game, and the next save
-    // (every purchase and race end writes the whole state) tries again.
-    if (!m_leaving) SaveNotice::Show("Your progress could not be saved. The game will try again.");
-    return false;
+    // (every purchase and race end writes the whole state) tries again. The outcome may come frames
+    // later, from the writer thread: by then the store may be closing.
+    return file->Save(SerializeState(), [self = engine::Ref<Store>(this)](bool saved) {
+        Store* store = self.get();
+        if (!saved && store && !store->m_leaving)
+            SaveNotice::Show("Your progress could not be saved. The game will try again.");
+    });
 }
 
 namespace {
@@ -349,7 +352,10 @@ void Store::Read() {
     const JsonNode* key = SaveText::Member(&root, "Key");
     if (!key || !key->is_string() || key->get_ref<const std::string&>() != m_key) {
         // Another game's or version's progress: not ours to merge, and not ours to destroy.
-        file->KeepAside(key ? "has another key" : "has no key");
+        if (key)
+            file->KeepAside("has another key", engine::AtomicFile::Aside::OtherKey);
+        else
+            file->KeepAside("has no key", engine::AtomicFile::Aside::NoKey);
         return;
     }
     CheckSaveFile(root, m_currencies, m_tickets, *file);

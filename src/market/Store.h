@@ -30,8 +30,9 @@ class ITransaction;
 // store destroys itself at once without touching the file.
 //
 // The save file is "<files folder>/<saveFile>" (files folder from platform::JavaActivity). A file that
-// exists but cannot be read or parsed is moved aside first (".corrupt-..." next to it) and the store
-// runs on the catalogue; if it cannot be moved, the store refuses to save over it.
+// exists but cannot be read or parsed is moved aside first (".corrupt-..." next to it; one of another
+// or no key ".other-key-..." or ".no-key-...", one with values it drops ".dropped-values-...") and the
+// store runs on the catalogue; if it cannot be moved, the store refuses to save over it.
 class Store : public engine::Component {
 public:
     // Amounts are held exactly up to here; a change beyond it is refused.
@@ -88,8 +89,10 @@ public:
     // A track at the top level is refused (logged) without a transaction.
     bool buyCarUpgrade(TicketCarUpgrade* upgradeTicket);
 
-    // Writes the whole state (atomically). False (logged) before initialisation, without a files
-    // folder, when a damaged file could not be moved aside, or when the write failed.
+    // Writes the whole state (atomically), off the frame when the engine has a FileWriter. False
+    // (logged) before initialisation, without a files folder, when a damaged file could not be moved
+    // aside, or when the write failed at once; true when it is written or on its way. A write that
+    // fails later puts the save notice on screen all the same.
     // A purchase (Buy, buyCar, buyCarUpgrade) saves once, when it is complete.
     bool Save();
     // Merges the save file into the catalogue values (quantities add, stocks and levels replace).

@@ -25,7 +25,8 @@ void GuiSafeArea::Awake() { Fit(); }
 void GuiSafeArea::LateUpdate() { Fit(); }
 
 void GuiSafeArea::Fit() {
-    engine::Camera* camera = GetComponent<engine::Camera>();
+    if (!camera_) camera_ = engine::Ref<engine::Camera>(GetComponent<engine::Camera>());
+    engine::Camera* camera = camera_.get();
     if (!camera) return;
     if (!strip_ && --lookAgainIn_ <= 0) {
         strip_ = engine::Ref<platform::AdBannerStrip>(engine::FindObjectOfType<platform::AdBannerStrip>(false));

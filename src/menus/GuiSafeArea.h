@@ -3,6 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/render/Rect.h"
 
+namespace engine {
+class Camera;
+}
 namespace platform {
 class AdBannerStrip;
 }
@@ -23,6 +26,7 @@ public:
 private:
     void Fit();
 
+    engine::Ref<engine::Camera> camera_; // found once: a component search every frame is not free
     engine::Ref<platform::AdBannerStrip> strip_;
     int lookAgainIn_ = 0; // frames until a banner that is not there yet is looked for again
 };

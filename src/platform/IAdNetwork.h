@@ -117,6 +117,9 @@ public:
                                                           AdPosition position) = 0;
     // `format` is one of the full-screen kinds.
     virtual void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done) = 0;
+    // Whether work the network took on (a start, a load, an ad's close or reward) has not answered yet;
+    // it answers on its own threads, in real time. A network that cannot tell says false.
+    virtual bool HasWorkInFlight() const { return false; }
 };
 
 } // namespace platform

@@ -399,6 +399,11 @@ LocalAdNetwork::Settings LocalAdNetwork::settings() const {
 
 void LocalAdNetwork::WaitIdle() { core_->WaitIdle(); }
 
+bool LocalAdNetwork::HasWorkInFlight() const {
+    std::lock_guard lock(core_->mutex);
+    return !core_->queue.empty() || core_->running;
+}
+
 int LocalAdNetwork::LoadRequests(AdFormat format) const {
     std::lock_guard lock(core_->mutex);
     return core_->loadRequests[static_cast<std::size_t>(format)];

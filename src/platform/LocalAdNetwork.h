@@ -43,6 +43,8 @@ public:
     std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                   AdPosition position) override;
     void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback done) override;
+    // A callback is queued (its latency included) or running.
+    bool HasWorkInFlight() const override;
 
     // Test hooks, from any thread; they apply to requests made afterwards.
     void SetFillRate(AdFormat format, double rate);

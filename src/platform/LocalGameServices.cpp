@@ -134,7 +134,15 @@ void LocalGameServices::LoadState() {
     state.EndRead();
 }
 
-bool LocalGameServices::SaveState() {
+// A report counts as recorded once the state file holds it (the writer thread may take a few frames).
+LocalGameServices::ResultCallback LocalGameServices::Recorded(std::string what, ResultCallback callback) {
+    return [this, what = std::move(what), callback = std::move(callback)](bool stored) {
+        Trace(what + ": " + (stored ? "recorded" : "not stored"));
+        if (callback) callback(stored);
+    };
+}
+
+bool LocalGameServices::SaveState(ResultCallback done) {
     Json root = Json::object();
     Json achievements = Json::object();
     for (const auto& a : achievements_) achievements[a.id] = Json{{"progress", a.progress}, {"unlocked", a.unlocked}};
@@ -143,7 +151,7 @@ bool LocalGameServices::SaveState() {
         if (l.hasScore) leaderboards[l.id] = Json{{"best", l.best}, {"reports", l.reports}};
     root["achievements"] = std::move(achievements);
     root["leaderboards"] = std::move(leaderboards);
-    return state_->Save(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return state_->Save(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), std::move(done));
 }
 
 void LocalGameServices::Trace(const std::string& message) const {
@@ -237,8 +245,8 @@ void LocalGameServices::ReportProgress(std::string_view achievementId, double pe
     }
     if (!std::isnan(percent)) a->progress = std::max(a->progress, std::clamp(percent, 0.0, 100.0));
     if (a->progress >= 100) a->unlocked = true;
-    bool stored = SaveState();
-    finish(stored, stored ? "recorded" : "not stored");
+    SaveState(Recorded("achievement " + std::string(achievementId) + " " + std::to_string(percent) + "%",
+                       std::move(callback)));
 }
 
 void LocalGameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, ResultCallback callback) {
@@ -256,8 +264,7 @@ void LocalGameServices::ReportScore(std::int64_t score, std::string_view leaderb
     l->best = l->hasScore ? std::max(l->best, score) : score;
     l->hasScore = true;
     ++l->reports;
-    bool stored = SaveState();
-    finish(stored, stored ? "recorded" : "not stored");
+    SaveState(Recorded("score " + std::to_string(score) + " to " + std::string(leaderboardId), std::move(callback)));
 }
 
 } // namespace platform

@@ -94,7 +94,11 @@ public:
 private:
     void LoadCatalogue(const std::filesystem::path& file);
     void LoadState();
-    bool SaveState();
+    // Writes the state file; `done` hears whether it holds the state (on a later frame when the
+    // engine writes off the frame).
+    bool SaveState(ResultCallback done = {});
+    // The outcome of a report: traced, then told to the caller.
+    ResultCallback Recorded(std::string what, ResultCallback callback);
     void Trace(const std::string& message) const;
     Achievement* MutableAchievement(std::string_view id);
     Leaderboard* MutableLeaderboard(std::string_view id);

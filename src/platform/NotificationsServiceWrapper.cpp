@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/DataPaths.h"
 #include "platform/DesktopNotifier.h"
 
@@ -52,6 +53,7 @@ void Load() {
     s.dependencies.clear();
     s.shownAt.clear();
     const std::filesystem::path path = File();
+    engine::FileWriter::SettleCurrent(); // a save of it may be on its way
     std::optional<std::string> text = engine::AtomicFile::Read(path);
     if (!text) return;
     try {
@@ -102,9 +104,15 @@ void Save() {
     j["shown"] = Json::object();
     for (const auto& [name, at] : s.shownAt) j["shown"][name] = at;
     const std::filesystem::path path = File();
-    // A failed write leaves the last schedule on disk; the next change tries again.
-    if (!engine::AtomicFile::EnsureDir(path.parent_path()) || !engine::AtomicFile::Write(path, j.dump(2) + "\n"))
+    // A failed write leaves the last schedule on disk; the next change tries again. Written off the
+    // frame when the engine has a writer.
+    auto failed = [path] {
         engine::Log::Warning("Notifications: the schedule could not be saved to " + path.string());
+    };
+    if (!engine::AtomicFile::EnsureDir(path.parent_path())) return failed();
+    engine::FileWriter::WriteOrQueue(path, j.dump(2) + "\n", [failed](bool saved) {
+        if (!saved) failed();
+    });
 }
 
 std::string Utc(std::int64_t seconds) {

@@ -4,10 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
+#include "world/FogTable.h"
 
 void SkyDome::LateUpdate() {
-    engine::Color h = followFog ? engine::RenderSettings::fogColor : horizon;
+    engine::Color h = followLandscape ? FogTable::LastDaySky() : horizon;
     h.a = 1;
     if (horizonDome) horizonDome->material()->setColor(h);
     if (zenithDome) zenithDome->material()->setColor(zenith);

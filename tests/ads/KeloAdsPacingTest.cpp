@@ -248,6 +248,9 @@ TEST_F(KeloAdsPacingTest, LaunchAdsOffReportsWithoutAnAd) {
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
 }
 
+// The network loads on its own threads in real time: while the launch waits for the load, the
+// manager says it waits on the network, so a run with a fixed frame time keeps to real time then
+// (or its clock would run past a load that was about to come).
 TEST_F(KeloAdsPacingTest, ALaunchAdThatNeverLoadsIsGivenUpAfter30SecondsOfRealTime) {
     world.network->SetFillRate(AdFormat::Interstitial, 0);
     PacingOf(m()).launchCount = 2;
@@ -257,9 +260,11 @@ TEST_F(KeloAdsPacingTest, ALaunchAdThatNeverLoadsIsGivenUpAfter30SecondsOfRealTi
     world.Run(29.5);
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(PacingOf(m()).loadedRoutine);
+    EXPECT_TRUE(m().AwaitingAdNetwork());
     world.Run(1);
     EXPECT_EQ(events(), (std::vector<Entry>{{EventType::ON_LOADED, false}}));
     EXPECT_FALSE(PacingOf(m()).loadedRoutine);
+    EXPECT_FALSE(m().AwaitingAdNetwork());
     engine::Time::setTimeScale(1);
 }
 

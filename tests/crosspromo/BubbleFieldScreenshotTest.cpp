@@ -3,6 +3,7 @@
 // the docked bubble is whole on screen and the dimming covers the menu.
 #include "content/ContentRegistry.h"
 #include "content/LongLivedObjects.h"
+#include "crosspromo/BubbleButton.h"
 #include "crosspromo/BubbleController.h"
 #include "crosspromo/CrossPromotionAd.h"
 #include "crosspromo/CrossPromotionController.h"
@@ -165,6 +166,18 @@ TEST_F(BubbleFieldShots, MainMenuAtThreeShapes) {
         }
         ExpectDockedBubbleOnScreen();
         Shot(std::string("menu_") + s.name);
+        // The info button is out with the launched bubble, whole on screen; its panel over the field.
+        ASSERT_TRUE(Field()->_guiInfoButton->activeInHierarchy());
+        const engine::Vector2 button = ScreenOf(Field()->_guiInfoButton->GetComponent<BubbleButton>());
+        EXPECT_GT(button.x, engine::Screen::width() - 100.f);
+        EXPECT_LT(button.x, engine::Screen::width() - 20.f);
+        EXPECT_GT(button.y, engine::Screen::height() - 100.f);
+        EXPECT_LT(button.y, engine::Screen::height() - 20.f);
+        Tap(button);
+        EXPECT_TRUE(Field()->InfoPanelShown());
+        Shot(std::string("info_") + s.name);
+        Tap(button);
+        EXPECT_FALSE(Field()->InfoPanelShown());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "crosspromo/AdBubbleUIController.h"
 #include "crosspromo/BackgroundController.h"
 #include "crosspromo/BubbleAnimator.h"
+#include "crosspromo/BubbleButton.h"
 #include "crosspromo/BubbleController.h"
 #include "crosspromo/CrossPromotionAd.h"
 #include "crosspromo/CrossPromotionController.h"
@@ -305,6 +306,80 @@ TEST_F(BubbleFieldTest, MainMenuBackKeyLeavesBubbleModeFirst) {
     Seconds(1.1f);
     EXPECT_FALSE(field->background->GetComponent<engine::Collider>()->enabled());
     (void)b;
+}
+
+// The info panel: its button shows only while bubbles are out, the panel takes every touch while it
+// shows (a bubble under it is neither launched nor popped), and the main menu's back key closes it
+// before it leaves bubble mode.
+TEST_F(BubbleFieldTest, InfoButtonOpensThePanelAndBackClosesItBeforeLeavingBubbleMode) {
+    engine::GameObject* menuGo = engine::GameObject::Create("GuiMainMenu");
+    auto* menu = menuGo->AddComponent<GuiMainMenu>();
+    engine::GameObject* popup = engine::GameObject::Create("GUINewMotos");
+    menu->guinew = engine::Ref<engine::GameObject>(popup);
+    ASSERT_TRUE(field->_guiInfoButton);
+    BubbleController* docked = DockedBubble();
+    EXPECT_FALSE(field->_guiInfoButton->activeSelf()); // nothing launched yet
+    BubbleController* floating = docked;
+    Tap(ScreenOf(floating));
+    Seconds(0.4f);
+    ASSERT_TRUE(field->_guiInfoButton->activeSelf());
+    // The button lies on screen, in the top corner across from the top-left dock.
+    const engine::Vector2 at = ScreenOf(field->_guiInfoButton->GetComponent<BubbleButton>());
+    EXPECT_GT(at.x, engine::Screen::width() * 0.75f);
+    EXPECT_LT(at.x, engine::Screen::width());
+    EXPECT_GT(at.y, engine::Screen::height() * 0.75f);
+    EXPECT_LT(at.y, engine::Screen::height());
+    Tap(at);
+    ASSERT_TRUE(field->InfoPanelShown());
+    EXPECT_EQ(field->activeBubbleCount(), 1); // opening it put no bubble away
+    EXPECT_EQ(CrossPromoRunLog::Get().infoPanelsShown, 1);
+    // A touch on a bubble under the panel is the panel's: it closes the panel, the bubble stays.
+    Tap(ScreenOf(floating));
+    EXPECT_FALSE(field->InfoPanelShown());
+    EXPECT_FALSE(floating->popped);
+    EXPECT_EQ(field->activeBubbleCount(), 1);
+    Tap(at);
+    ASSERT_TRUE(field->InfoPanelShown());
+    auto back = [&] {
+        input->InjectKey(engine::KeyCode::Escape, true);
+        Frame();
+        input->InjectKey(engine::KeyCode::Escape, false);
+        Frame();
+    };
+    back(); // the panel first
+    EXPECT_FALSE(field->InfoPanelShown());
+    EXPECT_TRUE(catalogue->isInBubbleMode);
+    EXPECT_EQ(field->activeBubbleCount(), 1);
+    back(); // then the bubbles
+    EXPECT_FALSE(catalogue->isInBubbleMode);
+    EXPECT_FALSE(field->_guiInfoButton->activeSelf());
+    EXPECT_TRUE(menu->guinew); // and only then the menu's own
+    back();
+    EXPECT_FALSE(menu->guinew);
+}
+
+// The close button on the panel closes it, and a panel left open when the last bubble goes is closed
+// by the main menu's back key (out of bubble mode, its second case).
+TEST_F(BubbleFieldTest, CloseButtonAndBackOutsideBubbleModeCloseThePanel) {
+    engine::GameObject* menuGo = engine::GameObject::Create("GuiMainMenu");
+    auto* menu = menuGo->AddComponent<GuiMainMenu>();
+    engine::GameObject* popup = engine::GameObject::Create("GUINewMotos");
+    menu->guinew = engine::Ref<engine::GameObject>(popup);
+    FloatingBubble();
+    field->InfoPanelActive(true);
+    engine::Transform* close = field->_guiInfoAd->transform().Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Tap(ScreenOf(close->gameObject().GetComponent<BubbleButton>()));
+    EXPECT_FALSE(field->InfoPanelShown());
+    EXPECT_EQ(field->activeBubbleCount(), 1);
+    field->InfoPanelActive(true);
+    field->CloseBubble(field->activeBubbles.front().get()); // the last bubble goes, the panel stays
+    ASSERT_FALSE(catalogue->isInBubbleMode);
+    ASSERT_TRUE(field->InfoPanelShown());
+    input->InjectKey(engine::KeyCode::Escape, true);
+    Frame();
+    EXPECT_FALSE(field->InfoPanelShown());
+    EXPECT_TRUE(menu->guinew);
 }
 
 } // namespace

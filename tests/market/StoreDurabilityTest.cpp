@@ -1,6 +1,8 @@
 // The player's progress against kills, disk faults and hand-edited files: every purchase is one
 // save of the whole new state, so a kill at any moment leaves the state before or the state after.
+// Each case runs with the saves written at once and on the engine's writer thread, as the game has it.
 #include "MarketTestSupport.h"
+#include "engine/io/FileWriter.h"
 #include "market/SaveNotice.h"
 #include "market/SaveText.h"
 #include "market/TicketPack.h"
@@ -64,20 +66,34 @@ const Purchase kPurchases[] = {
      }},
 };
 
-class StoreDurabilityTest : public ::testing::Test {
+class StoreDurabilityTest : public ::testing::TestWithParam<bool> {
 protected:
+    StoreDurabilityTest() {
+        if (GetParam()) writer = &engine.Add(std::make_unique<engine::FileWriter>());
+    }
+    // The saves on their way are written and their outcomes reported, as by the next frames.
+    void Settle() {
+        if (writer) writer->Flush();
+    }
+    // The store goes, with its closing save.
+    void Forget() {
+        ForgetStore();
+        Settle();
+    }
     // A store that has saved 400,000 coins and nothing else, in an empty progress folder.
     Store& Fresh() {
-        ForgetStore();
+        Forget();
         engine::AtomicFile::SetStepHook(nullptr);
         fs::remove_all(dir.Progress());
         Store* s = MakeStore(WithPack());
         s->SetCoins(400000);
         EXPECT_TRUE(s->Save());
+        Settle();
         return *s;
     }
-    // What the save file holds now.
+    // What the save file holds once the saves asked for are done.
     Holding OnDisk() {
+        Settle();
         Holding h = JsonNode::parse(iotest::ReadBytes(dir.SaveFile()), nullptr, false);
         if (h.is_object()) h.erase("Reward Date");
         return h;
@@ -90,9 +106,15 @@ protected:
 
     DataDir dir;
     engine::Engine engine;
+    engine::FileWriter* writer = nullptr;
 };
 
-TEST_F(StoreDurabilityTest, EveryPurchaseIsOneSaveOfTheWholeNewState) {
+INSTANTIATE_TEST_SUITE_P(Saves, StoreDurabilityTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "OffTheFrame" : "AtOnce";
+                         });
+
+TEST_P(StoreDurabilityTest, EveryPurchaseIsOneSaveOfTheWholeNewState) {
     for (const Purchase& p : kPurchases) {
         SCOPED_TRACE(p.name);
         Store& store = Fresh();
@@ -103,6 +125,7 @@ TEST_F(StoreDurabilityTest, EveryPurchaseIsOneSaveOfTheWholeNewState) {
             return engine::AtomicFile::kProceed;
         });
         p.run(store);
+        Settle();
         EXPECT_EQ(saves, 1);
         EXPECT_NE(OnDisk(), before);
         EXPECT_EQ(CoinsOnDisk(), store.Coins());
@@ -111,7 +134,7 @@ TEST_F(StoreDurabilityTest, EveryPurchaseIsOneSaveOfTheWholeNewState) {
 
 // The game stopped right after each single step of the file layer during a purchase (then nothing
 // more reaches the disk): the next start finds the state before or the state after, nothing between.
-TEST_F(StoreDurabilityTest, AKillAtAnyStepOfAPurchaseLeavesTheStateBeforeOrAfter) {
+TEST_P(StoreDurabilityTest, AKillAtAnyStepOfAPurchaseLeavesTheStateBeforeOrAfter) {
     for (const Purchase& p : kPurchases) {
         // How many steps the purchase takes and what it leaves, then a kill after each step in turn.
         int total = 0;
@@ -133,7 +156,7 @@ TEST_F(StoreDurabilityTest, AKillAtAnyStepOfAPurchaseLeavesTheStateBeforeOrAfter
                 return seen++ >= killAt ? engine::AtomicFile::kKilled : engine::AtomicFile::kProceed;
             });
             p.run(store);
-            ForgetStore(); // its shutdown save dies with the game too
+            Forget(); // its shutdown save dies with the game too
             const Holding found = OnDisk();
             EXPECT_TRUE(found == before || found == after) << found.dump();
             if (killAt == total) {
@@ -144,13 +167,14 @@ TEST_F(StoreDurabilityTest, AKillAtAnyStepOfAPurchaseLeavesTheStateBeforeOrAfter
 }
 
 // A save that fails (disk full, read-only folder) keeps the state in memory; the next save writes it.
-TEST_F(StoreDurabilityTest, AFailedSaveIsTriedAgainByTheNextOne) {
+TEST_P(StoreDurabilityTest, AFailedSaveIsTriedAgainByTheNextOne) {
     for (int err : {ENOSPC, EROFS}) {
         SCOPED_TRACE(err);
         Store& store = Fresh();
         {
             iotest::StepHook full(iotest::FailStep(err == ENOSPC ? Step::WriteTemp : Step::CreateTemp, err));
             ASSERT_TRUE(store.buyCar(store.FindCarTicket(ePlayerCarType::CarCamaro)));
+            Settle();
         }
         EXPECT_EQ(CoinsOnDisk(), 400000) << "nothing reached the disk";
         // The player is told on screen, and play goes on: the notice goes by itself.
@@ -164,7 +188,7 @@ TEST_F(StoreDurabilityTest, AFailedSaveIsTriedAgainByTheNextOne) {
     }
 }
 
-TEST_F(StoreDurabilityTest, CoinsAreHeldExactlyFarBeyondAFloat) {
+TEST_P(StoreDurabilityTest, CoinsAreHeldExactlyFarBeyondAFloat) {
     Store& store = Fresh();
     store.SetCoins(16777216);
     ASSERT_TRUE(store.Give(store.FindCoin(), 1));
@@ -186,7 +210,7 @@ TEST_F(StoreDurabilityTest, CoinsAreHeldExactlyFarBeyondAFloat) {
 
 // A file of ours with values of the wrong kind: each is named in a warning, the file is kept aside
 // before the next save writes less than it held, and the good values are read.
-TEST_F(StoreDurabilityTest, WrongTypedValuesAreNamedAndTheFileIsKeptAside) {
+TEST_P(StoreDurabilityTest, WrongTypedValuesAreNamedAndTheFileIsKeptAside) {
     const std::string key = StoreCatalogue::DefaultKey;
     const struct {
         const char* name;
@@ -208,35 +232,37 @@ TEST_F(StoreDurabilityTest, WrongTypedValuesAreNamedAndTheFileIsKeptAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgetStore();
+        Forget();
         fs::remove_all(dir.Progress());
         fs::create_directories(dir.Progress());
         const std::string bytes = R"({"Key":")" + key + R"(","Reward Date":"01/02/2020 03:04:05","Currencies":)" +
                                   c.currencies + R"(,"Tickets":)" + c.tickets + "}";
         iotest::WriteBytes(dir.SaveFile(), bytes);
         LogCapture log;
-        ForgetStore();
+        Forget();
         Store* store = MakeStore();
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.said));
         std::vector<fs::path> aside;
         for (auto& e : fs::directory_iterator(dir.Progress()))
             if (e.path() != dir.SaveFile()) aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(aside[0].filename().string().find(".dropped-values-"), std::string::npos) << aside[0];
         EXPECT_EQ(iotest::ReadBytes(aside[0]), bytes);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].string()));
         if (c.currencies.find("70") != std::string::npos) {
             EXPECT_EQ(store->Coins(), 70) << "the good values are read";
         }
         ASSERT_TRUE(store->Save());
+        Settle();
         EXPECT_EQ(iotest::ReadBytes(aside[0]), bytes) << "the save leaves the copy alone";
     }
 }
 
 // A good file says nothing and stays where it is.
-TEST_F(StoreDurabilityTest, AFileOfOurOwnIsReadSilently) {
+TEST_P(StoreDurabilityTest, AFileOfOurOwnIsReadSilently) {
     Store& store = Fresh();
     ASSERT_TRUE(store.buyCarUpgrade(store.FindUpgradeTicket(ePlayerCarType::CarPontiac, eUpgradeType::Brake)));
-    ForgetStore();
+    Forget();
     LogCapture log;
     MakeStore(WithPack());
     EXPECT_EQ(log.Lines().size(), 0u);

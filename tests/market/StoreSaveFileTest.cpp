@@ -29,7 +29,7 @@ protected:
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> out;
         for (auto& e : fs::directory_iterator(dir.Progress()))
-            if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+            if (engine::AtomicFile::IsKeptAside(e.path().filename().string())) out.push_back(e.path());
         return out;
     }
 
@@ -141,27 +141,47 @@ TEST_F(StoreSaveFileTest, AFalseEquipNeverClearsACatalogueEquip) {
     EXPECT_TRUE(store->FindCarTicket(ePlayerCarType::CarPontiac)->Equipped());
 }
 
-TEST_F(StoreSaveFileTest, AFileWithAnotherKeyIsKeptAsideBeforeTheNextSaveReplacesIt) {
+// A valid file of another version or game is not damaged: it is kept under a name that says why,
+// named with the save file in the warning, before the next save replaces it.
+TEST_F(StoreSaveFileTest, AFileWithAnotherOrNoKeyIsKeptAsideBeforeTheNextSaveReplacesIt) {
     std::string otherKey = kKey;
     otherKey.back() = otherKey.back() == '1' ? '2' : '1';
-    const std::string foreign =
-        R"({"Key":")" + otherKey +
-        R"(","Currencies":{"coin":{"Stock":"5000"}},"Tickets":{"C5":{"Equipped":"True","Quantity":"1","Car":"5"}}})";
-    WriteSave(foreign);
-    LogCapture log;
-    Store* store = MakeStore();
-    EXPECT_EQ(store->Coins(), 0.f);
-    EXPECT_FALSE(store->FindCarTicket(ePlayerCarType::CarCamaro)->IsBought());
-    auto aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(iotest::ReadBytes(aside[0]), foreign) << "80,000 coins of another version are not thrown away";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "another key"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, dir.SaveFile().string()));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].string()));
+    const std::string holdings =
+        R"("Currencies":{"coin":{"Stock":"5000"}},"Tickets":{"C5":{"Equipped":"True","Quantity":"1","Car":"5"}}})";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* said;
+        const char* named;
+    } cases[] = {
+        {"another key", R"({"Key":")" + otherKey + R"(",)" + holdings, "has another key",
+         R"(store\.sav\.other-key-\d{8}-\d{6})"},
+        {"a key that is no text", R"({"Key":7,)" + holdings, "has another key", R"(store\.sav\.other-key-\d{8}-\d{6})"},
+        {"no key", "{" + holdings, "has no key", R"(store\.sav\.no-key-\d{8}-\d{6})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& f : AsideFiles()) fs::remove(f);
+        WriteSave(c.bytes);
+        LogCapture log;
+        Store* store = MakeStore();
+        EXPECT_EQ(store->Coins(), 0.f);
+        EXPECT_FALSE(store->FindCarTicket(ePlayerCarType::CarCamaro)->IsBought());
+        auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(c.named))) << aside[0];
+        EXPECT_EQ(iotest::ReadBytes(aside[0]), c.bytes) << "5,000 coins of another version are not thrown away";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.said));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, dir.SaveFile().string()));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].string()));
+        for (const LogCapture::Line& line : log.Lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << "a valid file is not called damaged: " << line.text;
 
-    ASSERT_TRUE(store->Save());
-    EXPECT_EQ(nlohmann::json::parse(SaveBytes())["Key"], kKey);
-    EXPECT_EQ(iotest::ReadBytes(aside[0]), foreign);
+        ASSERT_TRUE(store->Save());
+        EXPECT_EQ(nlohmann::json::parse(SaveBytes())["Key"], kKey);
+        EXPECT_EQ(iotest::ReadBytes(aside[0]), c.bytes);
+        engine::DestroyImmediate(&store->gameObject());
+    }
 }
 
 TEST_F(StoreSaveFileTest, ADamagedFileIsSetAsideIntactAndTheNextSaveWritesAFreshOne) {

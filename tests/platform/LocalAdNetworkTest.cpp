@@ -122,10 +122,13 @@ TEST_F(LocalAdNetworkTest, FillRateFailuresAndLatencyAreSettable) {
 
     inbox.events.clear();
     network->SetLatency(0.3);
+    EXPECT_FALSE(network->HasWorkInFlight());
     Load(AdFormat::Rewarded);
     EXPECT_TRUE(inbox.Events().empty()) << "never inside the call";
+    EXPECT_TRUE(network->HasWorkInFlight()) << "the load is on its way, in real time";
     network->WaitIdle();
     EXPECT_EQ(inbox.Events(), (std::vector<std::string>{"loaded Rewarded"}));
+    EXPECT_FALSE(network->HasWorkInFlight());
 
     // A network that hangs in its start never answers.
     network->SetStartReports(false);

@@ -25,7 +25,8 @@ protected:
     void Shoot(engine::Renderer& renderer, const std::string& name) {
         renderer.RenderFrame();
         EXPECT_TRUE(renderer.Screenshot((shots.path() / (name + ".png")).string())) << name;
-        if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS")) renderer.Screenshot(std::string(keep) + "/" + name + ".png");
+        if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
+            renderer.Screenshot(std::string(keep) + "/" + name + ".png");
     }
     void ExpectClear(const char* where, float bannerBottom) {
         for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << where << ": " << hidden;

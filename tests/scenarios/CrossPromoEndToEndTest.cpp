@@ -90,4 +90,44 @@ TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
         << ReadAll(dir / "opened.txt");
 }
 
+// The back key through the real game: with a bubble launched and the info panel opened from its
+// button, the first back closes the panel, the second puts the bubbles away, the third leaves the game.
+TEST(CrossPromoEndToEnd, BackClosesTheInfoPanelThenLeavesBubbleModeThenTheGame) {
+    CrossPromoServer server;
+    const auto dir = FreshTempDir("crosspromo-e2e-back");
+    // Close the new-cars card, launch the docked bubble, press the info button (top right), then back
+    // three times a second apart.
+    {
+        std::ofstream script(dir / "input.txt");
+        script << "at 2.0 touch-down 1 503 235\nat 2.1 touch-up 1\n"
+               << "at 3.0 touch-down 1 86 634\nat 3.05 touch-up 1\n"
+               << "at 4.0 touch-down 1 1226 666\nat 4.05 touch-up 1\n";
+        for (const char* at : {"5", "6", "7"})
+            script << "at " << at << " key-down Escape\nat " << at << ".05 key-up Escape\n";
+    }
+    const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", "12",
+                              "--dt", "0.016667", "--data-dir", (dir / "data").string(), "--report",
+                              (dir / "report.json").string(), "--input-script", (dir / "input.txt").string()},
+                             dir / "game.log");
+    const std::string log = ReadAll(dir / "game.log");
+    ASSERT_EQ(code, 0) << log;
+    const Json report = Json::parse(ReadAll(dir / "report.json"), nullptr, false);
+    ASSERT_TRUE(report.is_object()) << log;
+    const Json& cp = report["crosspromo"];
+    EXPECT_EQ(cp["bubbles_launched"], 1) << cp.dump();
+    EXPECT_EQ(cp["info_panels_shown"], 1);
+    EXPECT_EQ(cp["bubbles_popped"], 0);
+    EXPECT_EQ(cp["in_bubble_mode"], false);
+    // The game ended on the third back, well before its 12 seconds.
+    EXPECT_LT(report["sim_seconds"].get<double>(), 9.0) << log;
+    const std::size_t shown = log.find("CrossPromotion: info panel shown");
+    const std::size_t closed = log.find("CrossPromotion: info panel closed");
+    const std::size_t away = log.find("CrossPromotion: the back key puts the bubbles away");
+    ASSERT_NE(shown, std::string::npos) << log;
+    ASSERT_NE(closed, std::string::npos) << log;
+    ASSERT_NE(away, std::string::npos) << log;
+    EXPECT_LT(shown, closed);
+    EXPECT_LT(closed, away);
+}
+
 } // namespace

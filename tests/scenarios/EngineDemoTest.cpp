@@ -31,6 +31,9 @@ TEST(EngineDemoScenario, HeadlessRunWritesTheReport) {
     for (const char* key : {"min", "median", "p99", "max"}) EXPECT_TRUE(r["frame_cpu_ms"].contains(key)) << key;
     for (const char* key : {"first", "median", "p99", "max"}) EXPECT_TRUE(r["frame_wall_ms"].contains(key)) << key;
     EXPECT_TRUE(r.contains("slow_frames"));
+    // From the start of the run to the end of its first frame: the first frame is part of it.
+    EXPECT_GE(r["first_frame_done_s"].get<double>(), r["frame_wall_ms"]["first"].get<double>() / 1000);
+    EXPECT_GT(r["first_frame_done_s"].get<double>(), 0);
     EXPECT_EQ(r["log_errors"], 0);
 }
 
@@ -79,7 +82,7 @@ TEST(EngineDemoScenario, TouchOnTheGuiButtonDropsTheCrateAgain) {
     Engine engine;
     auto& input = engine.Add(std::make_unique<InputSystem>(InputSystemOptions{1280, 720, true, false}));
     engine.Add(std::make_unique<PhysicsWorld>());
-    RegisterSceneEngineDemo(engine);
+    engine.scenes().Register("SceneEngineDemo", BuildSceneEngineDemo);
     engine.LoadSceneNow("SceneEngineDemo");
     engine.RunFrames(240, 1 / 60.f);
     GameObject* crate = GameObject::Find("Crate");

@@ -17,6 +17,7 @@ class GameLoop : public racetest::ScreenScene {
 protected:
     ~GameLoop() override { Autopilot::Enable(false); }
     nlohmann::json SaveFile() {
+        SavesWritten();
         const auto path = store().SaveFileLocation();
         EXPECT_TRUE(path.has_value());
         std::ifstream in(path.value_or(""));

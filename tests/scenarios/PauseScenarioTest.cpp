@@ -65,6 +65,7 @@ protected:
     }
     int EarnedFor(float score) { return static_cast<int>(std::floor(score * game->getCoeficienteMoney())); }
     std::string SaveFileText() {
+        SavesWritten();
         auto location = store().SaveFileLocation();
         if (!location) return {};
         std::ifstream in(*location);

@@ -405,6 +405,8 @@ TEST_F(RaceRules, ResultsPayTheFlooredScoreAndCountLifetimeTotals) {
     EXPECT_TRUE(services().FindAchievement(Common::IDAchievement_checkpoint_master)->unlocked);
     EXPECT_TRUE(services().FindAchievement(Common::IDAchievement_overtake_master)->unlocked);
     EXPECT_FALSE(services().FindAchievement(Common::IDAchievement_duel_master)->unlocked);
+    EXPECT_EQ(log.Count("LeaderBoard - Report Score: "), 0) << "recorded once the service's file holds them";
+    SavesWritten();
     EXPECT_TRUE(log.Contains("Game - Unlock achievement: " + std::string(Common::IDAchievement_checkpoint_master) +
                              " with result: True"));
     EXPECT_EQ(services().FindLeaderboard(Common::IDLeaderBoardDistance)->best, 1234);

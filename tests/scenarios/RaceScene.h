@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "market/Store.h"
 #include "platform/LocalGameServices.h"
@@ -51,6 +52,11 @@ protected:
         return game->getGameState() == state ? limit : -1;
     }
     Market::Store& store() { return *Market::Store::Instance(); }
+    // The saves on their way (the game writes them off the frame) are on disk and reported, as they
+    // would be a few frames later. Before a test reads a file the game saved.
+    void SavesWritten() {
+        if (engine::FileWriter* writer = engine::FileWriter::Current()) writer->Flush();
+    }
     platform::LocalGameServices& services() {
         return static_cast<platform::LocalGameServices&>(GameServicesManager::GetInstance()->provider());
     }

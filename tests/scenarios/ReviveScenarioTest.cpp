@@ -105,6 +105,7 @@ protected:
         engine.Frame(kFrame);
     }
     std::string SavedCoinStock() {
+        SavesWritten();
         const auto file = store().SaveFileLocation();
         if (!file) return "no save file location";
         std::ifstream in(*file);

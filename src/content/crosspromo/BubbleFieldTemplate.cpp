@@ -1,10 +1,12 @@
 #include "content/crosspromo/BubbleFieldTemplate.h"
 
 #include "content/crosspromo/PromoArt.h"
+#include "content/hud/HudStyle.h"
 #include "crosspromo/AdBubbleEventHandler.h"
 #include "crosspromo/AdBubbleUIController.h"
 #include "crosspromo/BackgroundController.h"
 #include "crosspromo/BubbleAnimator.h"
+#include "crosspromo/BubbleButton.h"
 #include "crosspromo/BubbleChildController.h"
 #include "crosspromo/BubbleController.h"
 #include "crosspromo/Collider2D.h"
@@ -26,6 +28,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using engine::Vector2;
 using engine::Vector3;
 using namespace KeloLib::KeloAds::CrossPromotion;
 namespace gui = engine::gui;
@@ -89,6 +92,81 @@ GameObject* BuildBubble(bool is3D) {
     return root;
 }
 
+// A round button of the field: a disc with a thin ring, hit over `touch` (a square), its press bound
+// to `onRelease`.
+BubbleButton* RoundButton(engine::Transform* parent, const char* name, Vector3 pos, float radius, float touch,
+                          int order, std::function<void(BubbleButton&)> onRelease) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().setLocalPosition(pos);
+    engine::MeshBuilder face;
+    gui::AddDisc(face, {0, 0}, radius, Color(0.05f, 0.07f, 0.12f, 0.92f), 0, 32);
+    gui::AddRing(face, {0, 0}, radius * 0.84f, radius, hudstyle::kAccentCool, -0.001f, 32);
+    gui::MeshChild(&go->transform(), "face", face, order);
+    go->AddComponent<engine::BoxCollider>()->setSize({touch, touch, 0.2f});
+    auto* button = go->AddComponent<BubbleButton>();
+    button->_callback = [button, onRelease = std::move(onRelease)] { onRelease(*button); };
+    return button;
+}
+
+// The info button, in the corner across from the dock while bubbles are out: "i" in a ring.
+GameObject* BuildInfoButton(engine::Transform* field) {
+    BubbleButton* b =
+        RoundButton(field, "InfoButton", {0, 0, -2}, 0.42f, 1.0f, 50, [](BubbleButton& self) { self.InfoPanel(true); });
+    gui::Text(&b->transform(), "i", "i", 0.5f, hudstyle::kAccentCool, engine::TextAnchor::MiddleCenter, {0, 0.03f}, 51);
+    b->gameObject().SetActive(false);
+    return &b->gameObject();
+}
+
+// The info panel over the dimmed field: what the bubbles are and how to play with them. It takes every
+// touch while it shows: a tap anywhere, or on its close button, closes it and nothing else.
+GameObject* BuildInfoPanel(engine::Transform* field) {
+    using namespace hudstyle;
+    GameObject* panel = GameObject::Create("InfoPanel", field);
+    panel->transform().setLocalPosition({0, 0, -3});
+    auto closes = [](BubbleButton& self) { self.InfoPanel(false); };
+
+    // Wider than the widest screen: the whole field is the panel's.
+    GameObject* shade = GameObject::Create("shade", &panel->transform());
+    engine::MeshBuilder dim;
+    gui::AddRect(dim, {0, 0}, {40, 12}, Color(0.01f, 0.02f, 0.05f, 0.55f), 0.05f);
+    gui::AddMesh(shade, dim, 60);
+    shade->AddComponent<engine::BoxCollider>()->setSize({40, 12, 0.2f});
+    auto* shadeButton = shade->AddComponent<BubbleButton>();
+    shadeButton->_callback = [shadeButton, closes] { closes(*shadeButton); };
+
+    const Vector2 card{10.6f, 5.8f};
+    engine::MeshBuilder plate;
+    gui::AddRoundedRect(plate, {0, 0}, card, 0.4f, Color(0.05f, 0.07f, 0.12f, 1), 0.02f);
+    gui::AddRoundedFrame(plate, {0, 0}, card, 0.4f, 0.06f, kAccent, 0.015f);
+    gui::MeshChild(&panel->transform(), "card", plate, 61);
+    gui::ShadowedText(&panel->transform(), "title", "MORE GAMES FROM OUR GARAGE", 0.46f, kAccent,
+                      engine::TextAnchor::MiddleCenter, {0, 2.05f}, 64);
+    const char* lines[] = {
+        "Every bubble is another game made by the team behind Tarnway.",
+        "Tap a bubble to pop it and open that game's store page.",
+        "Drag or flick the bubbles to bounce them around.",
+        "Tap the dark screen or press Back to put them all away.",
+    };
+    float y = 0.95f;
+    for (const char* line : lines) {
+        gui::Text(&panel->transform(), "line", line, 0.3f, kText, engine::TextAnchor::MiddleCenter, {0, y}, 64, false);
+        y -= 0.62f;
+    }
+    gui::Text(&panel->transform(), "hint", "Tap anywhere to close", 0.26f, kCaption, engine::TextAnchor::MiddleCenter,
+              {0, -2.2f}, 64, false);
+
+    BubbleButton* close = RoundButton(&panel->transform(), "CloseButton", {card.x / 2 - 0.5f, card.y / 2 - 0.5f, -0.1f},
+                                      0.34f, 0.9f, 66, closes);
+    engine::MeshBuilder cross;
+    const float a = 0.15f, w = 0.035f; // half the cross's reach and half its stroke
+    gui::AddPolygon(cross, {{-a - w, -a + w}, {-a + w, -a - w}, {a + w, a - w}, {a - w, a + w}}, kText, -0.01f);
+    gui::AddPolygon(cross, {{-a - w, a - w}, {a - w, -a - w}, {a + w, -a + w}, {-a + w, a + w}}, kText, -0.01f);
+    gui::MeshChild(&close->transform(), "cross", cross, 67);
+
+    panel->SetActive(false);
+    return panel;
+}
+
 GameObject* BuildField() {
     engine::BuildScope scope;
     engine::Layers::SetName(kBubbleLayer, "CrossPromotion");
@@ -129,6 +207,8 @@ GameObject* BuildField() {
     field->background = engine::Ref<GameObject>(bg);
     field->backgroundAlpha = 0.6f;
     field->popUp = engine::Ref<engine::TextMesh>(badge);
+    field->_guiInfoButton = engine::Ref<GameObject>(BuildInfoButton(&root->transform()));
+    field->_guiInfoAd = engine::Ref<GameObject>(BuildInfoPanel(&root->transform()));
     field->bubbleTemplate = engine::Engine::Current().templates().Get("Bubble");
     field->bubbleTemplate2D = engine::Engine::Current().templates().Get("Bubble2D");
     root->AddComponent<AdBubbleUIController>();

@@ -182,12 +182,13 @@ GameObject* BuildFadeEffect() {
 void RegisterCrossPromotionSplash(engine::Engine& engine) {
     engine.templates().Register("GUI_SplashCrossPromotion", [] { return BuildSplashCrossPromotion(); });
     engine.templates().Register("FadeEffect", [] { return BuildFadeEffect(); });
-    engine.scenes().Register("SceneCrossPromotionPreview", [] {
-        engine::BuildScope scope;
-        menukit::BuildMenuCamera();
-        menukit::BuildBackdrop();
-        GameObject* panel = BuildSplashCrossPromotion();
-        panel->GetComponent<GUI_SplashCrossPromotion>()->Initialize(nullptr);
-        panel->transform().Find("btn_continue")->gameObject().SetActive(true);
-    });
+}
+
+void BuildCrossPromotionPreview() {
+    engine::BuildScope scope;
+    menukit::BuildMenuCamera();
+    menukit::BuildBackdrop();
+    GameObject* panel = BuildSplashCrossPromotion();
+    panel->GetComponent<GUI_SplashCrossPromotion>()->Initialize(nullptr);
+    panel->transform().Find("btn_continue")->gameObject().SetActive(true);
 }

@@ -34,17 +34,24 @@ void PrepareGuiLayer() {
     for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(kGuiLayer, layer, true);
 }
 
+// The countdown's signs sit below the place-name label, which names the landscape during the
+// countdown: even at the start of its pop-in a sign stays clear of the name.
+constexpr float kCountCentreY = 0.55f;
+constexpr float kCountRadius = 1.3f;
+constexpr float kCountPopScale = 1.3f;
+
 GameObject* CountStep(engine::Transform* parent, const char* name, const char* text, const Color& color) {
     GameObject* step = GameObject::Create(name, parent);
     MeshBuilder b;
-    gui::AddDisc(b, {0, 0}, 1.55f, Color(0.03f, 0.05f, 0.09f, 0.72f), 0, 48);
-    gui::AddRing(b, {0, 0}, 1.42f, 1.55f, color, -0.001f, 0, 360, 48);
-    gui::AddRing(b, {0, 0}, 1.25f, 1.3f, Color(color.r, color.g, color.b, 0.35f), -0.001f, 0, 360, 48);
+    const float r = kCountRadius;
+    gui::AddDisc(b, {0, 0}, r, Color(0.03f, 0.05f, 0.09f, 0.72f), 0, 48);
+    gui::AddRing(b, {0, 0}, r * 0.916f, r, color, -0.001f, 0, 360, 48);
+    gui::AddRing(b, {0, 0}, r * 0.806f, r * 0.839f, Color(color.r, color.g, color.b, 0.35f), -0.001f, 0, 360, 48);
     gui::MeshChild(&step->transform(), "disc", b, 30);
     const bool go = text[1] != '\0';
-    gui::ShadowedText(&step->transform(), "digit", text, go ? 1.35f : 2.1f, color, engine::TextAnchor::MiddleCenter,
-                      {0, go ? 0.02f : 0.1f}, 31);
-    step->AddComponent<HudPopIn>();
+    gui::ShadowedText(&step->transform(), "digit", text, go ? 1.15f : 1.8f, color, engine::TextAnchor::MiddleCenter,
+                      {0, go ? 0.02f : 0.08f}, 31);
+    step->AddComponent<HudPopIn>()->startScale = kCountPopScale;
     return step;
 }
 
@@ -86,7 +93,7 @@ engine::GameObject* BuildCountDown() {
     engine::BuildScope scope;
     PrepareGuiLayer();
     GameObject* root = GameObject::Create("CountDown");
-    root->transform().setPosition({0, 1.1f, -1});
+    root->transform().setPosition({0, kCountCentreY, -1});
     auto* countDown = root->AddComponent<CountDown>();
     countDown->_count_3 = CountStep(&root->transform(), "3", "3", Color::Rgb(255, 84, 72));
     countDown->_count_2 = CountStep(&root->transform(), "2", "2", Color::Rgb(255, 150, 40));

@@ -260,6 +260,26 @@ engine::GameObject* BuildInGamePanel() {
         labels->timeResponse = effect;
     }
 
+    // --- The gap to the rival, in the timer's place (race mode has no clock) ---
+    if (raceMode) {
+        const Vector2 size(3.0f, 1.15f);
+        GameObject* g = Group(rt, "RivalGroup", l, 0, kTopY);
+        MeshBuilder b;
+        gui::AddRoundedRect(b, {0, 0}, size, 0.2f, kPlate);
+        gui::AddRoundedFrame(b, {0, 0}, size, 0.2f, 0.03f, kPlateEdge, -0.001f);
+        gui::MeshChild(&g->transform(), "plate", b, kOrderPlate);
+        labels->LabelRivalSide =
+            gui::Text(&g->transform(), "LabelRivalSide", LabelsHud::Caption(LabelsHud::RivalSide::level), 0.24f,
+                      kAccent, TextAnchor::UpperCenter, {0, size.y * 0.5f - 0.1f}, kOrderText);
+        labels->LabelRivalGap = gui::ShadowedText(&g->transform(), "LabelRivalGap", "0", 0.56f, kText,
+                                                  TextAnchor::LowerCenter, {0, -size.y * 0.5f + 0.06f}, kOrderText);
+        gui::Text(&g->transform(), "unit", "M", 0.24f, kCaption, TextAnchor::LowerRight,
+                  {size.x * 0.5f - 0.2f, -size.y * 0.5f + 0.14f}, kOrderText);
+        labels->rivalAheadColor = kGas;
+        labels->rivalBehindColor = kBrake;
+        labels->rivalLevelColor = kAccent;
+    }
+
     // --- Pause and camera buttons in the top-right corner, distance beside them ---
     {
         const Vector2 size(1.0f, 1.0f);

@@ -140,6 +140,8 @@ GameObject* LockedPlate(engine::Transform* parent, const gui::Layout& l, const c
     return go;
 }
 
+} // namespace
+
 void BuildGarage() {
     engine::BuildScope scope;
     EnsurePrefabsList();
@@ -292,6 +294,8 @@ void BuildGarage() {
     screen->highlight = mk::Highlight();
 }
 
+namespace {
+
 GameObject* BuildConfirm() {
     engine::BuildScope scope;
     gui::Layout l = hudstyle::ScreenLayout();
@@ -322,7 +326,6 @@ GameObject* BuildConfirm() {
 
 } // namespace
 
-void RegisterGarageScene(engine::Engine& engine) {
+void RegisterGarageTemplates(engine::Engine& engine) {
     engine.templates().Register("GUIConfirm", [] { return BuildConfirm(); });
-    engine.scenes().Register("SceneCarSelection", [] { BuildGarage(); });
 }

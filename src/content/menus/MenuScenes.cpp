@@ -5,7 +5,6 @@
 #include "content/hud/HudStyle.h"
 #include "content/menus/GarageScene.h"
 #include "content/menus/MenuKit.h"
-#include "content/menus/OptionsScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -94,6 +93,8 @@ GameObject* BuildNewCarsPopup() {
     root->AddComponent<GUINEwMotos>()->LabelCaption = caption;
     return root;
 }
+
+} // namespace
 
 void BuildMainMenu() {
     engine::BuildScope scope;
@@ -196,6 +197,8 @@ void BuildModeSelection() {
     Nav(screen, {buttons[0], buttons[1], buttons[2], backBtn});
 }
 
+namespace {
+
 void AddSun(MeshBuilder& b, Vector2 c) {
     for (int i = 0; i < 12; ++i) {
         const float a = glm::radians(i * 30.f);
@@ -212,6 +215,8 @@ void AddMoon(MeshBuilder& b, Vector2 c) {
     for (Vector2 s : {Vector2(-1.2f, 0.9f), Vector2(1.1f, -0.8f), Vector2(0.9f, 1.2f)})
         gui::AddDisc(b, c + s, 0.07f, Color(1, 1, 1, 0.9f), 0.003f, 8);
 }
+
+} // namespace
 
 void BuildTimeSelection() {
     engine::BuildScope scope;
@@ -288,14 +293,7 @@ void BuildInputSelection() {
     Nav(screen, {buttons[0], buttons[1], buttons[2], play, back});
 }
 
-} // namespace
-
-void RegisterMenuScenes(engine::Engine& engine) {
+void RegisterMenuTemplates(engine::Engine& engine) {
     engine.templates().Register("GUINewMotos", [] { return BuildNewCarsPopup(); });
-    engine.scenes().Register("SceneMainMenu", [] { BuildMainMenu(); });
-    engine.scenes().Register("SceneModeSelection", [] { BuildModeSelection(); });
-    engine.scenes().Register("SceneTimeSelection", [] { BuildTimeSelection(); });
-    engine.scenes().Register("SceneInputSelection", [] { BuildInputSelection(); });
-    RegisterOptionsScene(engine);
-    RegisterGarageScene(engine);
+    RegisterGarageTemplates(engine);
 }

@@ -4,7 +4,12 @@ namespace engine {
 class Engine;
 }
 
-// The menu scenes: "SceneMainMenu", "SceneModeSelection", "SceneTimeSelection", "SceneInputSelection",
-// "SceneOptions" and the garage "SceneCarSelection", with the templates "GUINewMotos" (new-cars popup)
-// and "GUIConfirm" (purchase confirmation). Each holds one "GUI Camera".
-void RegisterMenuScenes(engine::Engine& engine);
+// The menus' templates: "GUINewMotos" (new-cars popup) and "GUIConfirm" (purchase confirmation).
+void RegisterMenuTemplates(engine::Engine& engine);
+
+// The menu scenes' builders (the game's scene table names them): "SceneMainMenu", "SceneModeSelection",
+// "SceneTimeSelection" and "SceneInputSelection". Each scene holds one "GUI Camera".
+void BuildMainMenu();
+void BuildModeSelection();
+void BuildTimeSelection();
+void BuildInputSelection();

@@ -7,18 +7,10 @@
 
 namespace mk = menukit;
 
-namespace {
-
 void BuildOptions() {
     engine::BuildScope scope;
     mk::BuildMenuCamera();
     mk::BuildBackdrop();
     // The same panel as the race's pause; without a "Game" in the scene it takes the options role.
     BuildPausePanel();
-}
-
-} // namespace
-
-void RegisterOptionsScene(engine::Engine& engine) {
-    engine.scenes().Register("SceneOptions", [] { BuildOptions(); });
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-namespace engine {
-class Engine;
-}
-
 // "SceneOptions", opened from the main menu: the menus' camera and backdrop under the pause panel
 // "GuiInGameOptions" in its options role (no race in the scene), with the back button and the
 // privacy controls.
-void RegisterOptionsScene(engine::Engine& engine);
+void BuildOptions();

@@ -130,7 +130,7 @@ void BuildSky(engine::Camera& camera, bool night, const WorldTuning& t) {
     dome->setLayer(kSkyLayer);
     auto* sky = dome->AddComponent<SkyDome>();
     sky->skyCamera = &camera;
-    sky->followFog = !night;
+    sky->followLandscape = !night;
     sky->horizon = night ? t.nightSky : Color::Rgb(200, 200, 200);
     sky->zenith = night ? Color::Rgb(4, 4, 14) : Color::Rgb(78, 128, 196);
 

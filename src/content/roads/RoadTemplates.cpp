@@ -68,8 +68,8 @@ std::shared_ptr<const SegmentPlan> MakePlan(const Design& d, bool night) {
 
 using PlanPair = std::array<std::shared_ptr<const SegmentPlan>, 2>; // day, night
 
-// Every design's plans, by template name, for the whole process: the loading screen makes them
-// ahead of the first race (MakeRoadPlans), and every list of templates made later shares them.
+// Every design's plans, by template name, for the whole process (until ReleaseRoadPlans): every list
+// of templates made later shares them.
 struct Planned {
     std::shared_ptr<PlanPair> plans;
     std::shared_ptr<const Design> design;
@@ -184,12 +184,6 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
     Add(prefabs, check(R::CityCheckPoint, roads::PaintCity, "City"));
 }
 
-int MakeRoadPlans(bool night) {
-    int made = 0;
-    for (auto& [name, planned] : AllPlans()) {
-        if ((*planned.plans)[night ? 1 : 0]) continue;
-        PlanOf(planned, night);
-        ++made;
-    }
-    return made;
+void ReleaseRoadPlans(bool night) {
+    for (auto& [name, planned] : AllPlans()) (*planned.plans)[night ? 1 : 0].reset();
 }

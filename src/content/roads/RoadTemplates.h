@@ -9,6 +9,8 @@ class PrefabsList;
 // rails and the scenery of its theme merged into a few meshes. Tuning comes from data/world.json.
 void RegisterRoadTemplates(PrefabsList& prefabs);
 
-// Makes the plans (meshes and materials) of every road segment template registered so far, for day
-// or night scenes; segments built later only copy them. Returns how many were made now.
-int MakeRoadPlans(bool night);
+// A road segment template makes its plan (meshes and materials, for day or night scenes) on first use,
+// in about a millisecond, and later segments of that template only copy it. The plans are kept for the
+// process until let go of here, one time of day at once: segments still standing keep their meshes.
+// The 40 templates' plans take 24 MB by day, 35 MB by night, and a race uses a few of them.
+void ReleaseRoadPlans(bool night);

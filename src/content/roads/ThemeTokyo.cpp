@@ -1,12 +1,15 @@
 #include "content/roads/Themes.h"
 
 #include "content/roads/FlushRow.h"
+#include "content/roads/SignLettering.h"
 #include "content/roads/WorldTuning.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace roads {
@@ -156,17 +159,38 @@ void Landmark(Paint& p, const Vector3& base) {
     p.kit.Box(Layer::Neon, base + Vector3(0, h + 8, 0), {1.f, 16.f, 1.f}, Color(1, 0.35f, 0.2f));
 }
 
+// Places the expressway's boards point to.
+constexpr std::array<const char*, 10> kDestinations = {"SHINJUKU",  "SHIBUYA",  "GINZA",   "UENO",   "HANEDA",
+                                                       "IKEBUKURO", "ROPPONGI", "ASAKUSA", "ODAIBA", "SHINAGAWA"};
+
+// A gantry over the road with two green boards, white lettering on each: where the lanes under it
+// lead, and below it an arrow with the distance or the exit.
 void ExpresswaySign(Paint& p, float z) {
     const float w = p.w;
     const SceneryKit::Piece piece(p.kit, w + 3.6f);
     for (float x : {-1.6f, w + 1.6f})
         p.kit.OpenBlock(Layer::Plain, {x, 0.18f, z}, {0.4f, 8.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
     p.kit.Box(Layer::Plain, {w * 0.5f, 8.2f, z}, {w + 3.6f, 0.4f, 0.4f}, Color(0.55f, 0.57f, 0.6f));
+    const Color white(0.95f, 0.95f, 0.95f);
+    // The wording has a generator of its own, so the rest of the street is laid out as before.
+    Rng words(static_cast<std::uint32_t>(z * 16.f) ^ static_cast<std::uint32_t>(std::hash<std::string>{}(p.plan.name)));
+    const int count = static_cast<int>(kDestinations.size());
+    const int first = words.Int(0, count - 1);
+    const int second = (first + words.Int(1, count - 1)) % count;
+    const std::string distance = "^ " + std::to_string(words.Int(2, 9)) + " KM";
     for (int i = 0; i < 2; ++i) {
         const float x = w * (0.27f + 0.46f * i);
+        const float face = z - 0.32f;
         p.kit.Box(Layer::Plain, {x, 7.0f, z - 0.25f}, {6.f, 2.6f, 0.1f}, Color(0.1f, 0.42f, 0.25f));
-        FrontPanel(p, {x, 7.35f, z - 0.32f}, 4.4f, 0.35f, Color(0.95f, 0.95f, 0.95f));
-        FrontPanel(p, {x - 0.6f, 6.65f, z - 0.32f}, 3.2f, 0.3f, Color(0.95f, 0.95f, 0.95f));
+        // A thin white border, as on the real boards.
+        FrontPanel(p, {x, 8.2f, face}, 5.8f, 0.06f, white);
+        FrontPanel(p, {x, 5.8f, face}, 5.8f, 0.06f, white);
+        FrontPanel(p, {x - 2.87f, 7.0f, face}, 0.06f, 2.46f, white);
+        FrontPanel(p, {x + 2.87f, 7.0f, face}, 0.06f, 2.46f, white);
+        SignLettering::DrawCentred(p.kit, Layer::Neon, {x, 7.55f, face}, 0.1f, 5.3f,
+                                   kDestinations[static_cast<size_t>(i == 0 ? first : second)], white);
+        SignLettering::DrawCentred(p.kit, Layer::Neon, {x, 6.5f, face}, 0.075f, 5.3f, i == 0 ? distance : "> EXIT",
+                                   white);
     }
 }
 

@@ -50,19 +50,35 @@ GameObject* BuildSplash(const char* name, engine::gui::Layout& l) {
     return root;
 }
 
-// Eight dots round a circle, fading along it; turned by SplashSpinner.
-void BuildSpinner(GameObject* root, const engine::gui::Layout& l, float y) {
-    GameObject* spinner = GameObject::Create("spinner", &root->transform());
-    l.Place(spinner, 0, y);
+// A dark plate with a faint frame, `size` across: what the splash's moving parts sit on, so the road's
+// lines and the vanishing point under them never run through them.
+void AddPlate(MeshBuilder& b, engine::Vector2 size) {
+    hs::AddRoundedRect(b, {0, 0}, size, 0.12f, Color(0.03f, 0.05f, 0.09f, 0.92f), 0.01f);
+    hs::AddRoundedFrame(b, {0, 0}, size, 0.12f, 0.035f, Color(1, 1, 1, 0.25f), 0.005f);
+}
+
+// Eight dots round a circle, fading along it, turned by SplashSpinner, beside the caption on one plate.
+void BuildSpinner(GameObject* root, const engine::gui::Layout& l, float y, const char* caption) {
+    GameObject* plate = GameObject::Create("spinner_plate", &root->transform());
+    l.Place(plate, 0, y);
+    MeshBuilder p;
+    AddPlate(p, {4.6f, 1.0f});
+    mk::Art(&plate->transform(), "plate", p, 20);
+    GameObject* spinner = GameObject::Create("spinner", &plate->transform());
+    spinner->transform().setLocalPosition({-1.52f, 0, -0.01f});
     MeshBuilder b;
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 3.14159265f / 4.f;
         const Color c(kAccent.r, kAccent.g, kAccent.b, 0.15f + 0.85f * static_cast<float>(i) / 7.f);
-        hs::AddDisc(b, {0.55f * std::cos(a), 0.55f * std::sin(a)}, 0.09f + 0.012f * static_cast<float>(i), c, 0, 16);
+        hs::AddDisc(b, {0.3f * std::cos(a), 0.3f * std::sin(a)}, 0.05f + 0.006f * static_cast<float>(i), c, 0, 16);
     }
     mk::Art(&spinner->transform(), "dots", b, 22);
     spinner->AddComponent<SplashSpinner>();
+    engine::gui::Text(&plate->transform(), "caption", caption, 0.32f, kCaption, engine::TextAnchor::MiddleLeft,
+                      {-0.92f, 0.02f}, 22, false);
 }
+
+} // namespace
 
 void BuildFirstScene() {
     // The first scene holds the objects the whole run keeps (made once; a second launch keeps them).
@@ -72,9 +88,7 @@ void BuildFirstScene() {
     engine::BuildScope scope;
     engine::gui::Layout l;
     GameObject* root = BuildSplash("GuiLaunch", l);
-    BuildSpinner(root, l, -1.5f);
-    engine::gui::Text(&root->transform(), "caption", "Starting the engine...", 0.3f, kCaption,
-                      engine::TextAnchor::MiddleCenter, {0, -2.75f}, 20, false);
+    BuildSpinner(root, l, -2.2f, "Starting the engine...");
     root->SetLayerRecursively(kGuiLayer);
     GameObject::Create("GameLauncher")->AddComponent<GameLauncher>();
 }
@@ -91,9 +105,14 @@ void BuildLoadingScene() {
     GameObject* progress = GameObject::Create("progress", t);
     l.Place(progress, 0, -1.7f);
     MeshBuilder plate;
-    hs::AddRoundedRect(plate, {0, 0}, {barW + 0.16f, barH + 0.16f}, 0.12f, Color(0.03f, 0.05f, 0.09f, 0.85f), 0.01f);
-    hs::AddRoundedFrame(plate, {0, 0}, {barW + 0.16f, barH + 0.16f}, 0.12f, 0.035f, Color(1, 1, 1, 0.25f), 0.005f);
+    AddPlate(plate, {barW + 0.16f, barH + 0.16f});
     mk::Art(&progress->transform(), "plate", plate, 20);
+    // The percentage on a plate of its own under the bar, off the road's centre line.
+    GameObject* labelPlate = GameObject::Create("progress_label_plate", t);
+    l.Place(labelPlate, 0, -2.45f, 0.01f);
+    MeshBuilder lp;
+    AddPlate(lp, {1.7f, 0.62f});
+    mk::Art(&labelPlate->transform(), "plate", lp, 20);
     MeshBuilder fillShape;
     hs::AddRect(fillShape, {barW * 0.5f, 0}, {barW, barH}, Color::White(), 0);
     auto barMaterial = engine::gui::Flat(kAccent);
@@ -137,12 +156,4 @@ void BuildLoadingScene() {
         }
     }
     if (fadeGo) main->_fade = fadeGo->GetComponent<cp::FadeEffect>();
-}
-
-} // namespace
-
-void RegisterLaunchScenes(engine::Engine& engine) {
-    RegisterLoadingTemplates(engine);
-    engine.scenes().Register(kFirstSceneName, [] { BuildFirstScene(); });
-    engine.scenes().Register("SceneLoading", [] { BuildLoadingScene(); });
 }

@@ -67,12 +67,15 @@ GameObject* BuildTrafficCars() {
 GameObject* BuildRoads() {
     GameObject* root = GameObject::Create("PrefabsRoads");
     LooseLists loose(RegisterRoadTemplates);
-    MakeRoadPlans(false);
-    MakeRoadPlans(true);
     for (int kind = 0; kind < 28; ++kind)
         if (const PrefabsList::TemplateList* list = loose.lists.getRoadList(static_cast<eRoadType>(kind));
             list && !list->empty())
             Make(root, list->front());
+    // The segments built here keep their meshes while the loading screen lasts; the race makes the plans
+    // of the few segments it places as it places them (about a millisecond each), so the 40 plans of
+    // both times of day (60 MB) are not all held through the menus and the race.
+    ReleaseRoadPlans(false);
+    ReleaseRoadPlans(true);
     return root;
 }
 

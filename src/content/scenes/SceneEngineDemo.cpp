@@ -108,7 +108,9 @@ private:
     float pressedFor_ = 0;
 };
 
-void BuildDemo() {
+} // namespace
+
+void BuildSceneEngineDemo() {
     Layers::SetName(kGuiLayer, "GUI");
     RenderSettings::fog = true;
     RenderSettings::fogColor = kFog;
@@ -203,7 +205,3 @@ void BuildDemo() {
     drop->guiCamera = gui;
     drop->plate = plate;
 }
-
-} // namespace
-
-void RegisterSceneEngineDemo(Engine& engine) { engine.scenes().Register("SceneEngineDemo", BuildDemo); }

@@ -1,9 +1,5 @@
 #pragma once
 
-namespace engine {
-class Engine;
-}
-
 // "SceneEngineDemo": a small lit, fogged scene that shows the engine at work when the game has nothing
 // else to show: a crate falls onto a floor and thuds, a label, and a GUI button that drops it again.
-void RegisterSceneEngineDemo(engine::Engine& engine);
+void BuildSceneEngineDemo();

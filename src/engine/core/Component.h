@@ -2,6 +2,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The do-nothing frame passes mark the component, so the world stops calling them (most of a scene's
+    // components - renderers, colliders, labels - have no frame work).
+    virtual void FixedUpdate() { idlePasses_ |= kIdleFixedUpdate; }
+    virtual void Update() { idlePasses_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idlePasses_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -88,6 +91,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    unsigned char idlePasses_ = 0;
+    std::uint64_t seq_ = 0; // order of addition to the world: the order of every frame pass
     // Looked up by string_view without building a key (Invoke runs every frame in places).
     struct NameHash {
         using is_transparent = void;

@@ -10,6 +10,7 @@ namespace engine {
 World::World() {
     objects_.reserve(1024);
     behaviours_.reserve(4096);
+    for (auto& pass : passes_) pass.reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(64);
     flushComponents_.reserve(64);
@@ -45,6 +46,7 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(Component& c) {
     behaviours_.push_back(&c);
+    c.seq_ = nextSeq_++;
     if (buildDepth_ > 0)
         pendingActivation_.push_back(&c);
     else
@@ -61,6 +63,7 @@ void World::Activate(Component& c) {
     }
     if (c.enabled_ && !c.enableApplied_) {
         c.enableApplied_ = true;
+        Enlist(c);
         c.OnEnable();
     }
     if (c.enabled_ && !c.started_ && !c.startQueued_) {
@@ -72,6 +75,7 @@ void World::Activate(Component& c) {
 void World::Deactivate(Component& c) {
     if (c.enableApplied_) {
         c.enableApplied_ = false;
+        Delist(c);
         c.OnDisable();
     }
 }
@@ -137,7 +141,7 @@ void World::DestroyComponentNow(Component& c) {
     auto& list = c.gameObject().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it == list.end()) return;
-    std::replace(behaviours_.begin(), behaviours_.end(), &c, static_cast<Component*>(nullptr));
+    Forget(&c);
     std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
     compactBehaviours_ = true;
     list.erase(it); // the component's destructor clears its weak references
@@ -161,7 +165,7 @@ void World::ReleaseObjects(std::vector<GameObject*>& doomed) {
     // ...then the memory. Weak references read empty from here on.
     for (GameObject* go : doomed) {
         for (auto& c : go->components_) {
-            std::replace(behaviours_.begin(), behaviours_.end(), c.get(), static_cast<Component*>(nullptr));
+            Forget(c.get());
             std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
             std::replace(pendingActivation_.begin(), pendingActivation_.end(), c.get(),
                          static_cast<Component*>(nullptr));
@@ -248,28 +252,75 @@ void World::RunStarts() {
     startQueue_.clear();
 }
 
-void World::RunFixedUpdate() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enableApplied_ && !c->destroyQueued_) c->FixedUpdate();
+std::vector<Component*>::iterator World::PassPlace(std::vector<Component*>& list, std::uint64_t seq) {
+    return std::lower_bound(list.begin(), list.end(), seq,
+                            [](const Component* a, std::uint64_t s) { return a->seq_ < s; });
+}
+
+void World::Forget(Component* c) {
+    std::replace(behaviours_.begin(), behaviours_.end(), c, static_cast<Component*>(nullptr));
+    Delist(*c); // normally done already: a component is switched off before it goes
+}
+
+void World::Enlist(Component& c) {
+    for (int k = 0; k < kPassCount; ++k) {
+        if (c.idlePasses_ & kIdleBits[k]) continue;
+        std::vector<Component*>& list = passes_[k];
+        auto at = PassPlace(list, c.seq_);
+        if (at != list.end() && *at == &c) continue;
+        list.insert(at, &c);
+        ++passChanges_[k];
     }
+}
+
+void World::Delist(Component& c) {
+    for (int k = 0; k < kPassCount; ++k) {
+        std::vector<Component*>& list = passes_[k];
+        auto at = PassPlace(list, c.seq_);
+        if (at == list.end() || *at != &c) continue;
+        list.erase(at);
+        ++passChanges_[k];
+    }
+}
+
+template <class Call> void World::RunPass(Pass pass, Call call) {
+    std::vector<Component*>& list = passes_[pass];
+    const unsigned char idleBit = kIdleBits[pass];
+    // Components added during the pass wait for the next one. One switched on during the pass is called
+    // in it when it comes later in the order, as one switched off is not: after a call that changed the
+    // list, the walk goes on after the called component's place.
+    const std::uint64_t end = nextSeq_;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i];
+        const std::uint64_t seq = c->seq_;
+        if (seq >= end) break;
+        if (!c->started_ || c->destroyQueued_) {
+            ++i;
+            continue;
+        }
+        const std::uint64_t changes = passChanges_[pass];
+        call(*c);
+        if (passChanges_[pass] != changes) {
+            i = static_cast<size_t>(PassPlace(list, seq + 1) - list.begin());
+        } else if (c->idlePasses_ & idleBit) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); // its class has no such pass
+            ++passChanges_[pass];
+        } else {
+            ++i;
+        }
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunPass(kFixedPass, [](Component& c) { c.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enableApplied_ && !c->destroyQueued_) c->Update();
-    }
+    RunPass(kUpdatePass, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enableApplied_ && !c->destroyQueued_) c->LateUpdate();
-    }
+    RunPass(kLatePass, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::Broadcast(const std::function<void(Component&)>& fn) {

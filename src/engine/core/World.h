@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -72,9 +73,24 @@ private:
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void DestroyComponentNow(Component& c);
     void ReleaseObjects(std::vector<GameObject*>& doomed);
+    // Each frame pass walks a list of its own: the enabled components of active objects, in the order
+    // they were added, less those whose class has no such pass (its base pass marked them idle). Pooled
+    // objects switched off cost the passes nothing.
+    enum Pass { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+    static constexpr unsigned char kIdleBits[kPassCount] = {Component::kIdleFixedUpdate, Component::kIdleUpdate,
+                                                            Component::kIdleLateUpdate};
+    template <class Call> void RunPass(Pass pass, Call call);
+    // Where a component of that order stands, or would stand, in a pass list.
+    static std::vector<Component*>::iterator PassPlace(std::vector<Component*>& list, std::uint64_t seq);
+    void Enlist(Component& c);
+    void Delist(Component& c);
+    void Forget(Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;
+    std::vector<Component*> passes_[kPassCount]; // sorted by Component::seq_
+    std::uint64_t passChanges_[kPassCount] = {};
+    std::uint64_t nextSeq_ = 1;
     std::vector<Component*> startQueue_;
     std::vector<Component*> pendingActivation_;
     std::vector<GameObject*> destroyObjects_;

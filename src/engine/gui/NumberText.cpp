@@ -1,8 +1,8 @@
 #include "engine/gui/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace engine::gui {
 
@@ -25,13 +25,16 @@ void NumberText::FormatInto(std::string& out, double value, int decimals) {
     decimals = std::clamp(decimals, 0, 15);
     const bool negative = std::signbit(value);
 
-    // The exact decimal expansion, far enough past the kept digits that printf's own rounding at
-    // the end cannot reach the digit that decides ours. (A double near a rounding tie differs from
+    // The exact decimal expansion, far enough past the kept digits that the conversion's own rounding
+    // at the end cannot reach the digit that decides ours. (A double near a rounding tie differs from
     // it within ~20 digits, so 30 spare digits are plenty.) Max double has 309 integer digits.
+    // to_chars gives printf's digits exactly, several times faster: the HUD formats four numbers a frame.
     constexpr int spare = 30;
     char digits[400];
-    int n = std::snprintf(digits, sizeof digits, "%.*f", decimals + spare, std::fabs(value));
-    if (n <= 0 || n >= static_cast<int>(sizeof digits)) {
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals + spare);
+    const int n = error == std::errc() ? static_cast<int>(end - digits) : 0;
+    if (n <= 0) {
         out = "0";
         return;
     }

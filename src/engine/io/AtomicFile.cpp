@@ -260,7 +260,30 @@ bool AtomicFile::EnsureDir(const fs::path& path) {
     return true;
 }
 
-fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
+const char* AtomicFile::AsideWord(Aside why) {
+    switch (why) {
+    case Aside::Damaged: return "corrupt";
+    case Aside::OtherKey: return "other-key";
+    case Aside::NoKey: return "no-key";
+    case Aside::DroppedValues: return "dropped-values";
+    }
+    return "corrupt";
+}
+
+bool AtomicFile::IsKeptAside(std::string_view fileName) {
+    for (Aside why : {Aside::Damaged, Aside::OtherKey, Aside::NoKey, Aside::DroppedValues}) {
+        const std::string mark = std::string(".") + AsideWord(why) + "-";
+        const size_t at = fileName.rfind(mark);
+        if (at == std::string_view::npos || at == 0) continue;
+        // "YYYYMMDD-HHMMSS", then "-N" when an earlier copy had the same second.
+        const std::string_view stamp = fileName.substr(at + mark.size());
+        if (stamp.size() < 15 || stamp[8] != '-') continue;
+        if (stamp.find_first_not_of("0123456789-") == std::string_view::npos) return true;
+    }
+    return false;
+}
+
+fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason, Aside why) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -268,7 +291,7 @@ fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
 
     fs::path base = path;
-    base += ".corrupt-";
+    base += std::string(".") + AsideWord(why) + "-";
     base += stamp;
     for (int n = 0; n < 1000; ++n) {
         fs::path target = base;
@@ -282,11 +305,11 @@ fs::path AtomicFile::MoveAside(const fs::path& path, std::string_view reason) {
             return target;
         }
         if (err != EEXIST) {
-            Log::Error("Cannot move damaged file " + Quoted(path) + " aside to " + Quoted(target) + ": " + Reason(err));
+            Log::Error("Cannot move " + Quoted(path) + " aside to " + Quoted(target) + ": " + Reason(err));
             return {};
         }
     }
-    Log::Error("Cannot move damaged file " + Quoted(path) + " aside: too many earlier copies");
+    Log::Error("Cannot move " + Quoted(path) + " aside: too many earlier copies");
     return {};
 }
 

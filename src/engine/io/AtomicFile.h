@@ -40,10 +40,23 @@ public:
     // Creates the folder and its parents. True when it exists afterwards; false (logged) otherwise.
     [[nodiscard]] static bool EnsureDir(const std::filesystem::path& path);
 
-    // Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time) next to it, adding
+    // Why a file is kept aside; the name it gets says it.
+    enum class Aside {
+        Damaged,      // cannot be read or parsed: "<name>.corrupt-..."
+        OtherKey,     // a valid file of another key: "<name>.other-key-..."
+        NoKey,        // a valid file without a key: "<name>.no-key-..."
+        DroppedValues // values of the wrong kind or unknown ids, not written back: "<name>.dropped-values-..."
+    };
+    // The word for `why` in the name of the copy ("corrupt", "other-key"...).
+    static const char* AsideWord(Aside why);
+    // Renames a file to "<name>.<word>-YYYYMMDD-HHMMSS" (local time, word from `why`) next to it, adding
     // "-1", "-2"... rather than replace an earlier one, so the player's data can be recovered by hand.
     // Returns the new path, or empty (logged) when the file could not be moved.
-    static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason);
+    static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason,
+                                           Aside why = Aside::Damaged);
+    // Whether `fileName` is that of a copy MoveAside made, for any reason (the ".corrupt-" copies of
+    // every earlier build included).
+    static bool IsKeptAside(std::string_view fileName);
 
     // Removes the temporary files that writes of an earlier run left in `dir` when it was stopped
     // mid-save ("<name>.tmp-<pid>-<n>" of a process that no longer runs). Returns how many went.

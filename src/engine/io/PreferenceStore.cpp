@@ -86,7 +86,7 @@ void PreferenceStore::Load() {
     // All or nothing: a file with one entry we do not understand was not written by us as it is,
     // so it is kept whole for recovery rather than half loaded.
     std::map<std::string, Value, std::less<>> loaded;
-    auto damaged = [&](const std::string& reason) { file_.KeepAside(reason, true); };
+    auto damaged = [&](const std::string& reason) { file_.KeepAside(reason, AtomicFile::Aside::Damaged); };
     for (auto& [key, entry] : doc->items()) {
         const auto* type = entry.is_object() && entry.contains("t") ? &entry["t"] : nullptr;
         const auto* value = entry.is_object() && entry.contains("v") ? &entry["v"] : nullptr;
@@ -179,7 +179,8 @@ bool PreferenceStore::dirty() const {
 }
 
 bool PreferenceStore::Save() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard saving(saveMutex_);
+    std::unique_lock lock(mutex_);
     if (!file_.MaySave()) return false;
     if (!dirty_) return true;
 
@@ -203,9 +204,15 @@ bool PreferenceStore::Save() {
     }
     text += '\n';
 
-    if (!file_.Save(text)) return false;
+    // Clean from here; a write that fails (now or on the writer thread) makes it dirty again, so the
+    // next Save tries again.
     dirty_ = false;
-    return true;
+    lock.unlock();
+    return file_.Save(std::move(text), [this](bool saved) {
+        if (saved) return;
+        std::lock_guard relock(mutex_);
+        dirty_ = true;
+    });
 }
 
 } // namespace engine

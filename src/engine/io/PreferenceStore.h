@@ -36,9 +36,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the store atomically when it changed since it was loaded or last saved.
-    // True when the file now holds the store; false (logged) when the write failed, and the
-    // store stays dirty so a later Save tries again.
+    // Writes the store atomically when it changed since it was loaded or last saved (off the frame
+    // when the engine has a FileWriter). True when the file holds the store or a write of it is on its
+    // way; false (logged) when the write failed at once. A failed write, now or later, leaves the
+    // store dirty so a later Save tries again.
     bool Save();
     // True when there are changes Save has not written yet.
     bool dirty() const;
@@ -55,6 +56,7 @@ private:
     template <typename T> const T* Find(std::string_view key) const;
 
     StateFile file_;
+    std::mutex saveMutex_; // one Save at a time; held apart from mutex_ so its outcome may take mutex_
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;

@@ -1,6 +1,7 @@
 #include "engine/io/StateFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileWriter.h"
 
 #include <system_error>
 
@@ -13,6 +14,7 @@ StateFile::StateFile(fs::path path, std::string owner, std::size_t limit)
 
 std::optional<nlohmann::ordered_json> StateFile::Load() {
     problems_ = 0;
+    FileWriter::SettleCurrent(); // a write of it may be on its way
     AtomicFile::ReadResult r = AtomicFile::ReadFile(path_, limit_);
     switch (r.status) {
     case AtomicFile::ReadStatus::Missing: return std::nullopt;
@@ -21,16 +23,18 @@ std::optional<nlohmann::ordered_json> StateFile::Load() {
         keepOff_ = true;
         Log::Error(owner_ + ": " + path_.string() + " " + r.reason + "; starting without it, and it is not saved over");
         return std::nullopt;
-    case AtomicFile::ReadStatus::Unreadable: KeepAside("cannot be read", true); return std::nullopt;
+    case AtomicFile::ReadStatus::Unreadable:
+        KeepAside("cannot be read", AtomicFile::Aside::Damaged);
+        return std::nullopt;
     case AtomicFile::ReadStatus::Ok: break;
     }
     nlohmann::ordered_json root = nlohmann::ordered_json::parse(r.text, nullptr, false);
     if (root.is_discarded()) {
-        KeepAside("is not valid JSON", true);
+        KeepAside("is not valid JSON", AtomicFile::Aside::Damaged);
         return std::nullopt;
     }
     if (!root.is_object()) {
-        KeepAside("is not a JSON object", true);
+        KeepAside("is not a JSON object", AtomicFile::Aside::Damaged);
         return std::nullopt;
     }
     return root;
@@ -44,11 +48,13 @@ void StateFile::Problem(const std::string& what) {
 fs::path StateFile::EndRead() {
     if (problems_ == 0) return {};
     return KeepAside("holds " + std::to_string(problems_) + (problems_ == 1 ? " value" : " values") +
-                     " that will not be written back");
+                         " that will not be written back",
+                     AtomicFile::Aside::DroppedValues);
 }
 
-fs::path StateFile::KeepAside(const std::string& why, bool damaged) {
-    fs::path aside = AtomicFile::MoveAside(path_, why);
+fs::path StateFile::KeepAside(const std::string& why, AtomicFile::Aside kind) {
+    FileWriter::SettleCurrent(); // a write of it may be on its way
+    fs::path aside = AtomicFile::MoveAside(path_, why, kind);
     if (aside.empty()) {
         keepOff_ = true;
         Log::Error(owner_ + ": " + path_.string() + " " + why +
@@ -56,7 +62,7 @@ fs::path StateFile::KeepAside(const std::string& why, bool damaged) {
     } else {
         const std::string line =
             owner_ + ": " + path_.string() + " " + why + "; kept as " + aside.string() + ", starting without it";
-        if (damaged)
+        if (kind == AtomicFile::Aside::Damaged)
             Log::Error(line);
         else
             Log::Warning(line);
@@ -75,10 +81,19 @@ bool StateFile::MaySave() {
     return false;
 }
 
-bool StateFile::Save(std::string_view text) {
-    if (!MaySave()) return false;
-    if (fs::path dir = path_.parent_path(); !dir.empty() && !AtomicFile::EnsureDir(dir)) return false;
-    return AtomicFile::Write(path_, text);
+bool StateFile::Save(std::string text, Done done) {
+    auto refused = [&] {
+        if (done) done(false);
+        return false;
+    };
+    if (!MaySave()) return refused();
+    if (fs::path dir = path_.parent_path(); !dir.empty() && !AtomicFile::EnsureDir(dir)) return refused();
+    FileWriter::Done report;
+    if (done)
+        report = [alive = std::weak_ptr<bool>(alive_), done = std::move(done)](bool saved) {
+            if (alive.lock()) done(saved);
+        };
+    return FileWriter::WriteOrQueue(path_, std::move(text), std::move(report));
 }
 
 bool StateFile::SafeName(std::string_view name) {

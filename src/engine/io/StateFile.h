@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +35,18 @@ public:
     void Problem(const std::string& what);
     // After reading what Load gave: moves the file aside when Problem was called. Returns where it went.
     std::filesystem::path EndRead();
-    // Moves the file aside now, with `why` in the line (a file of another key; `damaged` makes it an
-    // error rather than a warning).
-    std::filesystem::path KeepAside(const std::string& why, bool damaged = false);
+    // Moves the file aside now, with `why` in the line and `kind` in the copy's name (a damaged file is
+    // an error, the others warnings).
+    std::filesystem::path KeepAside(const std::string& why, AtomicFile::Aside kind);
 
-    // Writes `text` atomically, creating the folder. False (logged) when the write failed, or while a
-    // file that must not be replaced is in the way (once it is gone, saving works again).
-    bool Save(std::string_view text);
+    // Told whether the file holds what was saved (or what a later save of it wrote).
+    using Done = std::function<void(bool saved)>;
+    // Writes `text` atomically, creating the folder: on the engine's FileWriter when there is one
+    // (off the frame; true means queued, and `done` hears the outcome on the main thread at a later
+    // frame), else at once. False (logged) when the write failed, or while a file that must not be
+    // replaced is in the way (once it is gone, saving works again). `done` runs exactly once, unless
+    // this StateFile is gone by then.
+    bool Save(std::string text, Done done = {});
     // Whether Save would refuse now (logged when it would).
     bool MaySave();
 
@@ -57,6 +63,8 @@ private:
     int problems_ = 0;
     // A file is in the way that saving would destroy.
     bool keepOff_ = false;
+    // Outcomes of queued writes reach the owner only while this lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace engine

@@ -205,31 +205,38 @@ void Renderer::SetQuadLayout() {
 }
 
 bool Renderer::BuildPrograms(FogMode fog) {
+    // Each program is built on its first use: a menu or a race uses about half of them, and a software
+    // driver keeps a megabyte or so of every linked program. The plain lit one is built now, to learn
+    // whether the fog mode builds at all.
     const int f = static_cast<int>(fog);
-    fogBuilt_[static_cast<size_t>(f)] = -1;
-    for (int i = 0; i < ShaderLibrary::ProgramCount; ++i) {
-        const Program p = static_cast<Program>(i);
-        const int tiers = ShaderLibrary::UsesPixelLights(p) ? ShaderLibrary::kPixelLightTiers : 1;
-        for (int tier = 0; tier < tiers; ++tier) {
-            const int lights = ShaderLibrary::kPixelLightCounts[tier];
-            auto slot = std::make_unique<ProgramSlot>();
-            const std::string name = std::string(ShaderLibrary::NameOf(p)) +
-                                     (tiers > 1 ? "_" + std::to_string(lights) : "") +
-                                     (f > 0 ? "_fog" + std::to_string(f) : "");
-            if (!slot->program.Build(name, ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_, lights, fog),
-                                     ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_, lights, fog)))
-                return false;
-            slot->Locate();
-            slot->pixelLightPlaces = tiers > 1 ? lights : 0;
-            glUseProgram(slot->program.id());
-            if (slot->texture >= 0) glUniform1i(slot->texture, 0);
-            programs_[ProgramIndex(fog, i, tier)] = std::move(slot);
-        }
+    fogBuilt_[static_cast<size_t>(f)] = BuildProgram(fog, static_cast<int>(Program::Lit), 0) ? 1 : -1;
+    return fogBuilt_[static_cast<size_t>(f)] > 0;
+}
+
+Renderer::ProgramSlot* Renderer::BuildProgram(FogMode fog, int program, int tier) {
+    const Program p = static_cast<Program>(program);
+    const int f = static_cast<int>(fog);
+    const int tiers = ShaderLibrary::UsesPixelLights(p) ? ShaderLibrary::kPixelLightTiers : 1;
+    const int lights = ShaderLibrary::kPixelLightCounts[tier];
+    const size_t index = ProgramIndex(fog, program, tier);
+    if (programFailed_[index]) return nullptr;
+    auto slot = std::make_unique<ProgramSlot>();
+    const std::string name = std::string(ShaderLibrary::NameOf(p)) + (tiers > 1 ? "_" + std::to_string(lights) : "") +
+                             (f > 0 ? "_fog" + std::to_string(f) : "");
+    if (!slot->program.Build(name, ShaderLibrary::Compose(ShaderLibrary::VertexOf(p), gles_, lights, fog),
+                             ShaderLibrary::Compose(ShaderLibrary::FragmentOf(p), gles_, lights, fog))) {
+        programFailed_[index] = true;
+        return nullptr;
     }
+    slot->Locate();
+    slot->pixelLightPlaces = tiers > 1 ? lights : 0;
+    glUseProgram(slot->program.id());
+    if (slot->texture >= 0) glUniform1i(slot->texture, 0);
     glUseProgram(0);
     boundProgram_ = 0;
-    fogBuilt_[static_cast<size_t>(f)] = 1;
-    return true;
+    auto& kept = programs_[index];
+    kept = std::move(slot);
+    return kept.get();
 }
 
 size_t Renderer::ProgramIndex(FogMode fog, int program, int tier) {
@@ -254,6 +261,7 @@ void Renderer::Shutdown() {
         glDeleteRenderbuffers(1, &depthBuffer_);
     }
     for (auto& p : programs_) p.reset();
+    programFailed_ = {};
     fogBuilt_ = {};
     quadVao_ = quadVbo_ = quadIbo_ = fbo_ = colorBuffer_ = depthBuffer_ = 0;
     prepareQuadVao_ = prepareQuadVbo_ = prepareQuadIbo_ = 0;
@@ -584,7 +592,12 @@ Renderer::ProgramSlot& Renderer::UseProgram(Program program, int pixelLights) {
     if (ShaderLibrary::UsesPixelLights(program))
         while (tier + 1 < ShaderLibrary::kPixelLightTiers && ShaderLibrary::kPixelLightCounts[tier] < pixelLights)
             ++tier;
-    ProgramSlot& p = *programs_[ProgramIndex(frame_->fogMode, static_cast<int>(program), tier)];
+    ProgramSlot* slot = programs_[ProgramIndex(frame_->fogMode, static_cast<int>(program), tier)].get();
+    if (!slot) slot = BuildProgram(frame_->fogMode, static_cast<int>(program), tier);
+    // A stage that does not build is a fault of the game's own shaders (logged as it fails): draw with the
+    // plain lit program rather than nothing at all.
+    if (!slot) slot = programs_[ProgramIndex(frame_->fogMode, static_cast<int>(Program::Lit), 0)].get();
+    ProgramSlot& p = *slot;
     if (boundProgram_ != p.program.id()) {
         glUseProgram(p.program.id());
         boundProgram_ = p.program.id();

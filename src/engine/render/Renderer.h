@@ -126,6 +126,7 @@ private:
     // The quad vertex attributes, for the bound vertex array and buffer.
     static void SetQuadLayout();
     bool BuildPrograms(FogMode fog);
+    ProgramSlot* BuildProgram(FogMode fog, int program, int tier); // null when it does not build
     static size_t ProgramIndex(FogMode fog, int program, int tier);
     void SetFog(bool on);
     FogMode fogMode() const; // the programs' fog as SetFog left it
@@ -193,6 +194,7 @@ private:
     std::array<std::unique_ptr<ProgramSlot>,
                ShaderLibrary::kFogModes * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers>
         programs_;
+    std::array<bool, std::tuple_size_v<decltype(programs_)>> programFailed_{}; // tried once, logged, not again
     std::array<int, ShaderLibrary::kFogModes> fogBuilt_{}; // per fog mode: 0 not yet, 1 built, -1 failed
     std::unique_ptr<CameraFrame> frame_;
     unsigned cameraPass_ = 0;

@@ -139,7 +139,11 @@ void Renderer::PrepareDrawStates() {
     // Program builds are per fog mode (no fog draws with the linear build): a material ready under one
     // mode is not under another. A new context knows nothing yet, and starts on what earlier runs used.
     const unsigned epoch = PrepareEpoch();
-    if (epoch / kPerContext != preparedEpoch_ / kPerContext) {
+    const bool newContext = epoch / kPerContext != preparedEpoch_ / kPerContext;
+    // Unless a loading screen asked for them, what earlier runs used waits for the second frame: the
+    // first picture of a start is not held back (each combination costs the software driver 10-100 ms).
+    const bool queueNow = !newContext || queueBudgetMs_ > 0;
+    if (newContext) {
         preparedStates_.clear();
         PrepareKnownDraws(std::max(prepareBudgetMs, queueBudgetMs_)); // a loading screen may have asked for more
     }
@@ -174,7 +178,7 @@ void Renderer::PrepareDrawStates() {
         PrepareMaterial(*m);
     }
     const double queueBudget = std::max(prepareBudgetMs, queueBudgetMs_);
-    for (bool first = true; !queuedDraws_.empty() && (first || spentMs() < queueBudget); first = false) {
+    for (bool first = true; queueNow && !queuedDraws_.empty() && (first || spentMs() < queueBudget); first = false) {
         const std::uint32_t key = queuedDraws_.back();
         queuedDraws_.pop_back();
         PrepareKey(key);

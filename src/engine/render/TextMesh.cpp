@@ -139,7 +139,9 @@ void TextMesh::Layout() const {
     // Pass 1, in bake pixels: pen runs along each baseline, line i sits lineAdvance * i below the first.
     const float lineAdvance = f.lineHeight() * lineSpacing_;
     const float spaceAdvance = f.GetGlyph(' ').advance;
-    std::vector<size_t> lineStarts{0}; // small; text changes are rare
+    // Kept between layouts: a label changed every frame (a speed read-out) lays out without allocating.
+    std::vector<size_t>& lineStarts = lineStarts_;
+    lineStarts.assign(1, 0);
     Color tint = Color::White();
     Color tintStack[8];
     int tintDepth = 0;

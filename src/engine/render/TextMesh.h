@@ -104,6 +104,7 @@ private:
     mutable Vector2 origin_{0};
     // Scratch for layout, kept to avoid allocating on every text change.
     mutable std::vector<float> lineWidths_;
+    mutable std::vector<size_t> lineStarts_; // first quad of each line, and the end
 };
 
 } // namespace engine

@@ -150,6 +150,34 @@ TEST_F(RoadTemplatesTest, NightAndDayMaterialsAreBothSetOnSceneryThatChangesLook
     EXPECT_GT(changing, 0);
 }
 
+TEST_F(RoadTemplatesTest, TokyoExpresswayBoardsCarryLettering) {
+    const float w = WorldTuning::Get().roadWidth;
+    const PrefabsList::TemplateList* list = world.prefabs->getRoadList(eRoadType::TokyoCity);
+    ASSERT_FALSE(list->empty());
+    for (const engine::Template& tmpl : *list) {
+        SCOPED_TRACE(tmpl.name);
+        GameObject* road = engine::Instantiate(tmpl, Vector3(0), engine::math::Identity());
+        // Faces towards the driver on the boards' area over the road, inside their edges.
+        int lettering = 0;
+        for (auto* r : road->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (!r->mesh) continue;
+            const auto& v = r->mesh->vertices();
+            const auto& n = r->mesh->normals();
+            const auto& t = r->mesh->triangles();
+            for (size_t i = 0; i + 2 < t.size(); i += 3) {
+                bool onBoard = true;
+                for (size_t k = 0; k < 3; ++k) {
+                    const Vector3& p = v[t[i + k]];
+                    onBoard = onBoard && p.x > 0 && p.x < w && p.y > 5.9f && p.y < 8.1f && n[t[i + k]].z < -0.9f;
+                }
+                lettering += onBoard;
+            }
+        }
+        EXPECT_GT(lettering, 100) << "triangles of lettering on the expressway boards";
+        engine::DestroyImmediate(road);
+    }
+}
+
 TEST(WorldTuning, DataFileLoadsTheFourViewsAndTheRoadWidthOfTheRace) {
     WorldTuning t;
     std::string error;

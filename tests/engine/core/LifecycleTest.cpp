@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,59 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateIsNotUpdatedInThatPass) {
     EXPECT_EQ(s->spawned->updates, 0);
     engine.Frame(0.016f);
     EXPECT_EQ(s->spawned->updates, 1);
+}
+
+// The frame passes keep the order of addition whatever a component switches on or off during the pass:
+// one switched on that comes later is called in the same pass, one switched off later is not, one
+// earlier waits for the next frame, and a component destroyed at once is simply gone.
+TEST_F(LifecycleTest, SwitchingObjectsDuringAPassKeepsTheOrderOfAddition) {
+    struct Noted : Component {
+        std::string id;
+        void Update() override { journal->push_back(id); }
+        void LateUpdate() override { journal->push_back(id + "'"); }
+    };
+    struct Quiet : Component {}; // no frame work: the passes soon leave it out
+    struct Switcher : Component {
+        std::function<void(int)> act;
+        int frame = 0;
+        void Update() override {
+            journal->push_back("S");
+            act(frame++);
+        }
+    };
+    auto make = [](const char* id) {
+        auto* go = GameObject::Create(id);
+        go->AddComponent<Quiet>();
+        go->AddComponent<Noted>()->id = id;
+        return go;
+    };
+    GameObject* a = make("A");
+    auto* s = GameObject::Create("S")->AddComponent<Switcher>();
+    GameObject* b = make("B");
+    GameObject* c = make("C");
+    make("D");
+    s->act = [&](int frame) {
+        if (frame == 1) {
+            a->SetActive(false);
+            b->SetActive(false);
+        } else if (frame == 2) {
+            a->SetActive(true);
+            b->SetActive(true);
+            DestroyImmediate(c);
+            c = nullptr;
+        }
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"A", "S", "B", "C", "D", "A'", "B'", "C'", "D'"},
+        {"A", "S", "C", "D", "C'", "D'"},
+        {"S", "B", "D", "A'", "B'", "D'"},
+        {"A", "S", "B", "D", "A'", "B'", "D'"},
+    };
+    for (size_t f = 0; f < expected.size(); ++f) {
+        events.clear();
+        engine.Frame(0.016f);
+        EXPECT_EQ(events, expected[f]) << "frame " << f;
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndTheirRefs) {

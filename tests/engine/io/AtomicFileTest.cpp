@@ -277,6 +277,36 @@ TEST_F(AtomicFileTest, MoveAsideKeepsTheBytesUnderATimestampedName) {
     EXPECT_NE(lines[0].text.find("not valid JSON"), std::string::npos);
 }
 
+// The copy's name says why it was kept; every such name, and those of earlier builds, reads as a
+// copy kept aside, and nothing else does.
+TEST_F(AtomicFileTest, AFileKeptAsideIsNamedForWhyAndEveryNameIsKnownAgain) {
+    const fs::path file = dir / "store.sav";
+    const struct {
+        AtomicFile::Aside why;
+        const char* named;
+    } cases[] = {
+        {AtomicFile::Aside::Damaged, R"(store\.sav\.corrupt-\d{8}-\d{6})"},
+        {AtomicFile::Aside::OtherKey, R"(store\.sav\.other-key-\d{8}-\d{6})"},
+        {AtomicFile::Aside::NoKey, R"(store\.sav\.no-key-\d{8}-\d{6})"},
+        {AtomicFile::Aside::DroppedValues, R"(store\.sav\.dropped-values-\d{8}-\d{6})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AtomicFile::AsideWord(c.why));
+        WriteBytes(file, "{}");
+        const fs::path aside = AtomicFile::MoveAside(file, "test", c.why);
+        EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(c.named))) << aside;
+        EXPECT_TRUE(AtomicFile::IsKeptAside(aside.filename().string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, aside.string()));
+    }
+    for (const char* name : {"prefs.json.corrupt-20261231-235959", "store.sav.corrupt-20270101-000000-3",
+                             "store.sav.other-key-20270105-101010-12"})
+        EXPECT_TRUE(AtomicFile::IsKeptAside(name)) << name;
+    for (const char* name : {"store.sav", "store.sav.tmp-123-4", "store.sav.corrupt-notes", ".corrupt-20270101-000000",
+                             "store.sav.corrupt-2027", "store.sav.other-key-20270105x101010", "prefs.json.old"})
+        EXPECT_FALSE(AtomicFile::IsKeptAside(name)) << name;
+}
+
 TEST_F(AtomicFileTest, MoveAsideNeverOverwritesAnEarlierCopy) {
     const fs::path file = dir / "prefs.json";
     // Earlier copies under every name the next few seconds could produce, up to "-2".

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,38 @@ private:
     mutable std::mutex mutex_;
     std::vector<Seen> seen_;
     std::function<int(Step, const fs::path&)> answer_;
+};
+
+// Holds every write of one file at its first step until opened, so a test can queue saves behind it
+// (or change scenes while it waits). Call Pass from the step hook.
+class HoldWrites {
+public:
+    explicit HoldWrites(fs::path held) : held_(std::move(held)) {}
+    // For the step hook: waits while closed when `file` is the temporary file of the held one.
+    void Pass(engine::AtomicFile::Step step, const fs::path& file) {
+        if (step != engine::AtomicFile::Step::CreateTemp || file.string().rfind(held_.string() + ".tmp-", 0) != 0)
+            return;
+        std::unique_lock lock(mutex_);
+        arrived_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return arrived_; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    fs::path held_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool arrived_ = false;
+    bool open_ = false;
 };
 
 // Answers `err` to every step of kind `step`.
