@@ -22,6 +22,9 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
     return std::to_chars(first, last, value, format);
 }
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    return std::to_chars(first, last, value, format, precision);
+}
 #else
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
     return portable::FromChars(first, last, value);
@@ -32,6 +35,9 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 }
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
     return portable::ToChars(first, last, value, format);
+}
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    return portable::ToChars(first, last, value, format, precision);
 }
 #endif
 
@@ -177,6 +183,20 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 }
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
     return Write(first, last, value, FormOf(format));
+}
+
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    const char* conversion = format == std::chars_format::fixed        ? "%.*f"
+                             : format == std::chars_format::scientific ? "%.*e"
+                                                                       : "%.*g";
+    // A negative precision means the default of six, as in printf.
+    const int n = std::snprintf(nullptr, 0, conversion, precision, value);
+    if (n < 0) return {last, std::errc::value_too_large};
+    if (last - first < n) return {last, std::errc::value_too_large};
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), conversion, precision, value);
+    std::memcpy(first, text.data(), static_cast<std::size_t>(n));
+    return {first + n, std::errc{}};
 }
 
 } // namespace portable

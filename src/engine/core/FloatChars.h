@@ -13,6 +13,8 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format);
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
+// With a precision: exactly printf's "%.*f", "%.*e" or "%.*g" in the "C" locale.
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 
 // The portable forms, built on every platform so tests can hold them to the standard library's.
 namespace portable {
@@ -20,6 +22,7 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format);
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 } // namespace portable
 
 } // namespace engine

@@ -110,11 +110,35 @@ TEST(FloatChars, PortableWritingAgreesWithTheStandardLibrary) {
     }
 }
 
+TEST(FloatChars, PortableWritingWithAPrecisionAgreesWithTheStandardLibrary) {
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             2.5,
+                             1.005,
+                             123.456,
+                             1e-7,
+                             9.9999,
+                             1e22,
+                             1.7976931348623157e308,
+                             -std::numeric_limits<double>::infinity()};
+    for (double v : values)
+        for (int precision : {0, 1, 2, 6, 17, 40})
+            for (auto f : {std::chars_format::fixed, std::chars_format::scientific, std::chars_format::general}) {
+                SCOPED_TRACE(std::to_string(v) + " precision " + std::to_string(precision));
+                char a[400], b[400];
+                EXPECT_EQ(Text(engine::portable::ToChars(a, a + sizeof a, v, f, precision), a),
+                          Text(std::to_chars(b, b + sizeof b, v, f, precision), b));
+            }
+}
+
 TEST(FloatChars, PortableWritingReportsAShortBuffer) {
     char small[3];
     auto r = engine::portable::ToChars(small, small + sizeof small, 0.125);
     EXPECT_EQ(r.ec, std::errc::value_too_large);
     EXPECT_EQ(r.ptr, small + sizeof small);
+    r = engine::portable::ToChars(small, small + sizeof small, 0.125, std::chars_format::fixed, 3);
+    EXPECT_EQ(r.ec, std::errc::value_too_large);
 }
 
 } // namespace
