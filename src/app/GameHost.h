@@ -19,7 +19,7 @@ struct GameHooks {
     // Registers scenes, templates and resources; creates long-lived objects. Called once, before the first scene.
     std::function<void(engine::Engine&, const CommandLine&)> setUp;
     // True while the game waits on outside work that answers in real time other than a web request
-    // (the ad network's start, the launch ad's load): a fixed-step run keeps to real time then too.
+    // (the ad network's work: its start, a load, an ad's close): a fixed-step run keeps to real time then too.
     std::function<bool()> waitingOnOutside;
     // Extra report sections by name, read when the run ends.
     std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> reportSections;

@@ -64,6 +64,8 @@ std::string AdsServerOrigin() {
 
 void CrossPromotionController::Start() {
     engine::DontDestroyOnLoad(&gameObject());
+    // Nothing of the field shows until it is set up: the badge would sit, empty, mid-screen.
+    if (popUp) popUp->gameObject().SetActive(false);
     if (background)
         if (auto* c = background->GetComponent<engine::Collider>()) _bgCollider = engine::Ref<engine::Collider>(c);
     StartCoroutine(WaitForSwitchThenStart());
@@ -127,6 +129,8 @@ void CrossPromotionController::SetUp() {
     if (UnscaledPhysicsController* physics = UnscaledPhysicsController::instance()) physics->Init();
     if (auto* touch = gameObject().GetComponentInChildren<AdBubbleUIController>()) touch->Init();
     pendingAds = catalogue->_downloadIndex;
+    if (popUp) popUp->gameObject().SetActive(showPopup && pendingAds >= 1);
+    CheckPopup();
     StartCoroutine(Badge());
     AdjustDocks();
     started_ = true;

@@ -6,18 +6,12 @@
 #include "engine/render/Screen.h"
 #include "platform/AdBannerStrip.h"
 
-#include <algorithm>
-
 namespace {
 constexpr int kLookEvery = 30; // a banner appears seconds after a scene opens; no search every frame
 }
 
 engine::Rect GuiSafeArea::FreeRect(const engine::Rect& banner, float screenHeight) {
-    if (screenHeight <= 0 || banner.height <= 0) return {0, 0, 1, 1};
-    const float below = std::clamp(banner.y / screenHeight, 0.f, 1.f);
-    const float above = std::clamp(1.f - banner.yMax() / screenHeight, 0.f, 1.f);
-    if (above >= below) return {0, 1.f - above, 1, above};
-    return {0, 0, 1, below};
+    return platform::AdBannerStrip::FreeRect(banner, screenHeight);
 }
 
 void GuiSafeArea::Awake() { Fit(); }

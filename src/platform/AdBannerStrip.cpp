@@ -1,5 +1,6 @@
 #include "platform/AdBannerStrip.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/gui/GuiKit.h"
@@ -66,6 +67,22 @@ Rect AdBannerStrip::ScreenRect() const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float stripH = std::min(static_cast<float>(size_.height), h);
     return {0, position_ == AdPosition::Top ? h - stripH : 0, w, stripH};
+}
+
+Rect AdBannerStrip::FreeRect(const Rect& banner, float screenHeight) {
+    if (screenHeight <= 0 || banner.height <= 0) return {0, 0, 1, 1};
+    const float below = std::clamp(banner.y / screenHeight, 0.f, 1.f);
+    const float above = std::clamp(1.f - banner.yMax() / screenHeight, 0.f, 1.f);
+    if (above >= below) return {0, 1.f - above, 1, above};
+    return {0, 0, 1, below};
+}
+
+Rect AdBannerStrip::FreeViewRect() {
+    Engine* engine = Engine::CurrentOrNull();
+    const AdBannerStrip* strip = engine ? engine->world().FindObjectOfType<AdBannerStrip>(false) : nullptr;
+    if (!strip || !strip->shown()) return {0, 0, 1, 1};
+    const Rect free = FreeRect(strip->ScreenRect(), static_cast<float>(Screen::height()));
+    return free.height >= 0.5f ? free : Rect{0, 0, 1, 1};
 }
 
 void AdBannerStrip::Place() {

@@ -24,6 +24,12 @@ public:
     bool shown() const { return shown_; }
     // The strip's viewport in screen pixels (origin at the lower left).
     engine::Rect ScreenRect() const;
+    // The camera rect (normalised, origin at the lower left) that leaves `banner` (screen pixels)
+    // free on a screen `screenHeight` pixels high: the larger part above or below it.
+    static engine::Rect FreeRect(const engine::Rect& banner, float screenHeight);
+    // The camera rect a screen keeps beside the strip on screen now: the whole window without one.
+    // Never less than half the window, whatever a banner's size says.
+    static engine::Rect FreeViewRect();
 
     void Update() override;
 

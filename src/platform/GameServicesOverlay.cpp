@@ -5,7 +5,9 @@
 #include "engine/gui/GuiKit.h"
 #include "engine/gui/NumberText.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "platform/AdBannerStrip.h"
 #include "platform/SystemOverlays.h"
 
 #include <algorithm>
@@ -55,8 +57,10 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
     openedFrame_ = Time::frameCount();
     transform().setPosition(kOrigin);
     const float halfWidth = gui::HalfWidth(kHalfHeight);
-    gui::OverlayCamera(transform(), "OverlayCamera", kLayer, 1000, kHalfHeight);
-    gui::Quad(transform(), "backdrop", {0, 0, 2}, {halfWidth * 2 + 1, kHalfHeight * 2 + 1}, kBackdrop, true);
+    camera_ = gui::OverlayCamera(transform(), "OverlayCamera", kLayer, 1000, kHalfHeight);
+    FitBesideBanner();
+    // Twice the window: beside a banner the camera's view is wider than the window's proportions.
+    gui::Quad(transform(), "backdrop", {0, 0, 2}, {halfWidth * 4, kHalfHeight * 4}, kBackdrop, true);
 
     const bool achievements = kind_ == Kind::Achievements;
     gui::Label(transform(), "text", achievements ? "ACHIEVEMENTS" : "LEADERBOARDS", {0, kHalfHeight - 0.8f, 0}, 0.62f,
@@ -79,7 +83,9 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
         } else {
             const auto& l = services.Leaderboards()[i];
             name = l.name;
-            state = l.hasScore ? "Best  " + gui::NumberText::N0(static_cast<double>(l.best)) : "No score yet";
+            state = l.hasScore ? "Best  " + gui::NumberText::N0(static_cast<double>(l.best)) +
+                                     (l.unit.empty() ? "" : " " + l.unit)
+                               : "No score yet";
             if (l.hasScore) stateColor = kScore;
         }
         const float nameY = how.empty() ? y : y + rowHeight * 0.17f;
@@ -97,7 +103,12 @@ void GameServicesOverlay::Build(const LocalGameServices& services) {
                TextAnchor::MiddleCenter, false);
 }
 
+void GameServicesOverlay::FitBesideBanner() {
+    if (Camera* cam = camera_.get()) cam->rect = AdBannerStrip::FreeViewRect();
+}
+
 void GameServicesOverlay::Update() {
+    FitBesideBanner();
     if (Time::frameCount() <= openedFrame_) return; // the touch that opened it does not close it
     bool close = Input::backPressed() || Input::GetMouseButtonDown(0);
     for (const Touch& t : Input::touches())

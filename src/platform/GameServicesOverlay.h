@@ -1,7 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "platform/LocalGameServices.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace platform {
 
@@ -30,7 +35,11 @@ public:
 private:
     void Build(const LocalGameServices& services);
 
+    // Keeps the screen out from under a banner ad, as every game screen is.
+    void FitBesideBanner();
+
     Kind kind_ = Kind::Achievements;
+    engine::Ref<engine::Camera> camera_;
     std::vector<std::string> rows_;
     std::uint64_t openedFrame_ = 0;
 };

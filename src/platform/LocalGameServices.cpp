@@ -69,7 +69,9 @@ void LocalGameServices::LoadCatalogue(const fs::path& file) {
             achievements_.push_back({TextOf(e, "key"), TextOf(e, "id"), TextOf(e, "name"), TextOf(e, "description")});
         });
         read("leaderboards", [this](const Json& e) {
-            leaderboards_.push_back({TextOf(e, "key"), TextOf(e, "id"), TextOf(e, "name")});
+            Leaderboard board{TextOf(e, "key"), TextOf(e, "id"), TextOf(e, "name")};
+            board.unit = TextOf(e, "unit");
+            leaderboards_.push_back(std::move(board));
         });
     }
     stateFile_ = engine::DataPaths::ProgressDir() / stateName;

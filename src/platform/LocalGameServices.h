@@ -42,6 +42,7 @@ public:
         bool hasScore = false;
         std::int64_t best = 0; // highest score reported
         int reports = 0;
+        std::string unit{}; // what the score counts, shown after it ("m", "s"); empty for points
     };
 
     // Identifiers from `catalogue`; the state file named there, in the progress folder, is loaded now.

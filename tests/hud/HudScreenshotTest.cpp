@@ -1,6 +1,6 @@
 // The in-game panel rendered for real over a plain road backdrop, one picture per control layout and
-// screen shape, written to $TARNWAY_HUD_SHOTS (default /tmp) as hud_*.png for a look by eye. The
-// checks make sure the controls are drawn where the touch rays find them.
+// screen shape and one of the race against the rival, written to $TARNWAY_HUD_SHOTS (default /tmp) as
+// hud_*.png for a look by eye. The checks make sure the controls are drawn where the touch rays find them.
 #include "HudTestSupport.h"
 
 #include "engine/core/Layers.h"
@@ -236,4 +236,24 @@ TEST_F(HudScreenshot, CountdownPressedGasAndPausePanel) {
     Enter(eGameState::end);
     Frames(90, 0.05f);
     Shoot("end");
+}
+
+TEST_F(HudScreenshot, RaceAgainstTheRival) {
+    Resize(1280, 720);
+    SetScheme(eInputMode::turnTouchButton, eInputMode::accelerateTouchButton);
+    const eGameMode before = Configuration::Instance()->getGameMode();
+    Configuration::Instance()->setGameMode(eGameMode::Race);
+    engine::GameObject* rival = engine::GameObject::Create("IACarRace");
+    rival->setTag("IACarRace");
+    rival->transform().setPosition(car->transform().position() + Vector3(4, 0, 38));
+    game->RaceDistance = 6400;
+    RaceInSwing();
+    Picture shot = Shoot("race_rival");
+    ASSERT_GT(shot.width, 0);
+    engine::Transform* plate = Panel()->transform().Find("RivalGroup");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(Panel()->transform().Find("TimerGroup")->gameObject().activeSelf(), false);
+    const Vector3 at = guiCamera->WorldToScreenPoint(plate->position());
+    EXPECT_GT(Difference(shot.At({at.x, at.y}), kSky), 0.1f) << "the rival's plate is drawn in the timer's place";
+    Configuration::Instance()->setGameMode(before);
 }

@@ -8,8 +8,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "hud/GUIController.h"
-#include "platform/AdBannerStrip.h"
-#include "platform/LocalAdNetwork.h"
 #include "support/NeedsGl.h"
 #include "support/ShotWindow.h"
 
@@ -28,6 +26,15 @@ protected:
         if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
             renderer.Screenshot(std::string(keep) + "/" + name + ".png");
     }
+    // The mesh of `dim` covers the whole of the GUI camera's view.
+    void ExpectDimmed(const char* where, engine::Transform* dim) {
+        ASSERT_NE(dim, nullptr) << where;
+        auto* mesh = dim->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr) << where;
+        engine::Camera* cam = GuiRay::FindGuiCamera();
+        ASSERT_NE(cam, nullptr);
+        ExpectCoversView(*cam, mesh->bounds(), where);
+    }
     void ExpectClear(const char* where, float bannerBottom) {
         for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << where << ": " << hidden;
     }
@@ -42,25 +49,20 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     renderer->autoRender = false; // only the pictures are drawn
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
 
-    platform::LocalAdNetwork network;
-    auto view = network.CreateBannerView(
-        "banner",
-        platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
-        platform::AdPosition::Top);
-    view->LoadAd(platform::AdRequest{});
-    network.WaitIdle();
-    Frames(2);
-    auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
-    ASSERT_NE(strip, nullptr);
-    ASSERT_TRUE(strip->shown());
-    const float bannerBottom = strip->ScreenRect().y;
-    ASSERT_LT(bannerBottom, static_cast<float>(engine::Screen::height()));
+    float bannerBottom = 0;
+    auto view = ShowTopBanner(bannerBottom);
+    if (HasFailure()) return;
 
     store().SetCoins(550); // the garage shows prices in and out of reach
     Open("SceneCarSelection");
     Frames(90); // the car settles on the turntable
     ExpectClear("garage", bannerBottom);
     Shoot(*renderer, "banner_garage");
+    Tap("btn_buyupgradeBrake");
+    ASSERT_NE(GameObject::Find("GUIConfirm(Clone)"), nullptr);
+    ExpectDimmed("garage popup", GameObject::Find("confirm_backdrop")->transform().Find("card"));
+    Shoot(*renderer, "banner_garage_confirm");
+    Key(engine::KeyCode::Escape);
 
     ASSERT_NE(Load(), nullptr);
     ASSERT_GE(RunUntil(eGameState::play), 0);
@@ -70,6 +72,7 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     ASSERT_EQ(game->getGameState(), eGameState::pause);
     Frames(2);
     ExpectClear("pause panel", bannerBottom);
+    ExpectDimmed("pause panel", GameObject::Find("pause_backdrop")->transform().Find("dim"));
     Shoot(*renderer, "banner_pause");
 
     Tap("btn_resume");
@@ -80,17 +83,7 @@ TEST_F(BannerShots, GaragePausePanelAndEndScreenKeepEveryHeaderClear) {
     Frames(60); // the lose notice, then the buttons
     ExpectClear("end screen", bannerBottom);
     // The race behind the card is dimmed edge to edge of the smaller, wider view the banner leaves.
-    engine::Camera* cam = GuiRay::FindGuiCamera();
-    ASSERT_NE(cam, nullptr);
-    engine::Transform* dimT = GameObject::Find("GuiEndGame")->transform().Find("dim");
-    ASSERT_NE(dimT, nullptr);
-    const engine::Bounds covered = dimT->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
-    for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
-        const engine::Vector3 p = cam->ViewportToWorldPoint(corner);
-        EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
-                    p.y <= covered.max().y)
-            << "view corner (" << corner.x << ", " << corner.y << ") is not dimmed";
-    }
+    ExpectDimmed("end screen", GameObject::Find("GuiEndGame")->transform().Find("dim"));
     Shoot(*renderer, "banner_endgame");
     view->Destroy();
 }

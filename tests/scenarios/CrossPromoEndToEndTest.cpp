@@ -39,6 +39,30 @@ private:
     testsupport::LoopbackServer server_; // last: stops before the state its handlers use goes
 };
 
+// The binary straight in the main menu against `server` (the launch's loading screen would wait for
+// its Continue button), playing `script` for `seconds`.
+struct MenuRun {
+    int code = -1;
+    std::string log;
+    Json report;
+};
+MenuRun RunMainMenu(const CrossPromoServer& server, const std::filesystem::path& dir, const std::string& script,
+                    const char* seconds) {
+    std::ofstream(dir / "input.txt") << script;
+    MenuRun run;
+    run.code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", seconds,
+                        "--dt", "0.016667", "--data-dir", (dir / "data").string(), "--report",
+                        (dir / "report.json").string(), "--input-script", (dir / "input.txt").string()},
+                       dir / "game.log");
+    run.log = ReadAll(dir / "game.log");
+    run.report = Json::parse(ReadAll(dir / "report.json"), nullptr, false);
+    return run;
+}
+
+// A tap on the docked bubble (top left) launches it. A first start has no coins, so no new-cars card
+// covers the menu.
+constexpr const char* kLaunchTheDockedBubble = "at 3.0 touch-down 1 86 634\nat 3.05 touch-up 1\n";
+
 TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
     CrossPromoServer server;
     const auto dir = FreshTempDir("crosspromo-e2e");
@@ -51,21 +75,12 @@ TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
     std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
     const std::string path = (dir / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
-    // Close the new-cars card, tap the docked bubble (top left) to launch it, then tap where it settles.
-    {
-        std::ofstream script(dir / "input.txt");
-        script << "at 2.0 touch-down 1 503 235\nat 2.1 touch-up 1\n"
-               << "at 3.0 touch-down 1 86 634\nat 3.05 touch-up 1\n"
-               << "at 3.9 touch-down 1 955 205\nat 3.95 touch-up 1\n";
-    }
-    // Straight into the main menu: the launch's loading screen would wait for its Continue button.
-    const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", "6",
-                              "--dt", "0.016667", "--data-dir", (dir / "data").string(), "--report",
-                              (dir / "report.json").string(), "--input-script", (dir / "input.txt").string()},
-                             dir / "game.log");
-    const std::string log = ReadAll(dir / "game.log");
-    ASSERT_EQ(code, 0) << log;
-    const Json report = Json::parse(ReadAll(dir / "report.json"), nullptr, false);
+    // Launch the docked bubble, then tap where it settles.
+    const MenuRun run = RunMainMenu(
+        server, dir, std::string(kLaunchTheDockedBubble) + "at 3.9 touch-down 1 955 205\nat 3.95 touch-up 1\n", "6");
+    const std::string& log = run.log;
+    ASSERT_EQ(run.code, 0) << log;
+    const Json& report = run.report;
     ASSERT_TRUE(report.is_object()) << log;
     const Json& cp = report["crosspromo"];
     EXPECT_EQ(cp["ads_listed"], 3) << cp.dump();
@@ -95,23 +110,14 @@ TEST(CrossPromoEndToEnd, BubblesFromTheServerAndAPoppedOneIsReported) {
 TEST(CrossPromoEndToEnd, BackClosesTheInfoPanelThenLeavesBubbleModeThenTheGame) {
     CrossPromoServer server;
     const auto dir = FreshTempDir("crosspromo-e2e-back");
-    // Close the new-cars card, launch the docked bubble, press the info button (top right), then back
-    // three times a second apart.
-    {
-        std::ofstream script(dir / "input.txt");
-        script << "at 2.0 touch-down 1 503 235\nat 2.1 touch-up 1\n"
-               << "at 3.0 touch-down 1 86 634\nat 3.05 touch-up 1\n"
-               << "at 4.0 touch-down 1 1226 666\nat 4.05 touch-up 1\n";
-        for (const char* at : {"5", "6", "7"})
-            script << "at " << at << " key-down Escape\nat " << at << ".05 key-up Escape\n";
-    }
-    const int code = RunGame({"--headless", "--scene", "SceneMainMenu", "--ads-server", server.Url(), "--seconds", "12",
-                              "--dt", "0.016667", "--data-dir", (dir / "data").string(), "--report",
-                              (dir / "report.json").string(), "--input-script", (dir / "input.txt").string()},
-                             dir / "game.log");
-    const std::string log = ReadAll(dir / "game.log");
-    ASSERT_EQ(code, 0) << log;
-    const Json report = Json::parse(ReadAll(dir / "report.json"), nullptr, false);
+    // Launch the docked bubble, press the info button (top right), then back three times a second apart.
+    std::string script = std::string(kLaunchTheDockedBubble) + "at 4.0 touch-down 1 1226 666\nat 4.05 touch-up 1\n";
+    for (const char* at : {"5", "6", "7"})
+        script += std::string("at ") + at + " key-down Escape\nat " + at + ".05 key-up Escape\n";
+    const MenuRun run = RunMainMenu(server, dir, script, "12");
+    const std::string& log = run.log;
+    ASSERT_EQ(run.code, 0) << log;
+    const Json& report = run.report;
     ASSERT_TRUE(report.is_object()) << log;
     const Json& cp = report["crosspromo"];
     EXPECT_EQ(cp["bubbles_launched"], 1) << cp.dump();

@@ -5,10 +5,12 @@
 #include "engine/input/Input.h"
 #include "engine/io/IoTestSupport.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
+#include "crosspromo/CrossPromotionController.h"
 #include "market/Currency.h"
 #include "market/TicketCar.h"
 #include "market/TicketCarUpgrade.h"
@@ -152,6 +154,13 @@ TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
     ASSERT_EQ(overlay->rows().size(), services().Leaderboards().size());
     EXPECT_EQ(overlay->rows()[0].rfind("Best Score", 0), 0u) << overlay->rows()[0];
     Key(engine::KeyCode::Escape);
+    // A distance says what it counts.
+    services().ReportScore(1189, services().Leaderboards()[1].id, [](bool) {});
+    Tap("btn_leaderboard");
+    overlay = engine::FindObjectOfType<platform::GameServicesOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay->rows()[1].find("Best  1,189 m"), std::string::npos) << overlay->rows()[1];
+    Key(engine::KeyCode::Escape);
     EXPECT_FALSE(platform::GameServicesOverlay::IsOpen());
     EXPECT_EQ(Scene(), "SceneMainMenu");
 
@@ -166,25 +175,39 @@ TEST_F(MenuFlow, ScoresShowTheLeaderboardsAndAwardsTheAchievements) {
 // While a banner shows at the top, every screen draws below it: no title, balance or button under it.
 TEST_F(MenuFlow, NothingOfAScreenIsUnderTheBanner) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
-    platform::LocalAdNetwork network;
-    auto view = network.CreateBannerView(
-        "banner",
-        platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
-        platform::AdPosition::Top);
-    view->LoadAd(platform::AdRequest{});
-    network.WaitIdle();
-    Frames(2);
-    auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
-    ASSERT_NE(strip, nullptr);
-    ASSERT_TRUE(strip->shown());
-    const float bannerBottom = strip->ScreenRect().y;
-    ASSERT_LT(bannerBottom, static_cast<float>(engine::Screen::height()));
+    float bannerBottom = 0;
+    auto view = ShowTopBanner(bannerBottom);
+    if (HasFailure()) return;
     for (const char* scene : {"SceneMainMenu", "SceneCarSelection", "SceneModeSelection", "SceneTimeSelection",
                               "SceneInputSelection", "SceneOptions"}) {
         Open(scene);
         Frames(30); // titles and buttons slide in
         for (const std::string& hidden : ReachingAbove(bannerBottom)) ADD_FAILURE() << scene << ": " << hidden;
     }
+    // The games service's own screens (SCORES, AWARDS) lay out beside the banner too.
+    Open("SceneMainMenu");
+    for (const char* button : {"btn_leaderboard", "btn_achievements"}) {
+        if (!GameObject::Find(button)) continue;
+        Tap(button);
+        auto* overlay = engine::FindObjectOfType<platform::GameServicesOverlay>();
+        ASSERT_NE(overlay, nullptr) << button;
+        engine::Transform* camT = overlay->transform().Find("OverlayCamera");
+        ASSERT_NE(camT, nullptr);
+        engine::Camera* cam = camT->gameObject().GetComponent<engine::Camera>();
+        for (engine::TextMesh* text : engine::FindObjectsOfType<engine::TextMesh>(false)) {
+            if (!text->transform().IsChildOf(overlay->transform()) || text->text().empty()) continue;
+            const engine::Bounds b = text->bounds();
+            EXPECT_LE(cam->WorldToScreenPoint(b.center + b.extents).y, bannerBottom + 0.5f)
+                << button << ": \"" << text->text() << "\" under the banner";
+        }
+        // Its backdrop covers the whole of that view, edge to edge.
+        engine::Transform* backdrop = overlay->transform().Find("backdrop");
+        ASSERT_NE(backdrop, nullptr);
+        ExpectCoversView(*cam, backdrop->gameObject().GetComponent<engine::MeshRenderer>()->bounds(), button);
+        Key(engine::KeyCode::Escape);
+        ASSERT_FALSE(platform::GameServicesOverlay::IsOpen());
+    }
+
     // Gone, the screens have the whole window again.
     view->Destroy();
     Frames(3);
@@ -211,6 +234,18 @@ TEST_F(MenuFlow, TheBackKeyThatClosesAnAdIsTheAdsAlone) {
     EXPECT_EQ(Scene(), "SceneMainMenu");
 }
 
+// A bubble field still waiting to know whether it runs draws nothing: no empty count badge in the
+// middle of the menus.
+TEST_F(MenuFlow, AWaitingBubbleFieldShowsNoBadge) {
+    engine::PlayerPrefs::SetInt("popUpMotos", 1);
+    Open("SceneMainMenu");
+    Frames(10);
+    auto* field = engine::FindObjectOfType<KeloLib::KeloAds::CrossPromotion::CrossPromotionController>(true);
+    ASSERT_NE(field, nullptr);
+    if (field->started()) GTEST_SKIP() << "the field is running here";
+    EXPECT_EQ(GameObject::Find("Badge"), nullptr) << "the badge shows before the field is set up";
+}
+
 // A choice screen's keys start on what was chosen last.
 TEST_F(MenuFlow, TheFocusOfAChoiceScreenStartsOnTheChosenItem) {
     engine::PlayerPrefs::SetInt("popUpMotos", 1);
@@ -230,6 +265,27 @@ TEST_F(MenuFlow, TheFocusOfAChoiceScreenStartsOnTheChosenItem) {
     Open("SceneInputSelection");
     Key(engine::KeyCode::Return); // presses TOUCH again, the chosen one
     EXPECT_EQ(Configuration::Instance()->getInputMode().turnMode, eInputMode::turnTouchArea);
+}
+
+// The controls screen and the options panel show each scheme with the same picture, the chosen
+// one ticked alike.
+TEST_F(MenuFlow, TheControlsScreenAndTheOptionsDrawTheSchemesAlike) {
+    auto vertices = [](const char* button, const char* part) {
+        GameObject* b = GameObject::Find(button);
+        engine::Transform* t = b ? b->transform().Find(part) : nullptr;
+        auto* r = t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        return r && r->mesh ? r->mesh->vertexCount() : -1;
+    };
+    Configuration::Instance()->setTurnMode(eInputMode::turnTouchButton);
+    Configuration::Instance()->setAccelerationMode(eInputMode::accelerateTouchButton);
+    Open("SceneInputSelection");
+    const int screenPicture = vertices("btn_inputmode2", "icon"), screenMark = vertices("btn_inputmode2", "on");
+    Open("SceneOptions");
+    const int panelPicture = vertices("btn_inputmode2", "picture"), panelMark = vertices("btn_inputmode2", "on");
+    ASSERT_GT(screenPicture, 0);
+    EXPECT_EQ(screenPicture, panelPicture);
+    // The marks differ in their frames' size, not in the tick: a frame of the same make on each.
+    EXPECT_EQ(screenMark, panelMark);
 }
 
 TEST_F(MenuFlow, KeysMoveTheFocusAndEnterPresses) {
@@ -508,6 +564,32 @@ TEST_F(MenuFlow, PictureOfEveryScreen) {
             Frames(90); // the car settles on the turntable
         else
             Key(engine::KeyCode::RightArrow, 3);
+        EXPECT_TRUE(renderer->Screenshot((shots.path() / (std::string(s.file) + ".png")).string())) << s.file;
+        if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
+            renderer->Screenshot(std::string(keep) + "/" + s.file + ".png");
+    }
+    // A purchase's notice on every screen shape, clear of every button.
+    for (const Shot& s : {Shot{"SceneCarSelection", "menu_garage_notice", 1280, 720},
+                          Shot{"SceneCarSelection", "menu_garage_notice_4x3", 1024, 768}}) {
+        testsupport::SizeWindow(window, s.w, s.h);
+        Frames(1);
+        Open(s.scene);
+        Frames(90);
+        Tap("btn_buyupgradeBrake");
+        Tap("btn_confirm_yes");
+        GameObject* notice = GameObject::Find("LabelNotice");
+        ASSERT_NE(notice, nullptr) << s.file;
+        const engine::Bounds n =
+            notice->transform().Find("plate")->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
+        for (const char* arrow : {"btn_left", "btn_right", "btn_colorleft", "btn_colorright", "btn_buyupgradeEngine",
+                                  "btn_buyupgradeHandling", "btn_buyupgradeBrake", "btn_play", "btn_back"}) {
+            auto* box = GameObject::Find(arrow)->GetComponent<engine::BoxCollider>();
+            const engine::Vector3 half = box->size() * 0.5f * box->transform().lossyScale();
+            const engine::Vector3 c = box->worldCenter();
+            const bool apart = c.x + half.x < n.min().x || c.x - half.x > n.max().x || c.y + half.y < n.min().y ||
+                               c.y - half.y > n.max().y;
+            EXPECT_TRUE(apart) << s.file << ": the notice covers " << arrow;
+        }
         EXPECT_TRUE(renderer->Screenshot((shots.path() / (std::string(s.file) + ".png")).string())) << s.file;
         if (const char* keep = std::getenv("TARNWAY_KEEP_SHOTS"))
             renderer->Screenshot(std::string(keep) + "/" + s.file + ".png");

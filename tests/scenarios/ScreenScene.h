@@ -8,8 +8,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "menus/GuiRay.h"
+#include "platform/AdBannerStrip.h"
+#include "platform/LocalAdNetwork.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <string>
@@ -79,7 +84,35 @@ protected:
         return out;
     }
 
+    // A banner loaded and shown at the top by the local ad network; bannerBottom is the screen y
+    // (pixels from the lower edge) of its lower edge. Destroy the view to take it away.
+    std::shared_ptr<platform::IBannerView> ShowTopBanner(float& bannerBottom) {
+        auto view = bannerNetwork.CreateBannerView(
+            "banner",
+            platform::AdSize::CurrentOrientationAnchoredAdaptive(engine::Screen::width(), engine::Screen::height()),
+            platform::AdPosition::Top);
+        view->LoadAd(platform::AdRequest{});
+        bannerNetwork.WaitIdle();
+        Frames(2);
+        auto* strip = engine::FindObjectOfType<platform::AdBannerStrip>(false);
+        EXPECT_TRUE(strip && strip->shown()) << "no banner on screen";
+        bannerBottom = strip ? strip->ScreenRect().y : static_cast<float>(engine::Screen::height());
+        EXPECT_LT(bannerBottom, static_cast<float>(engine::Screen::height()));
+        return view;
+    }
+
+    // `covered` (world bounds, say of a popup's dimmed backdrop) reaches every corner of `cam`'s view.
+    void ExpectCoversView(const engine::Camera& cam, const engine::Bounds& covered, const std::string& what) {
+        for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 1, 0)}) {
+            const engine::Vector3 p = cam.ViewportToWorldPoint(corner);
+            EXPECT_TRUE(p.x >= covered.min().x && p.x <= covered.max().x && p.y >= covered.min().y &&
+                        p.y <= covered.max().y)
+                << what << ": view corner (" << corner.x << ", " << corner.y << ") is not covered";
+        }
+    }
+
     engine::InputSystem* input = nullptr;
+    platform::LocalAdNetwork bannerNetwork;
 };
 
 } // namespace racetest

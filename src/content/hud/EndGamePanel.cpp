@@ -279,8 +279,7 @@ engine::GameObject* BuildEndGamePanel() {
     {
         GameObject* dim = Group(rt, "dim", l, 0, 0, kDimZ);
         MeshBuilder b;
-        // Oversized: with a banner the GUI camera's view is wider than the screen's layout.
-        gui::AddRect(b, {0, 0}, {4 * l.halfW, 4 * l.halfH}, Color(0.02f, 0.03f, 0.06f, 0.62f));
+        gui::AddRect(b, {0, 0}, DimSize(l), Color(0.02f, 0.03f, 0.06f, 0.62f));
         gui::AddMesh(dim, b, kOrderDim);
     }
 

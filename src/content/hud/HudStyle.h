@@ -26,5 +26,9 @@ inline constexpr engine::Color kBrake = engine::Color(0.93f, 0.24f, 0.22f, 1.f);
 
 // The screen in the GUI camera's units for a screen root stretched by Configuration's x scale.
 engine::gui::Layout ScreenLayout();
+// The size of a backdrop that dims (and blocks) everything behind a popup or panel. Twice the
+// screen's layout: a banner ad makes the GUI camera's view wider than the layout, and the dimming
+// must reach its edges whatever the banner's size.
+engine::Vector2 DimSize(const engine::gui::Layout& l);
 
 } // namespace hudstyle

@@ -276,7 +276,7 @@ engine::GameObject* BuildInGamePanel() {
         gui::Text(&g->transform(), "unit", "M", 0.24f, kCaption, TextAnchor::LowerRight,
                   {size.x * 0.5f - 0.2f, -size.y * 0.5f + 0.14f}, kOrderText);
         labels->rivalAheadColor = kGas;
-        labels->rivalBehindColor = kBrake;
+        labels->rivalBehindColor = Color(1.f, 0.45f, 0.4f); // the brake red, lifted to read on the plate
         labels->rivalLevelColor = kAccent;
     }
 

@@ -2,6 +2,7 @@
 
 #include "content/hud/HudIcons.h"
 #include "content/hud/HudStyle.h"
+#include "content/hud/SchemePictures.h"
 #include "content/menus/MenuKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -37,57 +38,9 @@ constexpr float kLinkRowY = -3.95f;
 
 const Color kCardFill = Color(0.05f, 0.07f, 0.12f, 0.97f);
 const Color kSection = Color(0.55f, 0.62f, 0.74f, 1.f);
-const Color kPhone = Color::Rgb(40, 46, 60);
 const Color kScreen = Color::Rgb(20, 24, 34);
 
 Color Alpha(const Color& c, float a) { return Color(c.r, c.g, c.b, a); }
-
-// Corners of a w x h box turned by `deg` about `c`, in order round the edge.
-void AddTurnedRect(MeshBuilder& b, Vector2 c, Vector2 size, float deg, const Color& color, float z) {
-    const float a = glm::radians(deg), cs = std::cos(a), sn = std::sin(a);
-    auto P = [&](float x, float y) { return Vector2(c.x + x * cs - y * sn, c.y + x * sn + y * cs); };
-    const float w = size.x / 2, h = size.y / 2;
-    gui::AddPolygon(b, {P(-w, -h), P(w, -h), P(w, h), P(-w, h)}, color, z);
-}
-
-// A phone on its side, the screen inside it, as every scheme picture starts.
-void AddPhone(MeshBuilder& b, Vector2 c, float deg) {
-    AddTurnedRect(b, c, {2.5f, 1.35f}, deg, kPhone, 0.01f);
-    AddTurnedRect(b, c, {2.2f, 1.1f}, deg, kScreen, 0.008f);
-}
-
-// Scheme 1: tilt to steer; the left half brakes and the right half accelerates.
-void AddTiltPicture(MeshBuilder& b) {
-    AddPhone(b, {0, 0}, -12);
-    AddTurnedRect(b, {-0.53f, -0.11f}, {1.02f, 1.02f}, -12, Alpha(kBrake, 0.35f), 0.006f);
-    AddTurnedRect(b, {0.53f, 0.11f}, {1.02f, 1.02f}, -12, Alpha(kGas, 0.35f), 0.006f);
-    // Curved arrows round the phone: the tilt.
-    gui::AddRing(b, {0, 0}, 1.45f, 1.57f, kAccentCool, 0.005f, 140, 45, 16);
-    gui::AddRing(b, {0, 0}, 1.45f, 1.57f, kAccentCool, 0.005f, 320, 45, 16);
-    gui::AddPolygon(b, {{-1.34f, 0.69f}, {-1.05f, 1.18f}, {-1.58f, 1.18f}}, kAccentCool, 0.004f);
-    gui::AddPolygon(b, {{1.34f, -0.69f}, {1.58f, -1.18f}, {1.05f, -1.18f}}, kAccentCool, 0.004f);
-}
-
-// Scheme 2: steering buttons on the left, brake and gas pedals on the right.
-void AddButtonsPicture(MeshBuilder& b) {
-    AddPhone(b, {0, 0}, 0);
-    gui::AddArrowIcon(b, {-0.72f, -0.12f}, 0.5f, -1, kAccentCool, 0.006f);
-    gui::AddArrowIcon(b, {-0.18f, -0.12f}, 0.5f, 1, kAccentCool, 0.006f);
-    hudicons::AddPedal(b, {0.42f, -0.05f}, {0.3f, 0.66f}, kBrake, Color(0, 0, 0, 0.3f), 0.006f);
-    hudicons::AddPedal(b, {0.8f, -0.05f}, {0.3f, 0.82f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
-}
-
-// Scheme 3: touch either half to steer; the car accelerates by itself.
-void AddTouchPicture(MeshBuilder& b) {
-    AddPhone(b, {0, 0}, 0);
-    gui::AddRect(b, {-0.53f, 0}, {1.02f, 1.02f}, Alpha(kAccentCool, 0.3f), 0.006f);
-    gui::AddRect(b, {0.53f, 0}, {1.02f, 1.02f}, Alpha(kAccentCool, 0.3f), 0.006f);
-    gui::AddChevron(b, {-0.55f, 0.05f}, 0.42f, 0.1f, -1, kText, 0.005f);
-    gui::AddChevron(b, {0.55f, 0.05f}, 0.42f, 0.1f, 1, kText, 0.005f);
-    // A finger on the right half.
-    gui::AddDisc(b, {0.75f, -0.3f}, 0.13f, Alpha(kText, 0.85f), 0.004f, 18);
-    gui::AddRing(b, {0.75f, -0.3f}, 0.18f, 0.22f, Alpha(kText, 0.4f), 0.004f, 0, 360, 20);
-}
 
 void AddSpeakerIcon(MeshBuilder& b, Vector2 c, const Color& color) {
     gui::AddRect(b, {c.x - 0.2f, c.y}, {0.16f, 0.2f}, color, 0.004f);
@@ -121,7 +74,7 @@ GameObject* CloseButton(engine::Transform* parent, const gui::Layout& l, Vector2
     MeshBuilder b;
     gui::AddDisc(b, {0, 0}, 0.46f, Color(0.09f, 0.11f, 0.17f, 1), 0, 36);
     gui::AddRing(b, {0, 0}, 0.41f, 0.46f, Alpha(kAccentCool, 0.7f), -0.001f, 0, 360, 36);
-    for (float deg : {45.f, -45.f}) AddTurnedRect(b, {0, 0}, {0.46f, 0.09f}, deg, kText, -0.002f);
+    for (float deg : {45.f, -45.f}) schemepictures::AddTurnedRect(b, {0, 0}, {0.46f, 0.09f}, deg, kText, -0.002f);
     mk::Art(&go->transform(), "plate", b, 12);
     go->AddComponent<ButtonEffect>();
     return go;
@@ -132,16 +85,7 @@ GameObject* SchemeMarker(GameObject* button) {
     MeshBuilder mark;
     gui::AddRoundedFrame(mark, {0, 0}, {kSchemeW + 0.08f, kSchemeH + 0.08f}, 0.3f, 0.09f, kAccent, -0.004f);
     const Vector2 c(kSchemeW / 2 - 0.38f, kSchemeH / 2 - 0.38f);
-    gui::AddDisc(mark, c, 0.24f, kAccent, -0.004f, 24);
-    // The tick.
-    gui::AddPolygon(mark,
-                    {{c.x - 0.13f, c.y + 0.01f},
-                     {c.x - 0.07f, c.y - 0.05f},
-                     {c.x - 0.02f, c.y - 0.13f},
-                     {c.x - 0.08f, c.y - 0.07f}},
-                    Color::Rgb(24, 18, 8), -0.005f);
-    AddTurnedRect(mark, {c.x + 0.03f, c.y - 0.01f}, {0.26f, 0.06f}, 55, Color::Rgb(24, 18, 8), -0.005f);
-    AddTurnedRect(mark, {c.x - 0.08f, c.y - 0.06f}, {0.13f, 0.06f}, -45, Color::Rgb(24, 18, 8), -0.005f);
+    schemepictures::AddTickedDisc(mark, c, 0.24f, -0.004f);
     return mk::Art(&button->transform(), "on", mark, 16);
 }
 
@@ -195,17 +139,17 @@ GameObject* ConsentPanel(engine::Transform* parent, const gui::Layout& l, GameOb
     panel->transform().setLocalPosition({0, 0, -0.6f});
     GameObject* blocker = GameObject::Create("gdpr_backdrop", &panel->transform());
     l.Place(blocker, 0, 0, 0.1f);
-    blocker->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    blocker->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder b;
-    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    gui::AddRect(b, {0, 0}, DimSize(l), Color(0, 0, 0, 0.6f), 0.02f);
     gui::AddRoundedRect(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, Color(kCardFill.r, kCardFill.g, kCardFill.b, 1), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.2f}, {9.6f, 5.4f}, 0.4f, 0.06f, kAccent, 0.005f);
     // A shield with a tick: the consent mark.
     gui::AddPolygon(b, {{-0.55f, 2.35f}, {0.55f, 2.35f}, {0.55f, 1.75f}, {0, 1.3f}, {-0.55f, 1.75f}}, kAccentCool,
                     0.004f);
     gui::AddPolygon(b, {{-0.45f, 2.27f}, {0.45f, 2.27f}, {0.45f, 1.79f}, {0, 1.42f}, {-0.45f, 1.79f}}, kScreen, 0.003f);
-    AddTurnedRect(b, {0.06f, 1.84f}, {0.42f, 0.09f}, 55, kAccentCool, 0.002f);
-    AddTurnedRect(b, {-0.14f, 1.76f}, {0.2f, 0.09f}, -40, kAccentCool, 0.002f);
+    schemepictures::AddTurnedRect(b, {0.06f, 1.84f}, {0.42f, 0.09f}, 55, kAccentCool, 0.002f);
+    schemepictures::AddTurnedRect(b, {-0.14f, 1.76f}, {0.2f, 0.09f}, -40, kAccentCool, 0.002f);
     mk::Art(&blocker->transform(), "card", b, 40);
     gui::ShadowedText(&blocker->transform(), "title", "PRIVACY CONSENT", 0.48f, kText, TextAnchor::MiddleCenter,
                       {0, 0.75f}, 45);
@@ -233,9 +177,9 @@ engine::GameObject* BuildPausePanel() {
     // Dims the race (or the menu backdrop) and catches touches that miss the card.
     GameObject* dim = GameObject::Create("pause_backdrop", rt);
     l.Place(dim, 0, 0, 0.6f);
-    dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    dim->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder dimB;
-    gui::AddRect(dimB, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0.01f, 0.02f, 0.05f, 0.62f), 0.05f);
+    gui::AddRect(dimB, {0, 0}, DimSize(l), Color(0.01f, 0.02f, 0.05f, 0.62f), 0.05f);
     mk::Art(&dim->transform(), "dim", dimB, 2);
 
     GameObject* card = GameObject::Create("card", rt);
@@ -282,7 +226,7 @@ engine::GameObject* BuildPausePanel() {
     l.Place(optionsHead, 0, 0, 0.3f);
     MeshBuilder gear;
     const Vector2 gc(-kCardW / 2 + 0.85f, headY);
-    for (int i = 0; i < 4; ++i) AddTurnedRect(gear, gc, {0.78f, 0.17f}, i * 45.f, kAccent, 0.002f);
+    for (int i = 0; i < 4; ++i) schemepictures::AddTurnedRect(gear, gc, {0.78f, 0.17f}, i * 45.f, kAccent, 0.002f);
     gui::AddDisc(gear, gc, 0.29f, kAccent, 0.002f, 28);
     gui::AddDisc(gear, gc, 0.12f, Color::Rgb(22, 26, 36), 0.001f, 20);
     mk::Art(&optionsHead->transform(), "icon", gear, 8);
@@ -306,12 +250,7 @@ engine::GameObject* BuildPausePanel() {
             if (auto* mesh = text->gameObject().GetComponent<engine::TextMesh>()) mesh->setCharacterSize(0.38f);
         }
         MeshBuilder pic;
-        if (i == 0)
-            AddTiltPicture(pic);
-        else if (i == 1)
-            AddButtonsPicture(pic);
-        else
-            AddTouchPicture(pic);
+        schemepictures::AddPicture(pic, i);
         GameObject* art = mk::Art(&schemes[i]->transform(), "picture", pic, 13);
         art->transform().setLocalPosition({0, 0.42f, -0.01f});
         art->transform().setLocalScale({0.62f, 0.62f, 1});

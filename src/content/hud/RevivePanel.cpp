@@ -164,7 +164,7 @@ engine::GameObject* BuildRevivePanel() {
     Transform* t = &card->transform();
 
     MeshBuilder dim;
-    gui::AddRect(dim, {0, -0.1f}, {2 * l.halfW + 2, 2 * l.halfH + 2}, Color(0.02f, 0.03f, 0.06f, 0.8f), 0.3f);
+    gui::AddRect(dim, {0, -0.1f}, DimSize(l), Color(0.02f, 0.03f, 0.06f, 0.8f), 0.3f);
     gui::MeshChild(t, "dim", dim, kOrderDim);
     MeshBuilder plate;
     gui::AddRoundedRect(plate, {0, -0.12f}, kCardSize + Vector2(0.1f, 0.1f), 0.42f, Color(0, 0, 0, 0.4f), 0.002f);

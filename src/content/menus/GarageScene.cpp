@@ -231,12 +231,13 @@ void BuildGarage() {
     engine::TextMesh* carLine =
         gui::Text(t, "LabelCarLine", "", 0.27f, kCaption, engine::TextAnchor::MiddleCenter, {0, 2.2f}, 20, false);
 
-    // A finished purchase, for a moment, in front of the turntable.
+    // A finished purchase, for a moment, in front of the turntable; on narrow screens, where the
+    // arrows take that room and the ratings reach the car, over the car's line under its name.
     engine::TextMesh* notice = gui::Text(t, "LabelNotice", "", 0.34f, Color::Rgb(10, 30, 16),
-                                         engine::TextAnchor::MiddleCenter, {0, -2.85f}, 31);
+                                         engine::TextAnchor::MiddleCenter, {0, narrow ? 2.08f : -2.85f}, 31);
     {
         MeshBuilder pill;
-        gui::AddRoundedRect(pill, {0, 0}, {6.4f, 0.72f}, 0.36f, kGas, 0.01f);
+        gui::AddRoundedRect(pill, {0, 0}, {6.4f, 0.64f}, 0.32f, kGas, 0.01f);
         mk::Art(&notice->transform(), "plate", pill, 30);
         notice->gameObject().SetActive(false);
     }
@@ -304,9 +305,9 @@ GameObject* BuildConfirm() {
     root->transform().setPosition({0, 0, -3});
     GameObject* dim = GameObject::Create("confirm_backdrop", &root->transform());
     l.Place(dim, 0, 0, 0.1f);
-    dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    dim->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder b;
-    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.55f), 0.02f);
+    gui::AddRect(b, {0, 0}, DimSize(l), Color(0, 0, 0, 0.55f), 0.02f);
     gui::AddRoundedRect(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.2f}, {8.4f, 4.2f}, 0.35f, 0.06f, kAccent, 0.005f);
     mk::Art(&dim->transform(), "card", b, 40);

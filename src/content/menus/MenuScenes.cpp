@@ -1,8 +1,8 @@
 #include "content/menus/MenuScenes.h"
 
 #include "content/crosspromo/BubbleFieldTemplate.h"
-#include "content/hud/HudIcons.h"
 #include "content/hud/HudStyle.h"
+#include "content/hud/SchemePictures.h"
 #include "content/menus/GarageScene.h"
 #include "content/menus/MenuKit.h"
 #include "engine/core/Engine.h"
@@ -73,9 +73,9 @@ GameObject* BuildNewCarsPopup() {
     GameObject* dim = GameObject::Create("popup_backdrop", &root->transform());
     dim->setLayer(kGuiLayer);
     l.Place(dim, 0, 0, 0.1f);
-    dim->AddComponent<engine::BoxCollider>()->setSize({l.halfW * 2 + 2, l.halfH * 2 + 2, 0.05f});
+    dim->AddComponent<engine::BoxCollider>()->setSize({DimSize(l).x, DimSize(l).y, 0.05f});
     MeshBuilder b;
-    gui::AddRect(b, {0, 0}, {l.halfW * 2 + 2, l.halfH * 2 + 2}, Color(0, 0, 0, 0.6f), 0.02f);
+    gui::AddRect(b, {0, 0}, DimSize(l), Color(0, 0, 0, 0.6f), 0.02f);
     gui::AddRoundedRect(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, Color(0.05f, 0.07f, 0.12f, 0.96f), 0.01f);
     gui::AddRoundedFrame(b, {0, 0.3f}, {10.5f, 6.2f}, 0.4f, 0.06f, kAccent, 0.005f);
     AddCarArt(b, {0, 0.55f}, 0.62f, Color::Rgb(30, 110, 70));
@@ -258,26 +258,13 @@ void BuildInputSelection() {
     for (int i = 0; i < 3; ++i) {
         buttons[i] = mk::Button(t, l, names[i], labels[i], {(i - 1) * gap, 0.15f}, {w, 4.3f}, mk::Style::Card);
         MeshBuilder icon;
-        gui::AddRoundedRect(icon, {0, 0}, {2.4f, 1.3f}, 0.2f, Color::Rgb(40, 46, 60), 0.01f);
-        gui::AddRoundedRect(icon, {0, 0}, {2.1f, 1.05f}, 0.12f, Color::Rgb(20, 24, 34), 0.008f);
-        if (i == 0) {
-            gui::AddArrowIcon(icon, {-1.55f, 0.6f}, 0.5f, -1, kAccentCool, 0.006f);
-            gui::AddArrowIcon(icon, {1.55f, -0.6f}, 0.5f, 1, kAccentCool, 0.006f);
-        } else if (i == 1) {
-            gui::AddArrowIcon(icon, {-0.75f, 0}, 0.45f, -1, kAccentCool, 0.006f);
-            gui::AddArrowIcon(icon, {-0.2f, 0}, 0.45f, 1, kAccentCool, 0.006f);
-            hudicons::AddPedal(icon, {0.7f, 0}, {0.32f, 0.7f}, kGas, Color(0, 0, 0, 0.3f), 0.006f);
-        } else {
-            gui::AddRect(icon, {-0.52f, 0}, {1.0f, 1.0f}, Color(kAccentCool.r, kAccentCool.g, kAccentCool.b, 0.35f),
-                         0.006f);
-            gui::AddRect(icon, {0.52f, 0}, {1.0f, 1.0f}, Color(kAccent.r, kAccent.g, kAccent.b, 0.35f), 0.006f);
-        }
+        schemepictures::AddPicture(icon, i);
         mk::Art(&buttons[i]->transform(), "icon", icon)->transform().setLocalPosition({0, 0, -0.01f});
         gui::Text(&buttons[i]->transform(), "line", lines[i], 0.25f, kCaption, engine::TextAnchor::MiddleCenter,
                   {0, -1.45f}, 14, false);
         MeshBuilder mark;
         gui::AddRoundedFrame(mark, {0, 0}, {w + 0.1f, 4.4f}, 0.3f, 0.1f, kAccent, -0.003f);
-        gui::AddDisc(mark, {w / 2 - 0.45f, 1.75f}, 0.28f, kAccent, -0.003f, 24);
+        schemepictures::AddTickedDisc(mark, {w / 2 - 0.45f, 1.75f}, 0.28f, -0.003f);
         GameObject* on = mk::Art(&buttons[i]->transform(), "on", mark, 15);
         controllers[i] = buttons[i]->AddComponent<BtnController>();
         controllers[i]->_btnOn = on;

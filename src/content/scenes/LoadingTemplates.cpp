@@ -7,6 +7,7 @@
 #include "content/hud/RevivePanel.h"
 #include "content/roads/RaceWorld.h"
 #include "content/roads/RoadTemplates.h"
+#include "content/scenes/RaceTuning.h"
 #include "content/traffic/TrafficTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +45,8 @@ GameObject* BuildObjects() {
     Make(root, loose.lists.getSkidMark());
     Make(root, loose.lists.getSpark());
     Make(root, loose.lists.getCarFlames());
+    // The race's own sounds (horn, skid, checkpoint, crashes...), made once and kept by the resources.
+    RaceTuning::Get().LoadSounds();
     // The end panel books the race's result as it wakes, so it is built only by a race.
     for (GameObject* (*build)() : {BuildInGamePanel, BuildPausePanel, BuildRevivePanel})
         if (GameObject* panel = build()) panel->transform().SetParent(&root->transform(), false);

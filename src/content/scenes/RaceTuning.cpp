@@ -122,6 +122,13 @@ const RaceTuning& RaceTuning::Get() {
     return tuning;
 }
 
+void RaceTuning::LoadSounds() const {
+    for (const std::string* path :
+         {&playSound, &hornSound, &skidSound, &backfireSound, &buttonSound, &checkpointSound, &iaCarHornSound})
+        Clip(*path);
+    for (const std::string& path : crashSounds) Clip(path);
+}
+
 void RaceTuning::ApplyTo(Game& game) const {
     game._modoDebug = modoDebug;
     game.PlayerCarType = playerCarType;

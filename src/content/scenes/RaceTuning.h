@@ -39,4 +39,7 @@ struct RaceTuning {
 
     // Sets the scene values of `game`; the clips are loaded from the resources (registered sounds).
     void ApplyTo(Game& game) const;
+    // Loads every clip named here now. The clips are made from scratch on their first load (tens of
+    // milliseconds), so the loading screen makes them rather than the race's first frame.
+    void LoadSounds() const;
 };

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -301,6 +302,9 @@ bool Renderer::EnsureTarget(int width, int height) {
 }
 
 void Renderer::Render() {
+    // A frame that ends in a scene load draws nothing: its picture would be the old scene's last one,
+    // already on screen, and the new scene's build follows in the same frame.
+    if (Engine* engine = Engine::CurrentOrNull(); engine && !engine->scenes().pendingSceneName().empty()) return;
     if (autoRender) RenderFrame();
 }
 

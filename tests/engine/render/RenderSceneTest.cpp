@@ -796,3 +796,24 @@ TEST(RenderHeadless, WithoutAContextNothingIsDrawnButStateIsKept) {
     EXPECT_FALSE(renderer.Screenshot("/tmp/never-written.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot"));
 }
+
+namespace {
+
+// The frame that ends in a scene load draws nothing (its picture would be the old scene's last one,
+// and the new scene is built in that frame); the next frame draws the new scene.
+TEST_F(RenderScene, AFrameThatEndsInASceneLoadDrawsNothing) {
+    engine_->scenes().Register("Next", [] {});
+    MakeCamera({0, 1, -5}, {0, 1, 0});
+    MakeBox({0, 1, 0}, Vector3(2), Color::Red());
+    engine_->Frame(1 / 60.f);
+    ASSERT_EQ(renderer_->stats().drawCalls, 1);
+    MakeBox({1, 1, 0}, Vector3(1), Color::Red());
+    ASSERT_TRUE(engine_->scenes().LoadScene("Next"));
+    engine_->Frame(1 / 60.f);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1) << "the two boxes were not drawn";
+    EXPECT_EQ(engine_->scenes().activeSceneName(), "Next");
+    engine_->Frame(1 / 60.f);
+    EXPECT_EQ(renderer_->stats().drawCalls, 0) << "the new, empty scene was";
+}
+
+} // namespace
