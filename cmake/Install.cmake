@@ -11,6 +11,10 @@ add_custom_target(tarnway_build_info
   COMMENT "" VERBATIM)
 target_sources(tarnway_engine PRIVATE ${TARNWAY_BUILD_INFO})
 add_dependencies(tarnway_engine tarnway_build_info)
+# The web build has no desktop files to install: it packs its data into the page (cmake/Web.cmake).
+if(EMSCRIPTEN)
+  return()
+endif()
 
 # ---- Data next to every program the build makes -----------------------------------------------
 # The game, its tests and benchmarks find data/ at run time next to their executable, as an installed

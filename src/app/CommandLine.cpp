@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "engine/core/FloatChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -164,7 +165,7 @@ bool ParseWholeNumber(const std::string& text, long long& out) {
 
 bool ParseDecimal(const std::string& text, double& out) {
     // from_chars reads no hex without being asked, but does read "inf" and "nan".
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

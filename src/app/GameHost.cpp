@@ -4,9 +4,11 @@
 #include "app/RunReport.h"
 #include "content/icon/GameIcon.h"
 #include "engine/app/Application.h"
+#include "engine/app/MainLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/AtomicFile.h"
@@ -80,27 +82,90 @@ void PumpEvents(engine::Engine& engine, engine::Window& window, engine::InputSys
     }
 }
 
+// What one run holds, from the window to the report. It lives on the heap: in a browser the page
+// calls the frames after RunGame's own stack (and its caller's) is gone, so it keeps its own copy of
+// the command line and the hooks too.
+struct GameRun {
+    GameRun(const CommandLine& c, const GameHooks& h)
+        : cl(c), hooks(h), prefs(engine::PreferenceStore::DefaultFile()) {}
+
+    const CommandLine cl;
+    const GameHooks hooks;
+    engine::PreferenceStore prefs;
+    engine::Window window;
+    std::unique_ptr<engine::Engine> engine;
+    engine::InputSystem* input = nullptr;
+    engine::Renderer* renderer = nullptr;
+    RunReport report;
+    std::unique_ptr<RealTimePacer> pacer;
+    bool fixedDt = false;
+    Clock::time_point runStart, wallStart, last;
+    long frames = 0;
+    int exitCode = 0;
+
+    // One frame; false once the run is over.
+    bool Frame() {
+        if (engine->quitRequested() || Finished(cl, *engine, frames)) return false;
+        if (window.isOpen() && !cl.headless) PumpEvents(*engine, window, *input);
+        float dt = cl.dt;
+        auto now = Clock::now();
+        if (!cl.headless && !cl.dtGiven) dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (fixedDt) pacer->BeforeFrame(dt);
+        double cpu0 = RunReport::ThreadCpuMs();
+        const auto wall0 = Clock::now();
+        const double at = engine::Time::unscaledTime();
+        engine->Frame(dt);
+        report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
+                        std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
+        if (frames == 0) report.SetFirstFrameDone(std::chrono::duration<double>(Clock::now() - runStart).count());
+        ++frames;
+        return true;
+    }
+
+    // The screenshot and the report of a run that is over.
+    void Finish() {
+        double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        if (!cl.screenshot.empty()) {
+            if (renderer && renderer->ready()) {
+                renderer->RenderFrame();
+                if (!renderer->Screenshot(cl.screenshot)) exitCode = 1;
+            } else {
+                engine::Log::Error("no picture for --screenshot " + cl.screenshot);
+                exitCode = 1;
+            }
+        }
+        if (!cl.report.empty()) {
+            for (auto& [name, section] : hooks.reportSections) report.AddSection(name, section);
+            if (!report.Write(cl.report, engine::Time::unscaledTime(), wall, engine::Log::ErrorCount())) exitCode = 1;
+        }
+    }
+};
+
 } // namespace
 
-int RunGame(const CommandLine& cl, const GameHooks& hooks) {
+int RunGame(const CommandLine& commandLine, const GameHooks& gameHooks) {
     const auto runStart = Clock::now();
-    engine::Log::SetLevel(cl.logLevel);
+    engine::Log::SetLevel(commandLine.logLevel);
     // Without its data the game would run on built-in stand-ins (a store with nothing to buy): stop.
     if (engine::DataPaths::GameDataDir().empty()) {
         std::fprintf(stderr, "tarnway: %s\n",
                      engine::DataPaths::DescribeMissingGameData(engine::DataPaths::GameData()).c_str());
         return 1;
     }
-    if (!cl.dataDir.empty()) engine::DataPaths::SetDataDirOverride(cl.dataDir);
+    if (!commandLine.dataDir.empty()) engine::DataPaths::SetDataDirOverride(commandLine.dataDir);
     // A run stopped in the middle of a save leaves its temporary file; nothing else will remove it.
     for (const auto& dir : {engine::DataPaths::SettingsDir(), engine::DataPaths::ProgressDir()})
         engine::AtomicFile::RemoveLeftovers(dir);
 
-    engine::PreferenceStore prefs(engine::PreferenceStore::DefaultFile());
-    engine::PlayerPrefs::SetStore(&prefs);
+    auto run = std::make_unique<GameRun>(commandLine, gameHooks);
+    run->runStart = runStart;
+    const CommandLine& cl = run->cl;
+    const GameHooks& hooks = run->hooks;
+    engine::PlayerPrefs::SetStore(&run->prefs);
 
     const bool wantPicture = !cl.headless || !cl.screenshot.empty();
-    engine::Window window;
+    engine::Window& window = run->window;
     if (wantPicture) {
         engine::WindowOptions wo;
         wo.hidden = cl.headless;
@@ -116,27 +181,29 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         }
     }
 
-    int exitCode = 0;
+    int& exitCode = run->exitCode;
     {
         engine::EngineOptions eo;
         eo.headless = cl.headless;
         eo.seed = cl.seed;
-        engine::Engine engine(eo);
+        run->engine = std::make_unique<engine::Engine>(eo);
+        engine::Engine& engine = *run->engine;
         // First, so it goes last: the saves of everything the engine closes are written before it ends.
-        engine.Add(std::make_unique<engine::FileWriter>());
+        // Without threads (a browser page) each save is written at once instead.
+        if (TARNWAY_HAS_THREADS) engine.Add(std::make_unique<engine::FileWriter>());
 
         engine::InputSystemOptions io;
         io.screenWidth = engine::Screen::width();
         io.screenHeight = engine::Screen::height();
         io.openControllers = !cl.headless;
         auto& input = engine.Add(std::make_unique<engine::InputSystem>(io));
+        run->input = &input;
         engine.Add(std::make_unique<engine::WebRequestSystem>());
         engine.Add(std::make_unique<engine::PhysicsWorld>());
-        engine::Renderer* renderer = nullptr;
         if (window.isOpen()) {
-            renderer = &engine.Add(std::make_unique<engine::Renderer>(&window));
-            renderer->present = !cl.headless;
-            renderer->autoRender = !cl.headless; // headless only draws the picture it was asked for
+            run->renderer = &engine.Add(std::make_unique<engine::Renderer>(&window));
+            run->renderer->present = !cl.headless;
+            run->renderer->autoRender = !cl.headless; // headless only draws the picture it was asked for
         }
         engine::AudioSystemOptions ao;
         ao.headless = cl.headless;
@@ -156,54 +223,21 @@ int RunGame(const CommandLine& cl, const GameHooks& hooks) {
         } else {
             engine.LoadSceneNow(scene);
 
-            RunReport report;
             // A fixed frame time: the run's clock keeps to real time while a web request is on its way.
-            const bool fixedDt = cl.headless || cl.dtGiven;
-            RealTimePacer pacer([&hooks] {
+            run->fixedDt = cl.headless || cl.dtGiven;
+            run->pacer = std::make_unique<RealTimePacer>([&hooks] {
                 engine::WebRequestSystem* web = engine::WebRequestSystem::Current();
                 if (web && web->requests().Pending() > web->requests().Ready()) return true;
                 return hooks.waitingOnOutside && hooks.waitingOnOutside();
             });
-            auto wallStart = Clock::now();
-            auto last = wallStart;
-            long frames = 0;
-            while (!engine.quitRequested() && !Finished(cl, engine, frames)) {
-                if (window.isOpen() && !cl.headless) PumpEvents(engine, window, input);
-                float dt = cl.dt;
-                auto now = Clock::now();
-                if (!cl.headless && !cl.dtGiven) dt = std::chrono::duration<float>(now - last).count();
-                last = now;
-                if (fixedDt) pacer.BeforeFrame(dt);
-                double cpu0 = RunReport::ThreadCpuMs();
-                const auto wall0 = Clock::now();
-                const double at = engine::Time::unscaledTime();
-                engine.Frame(dt);
-                report.AddFrame(RunReport::ThreadCpuMs() - cpu0,
-                                std::chrono::duration<double, std::milli>(Clock::now() - wall0).count(), at);
-                if (frames == 0)
-                    report.SetFirstFrameDone(std::chrono::duration<double>(Clock::now() - runStart).count());
-                ++frames;
-            }
-            double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-
-            if (!cl.screenshot.empty()) {
-                if (renderer && renderer->ready()) {
-                    renderer->RenderFrame();
-                    if (!renderer->Screenshot(cl.screenshot)) exitCode = 1;
-                } else {
-                    engine::Log::Error("no picture for --screenshot " + cl.screenshot);
-                    exitCode = 1;
-                }
-            }
-            if (!cl.report.empty()) {
-                for (auto& [name, section] : hooks.reportSections) report.AddSection(name, section);
-                if (!report.Write(cl.report, engine::Time::unscaledTime(), wall, engine::Log::ErrorCount()))
-                    exitCode = 1;
-            }
+            run->wallStart = run->last = Clock::now();
+            GameRun* r = run.get();
+            engine::RunMainLoop([r] { return r->Frame(); }, [r] { r->Finish(); });
         }
+        run->engine.reset();
     }
     // After the engine: components may still write settings while they are destroyed.
-    prefs.Save();
+    run->prefs.Save();
     engine::PlayerPrefs::SetStore(nullptr);
     return exitCode;
 }

@@ -1,4 +1,5 @@
 #include "market/SaveText.h"
+#include "engine/core/FloatChars.h"
 
 #include <cctype>
 #include <charconv>
@@ -31,7 +32,7 @@ double ToDouble(const JsonNode* leaf) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return 0;
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return 0;
     return v;
 }
@@ -41,7 +42,7 @@ double ToDouble(const JsonNode* leaf) {
 std::string SaveText::Number(double value) {
     // Room for the longest fixed form of a double (about 310 digits before the point, 1075 after).
     char buffer[1500];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    auto [end, ec] = engine::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc()) return "0";
     return std::string(buffer, end);
 }
@@ -64,7 +65,7 @@ bool SaveText::IsNumber(const JsonNode* leaf) {
     std::string_view text = Trim(leaf->get_ref<const std::string&>());
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), v);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ConfigValue.h"
+#include "engine/core/FloatChars.h"
 
 #include "engine/core/Log.h"
 
@@ -55,7 +56,7 @@ double ConfigValue::DoubleValue() const {
     if (s.empty()) return 0;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    auto [end, ec] = engine::FromChars(s.data(), s.data() + s.size(), value);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
         Unreadable(text_, "a number");
         return 0;

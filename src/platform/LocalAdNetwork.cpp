@@ -12,6 +12,10 @@
 #include <map>
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 
 using Clock = std::chrono::steady_clock;
@@ -40,11 +44,16 @@ struct LocalAdNetwork::Core {
     int initializeCalls = 0;
     RequestConfiguration configuration;
     std::weak_ptr<IBannerView> lastBanner;
+    std::weak_ptr<Core> self; // for the browser's timers, which may fire after the network is gone
 
     void Start() {
+#ifdef __EMSCRIPTEN__
+        workerId = std::this_thread::get_id();
+#else
         worker = std::thread([this] { Run(); });
         std::lock_guard lock(mutex);
         workerId = worker.get_id();
+#endif
     }
 
     void Stop() {
@@ -67,7 +76,46 @@ struct LocalAdNetwork::Core {
                                           std::chrono::duration<double>(delaySeconds > 0 ? delaySeconds : 0));
             queue.emplace(std::make_pair(due, nextSeq++), std::move(fn));
         }
+#ifdef __EMSCRIPTEN__
+        ScheduleTick(delaySeconds);
+#else
         wake.notify_all();
+#endif
+    }
+
+#ifdef __EMSCRIPTEN__
+    // A browser page has one thread: its timer runs what is due between frames, as the network's own
+    // thread would, and the game still hears of it through the dispatcher.
+    void ScheduleTick(double delaySeconds) {
+        auto* holder = new std::weak_ptr<Core>(self);
+        emscripten_async_call(
+            [](void* p) {
+                std::unique_ptr<std::weak_ptr<Core>> h(static_cast<std::weak_ptr<Core>*>(p));
+                if (std::shared_ptr<Core> core = h->lock()) core->RunQueued(false);
+            },
+            holder, static_cast<int>(std::max(0.0, delaySeconds) * 1000));
+    }
+
+    // Runs the callbacks queued now, in order: those that are due, or all of them.
+    void RunQueued(bool evenIfNotDue) {
+        std::unique_lock lock(mutex);
+        while (!stopping && !queue.empty()) {
+            if (!evenIfNotDue && queue.begin()->first.first > Clock::now()) break;
+            RunFirst(lock);
+        }
+    }
+#endif
+
+    // Runs the first queued callback with the lock released, and takes the lock again.
+    void RunFirst(std::unique_lock<std::mutex>& lock) {
+        auto first = queue.begin();
+        std::function<void()> fn = std::move(first->second);
+        queue.erase(first);
+        running = true;
+        lock.unlock();
+        fn();
+        lock.lock();
+        running = false;
     }
 
     double Latency() const {
@@ -107,18 +155,15 @@ struct LocalAdNetwork::Core {
                 wake.wait_until(lock, first->first.first);
                 continue;
             }
-            std::function<void()> fn = std::move(first->second);
-            queue.erase(first);
-            running = true;
-            lock.unlock();
-            fn();
-            lock.lock();
-            running = false;
+            RunFirst(lock);
         }
         idle.notify_all();
     }
 
     void WaitIdle() {
+#ifdef __EMSCRIPTEN__
+        RunQueued(true); // nothing else could run them while this waits
+#endif
         std::unique_lock lock(mutex);
         idle.wait(lock, [this] { return stopping || (queue.empty() && !running); });
     }
@@ -257,6 +302,7 @@ private:
 LocalAdNetwork::LocalAdNetwork() : LocalAdNetwork(Settings{}) {}
 
 LocalAdNetwork::LocalAdNetwork(Settings settings) : core_(std::make_shared<Core>(std::move(settings))) {
+    core_->self = core_;
     core_->Start();
 }
 

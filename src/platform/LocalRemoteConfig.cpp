@@ -1,4 +1,5 @@
 #include "platform/LocalRemoteConfig.h"
+#include "engine/core/FloatChars.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
@@ -57,7 +58,7 @@ std::string DefaultText(const ConfigDefault& value) {
         std::string operator()(std::int64_t i) const { return std::to_string(i); }
         std::string operator()(double d) const {
             char buf[64];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+            auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, d);
             return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
         }
         std::string operator()(const std::string& s) const { return s; }

@@ -1,4 +1,5 @@
 #include "startup/ConnectNow.h"
+#include "engine/core/FloatChars.h"
 
 #include "ads/KeloAds.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,7 @@ std::string FloatText(float value) {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e7f)
         return std::to_string(static_cast<long long>(value));
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, value, std::chars_format::general);
     std::string text = ec == std::errc() ? std::string(buf, end) : std::to_string(value);
     for (char& c : text)
         if (c == 'e') c = 'E';

@@ -18,6 +18,10 @@ std::string& ServerHost() {
     static std::string host;
     return host;
 }
+std::function<bool()>& PlatformProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
 
 // Interface names that carry at least one route, from the kernel's route table text.
 bool HasRoute(std::string_view routeTable, const std::string& name) {
@@ -66,12 +70,20 @@ bool Reachability::Decide(const std::vector<Interface>& interfaces, std::string_
 
 bool Reachability::Probe() {
     std::string host;
+    std::function<bool()> platform;
     {
         std::lock_guard lock(serverMutex);
         host = ServerHost();
+        platform = PlatformProbe();
     }
+    if (platform) return platform();
     const bool resolves = !host.empty() && ResolvesLocally(host);
     return Decide(ListInterfaces(), ReadRouteTable(), resolves);
+}
+
+void Reachability::SetProbe(std::function<bool()> probe) {
+    std::lock_guard lock(serverMutex);
+    PlatformProbe() = std::move(probe);
 }
 
 void Reachability::SetServer(std::string_view urlOrHost) {

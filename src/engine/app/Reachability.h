@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ public:
 
     // The facts of this machine now, then the rule. Cheap (no network traffic): a few system calls.
     static bool Probe();
+    // Replaces the facts of Probe on a platform that has none of these (a browser asks its own
+    // online flag); an empty function restores them.
+    static void SetProbe(std::function<bool()> probe);
 
     // The server whose host counts as a way out (host only, or a URL: its host is taken); empty for none.
     static void SetServer(std::string_view urlOrHost);

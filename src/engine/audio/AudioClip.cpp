@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 #include <AL/al.h>
 
@@ -88,7 +89,11 @@ void AudioClip::Make() const {
 void AudioClip::Prepare() {
     std::lock_guard lock(start_);
     if (ready() || worker_.valid()) return;
+#if TARNWAY_HAS_THREADS
     worker_ = std::async(std::launch::async, [this] { Make(); });
+#else
+    Make(); // a platform with one thread makes them now, still ahead of the first play
+#endif
 }
 
 const std::vector<std::int16_t>& AudioClip::samples() const {

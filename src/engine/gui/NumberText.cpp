@@ -1,5 +1,7 @@
 #include "engine/gui/NumberText.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -32,7 +34,7 @@ void NumberText::FormatInto(std::string& out, double value, int decimals) {
     constexpr int spare = 30;
     char digits[400];
     const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals + spare);
+        ToChars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed, decimals + spare);
     const int n = error == std::errc() ? static_cast<int>(end - digits) : 0;
     if (n <= 0) {
         out = "0";

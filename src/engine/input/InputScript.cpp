@@ -1,4 +1,5 @@
 #include "engine/input/InputScript.h"
+#include "engine/core/FloatChars.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -34,7 +35,7 @@ bool ToInt(std::string_view s, long long& out) {
 }
 
 bool ToFloat(std::string_view s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = engine::FromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -23,6 +23,11 @@ std::atomic<unsigned> tempCounter{0};
 
 std::mutex hookMutex;
 std::function<int(AtomicFile::Step, const fs::path&)> stepHook;
+// Inside a function: the web layer sets it from a static initializer, before main.
+std::function<void(const fs::path&)>& SavedHook() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
 
 // What the step hook says about `step` (kProceed without a hook).
 int Ask(AtomicFile::Step step, const fs::path& file) {
@@ -168,6 +173,12 @@ bool AtomicFile::Write(const fs::path& path, std::string_view contents) {
         Log::Error("Saved " + Quoted(path) + " but could not flush its folder: " + Reason(err));
         return false;
     }
+    std::function<void(const fs::path&)> saved;
+    {
+        std::lock_guard lock(hookMutex);
+        saved = SavedHook();
+    }
+    if (saved) saved(path);
     return true;
 }
 
@@ -346,6 +357,11 @@ const char* AtomicFile::StepName(Step step) {
 void AtomicFile::SetStepHook(std::function<int(Step, const fs::path&)> hook) {
     std::lock_guard lock(hookMutex);
     stepHook = std::move(hook);
+}
+
+void AtomicFile::SetSavedHook(std::function<void(const fs::path&)> hook) {
+    std::lock_guard lock(hookMutex);
+    SavedHook() = std::move(hook);
 }
 
 } // namespace engine

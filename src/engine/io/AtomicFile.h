@@ -74,6 +74,10 @@ public:
     // the new name). It sees the order of the steps, and can make any of them fail, so tests of
     // disk faults need no folder permissions and run as root too. Set it while no write runs.
     static void SetStepHook(std::function<int(Step step, const std::filesystem::path& file)> hook);
+
+    // Called after every Write that reached the disk in full, with the file written: a platform whose
+    // files live in memory until it copies them to lasting storage (a browser's) copies them then.
+    static void SetSavedHook(std::function<void(const std::filesystem::path& file)> hook);
 };
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/io/PreferenceStore.h"
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPaths.h"
 #include "engine/io/StateFile.h"
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -27,8 +27,7 @@ namespace {
 bool SameValue(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
     if (a.index() != b.index()) return false;
     // Bits, not ==: 0 and -0 differ, and a NaN equals itself.
-    if (auto* f = std::get_if<float>(&a))
-        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (auto* f = std::get_if<float>(&a)) return BitCast<uint32_t>(*f) == BitCast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 

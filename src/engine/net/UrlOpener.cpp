@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataPaths.h"
+#include "engine/net/SystemBrowser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,6 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace engine {
 
@@ -30,28 +25,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// xdg-open gets the URL as a single argv entry, so nothing in it is ever seen by a shell.
-bool LaunchWithXdgOpen(const std::string& url) {
-    char program[] = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program, argument.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::Error(std::string("OpenUrl: could not start xdg-open: ") + std::strerror(rc));
-        return false;
-    }
-    // Reap the child so it does not linger as a zombie; xdg-open returns once the browser is asked.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-}
-
 std::mutex launcherMutex;
-UrlLauncher launcher; // empty: xdg-open
+UrlLauncher launcher; // empty: the system browser
 
 } // namespace
 
@@ -124,7 +99,7 @@ bool OpenUrl(const std::string& url) {
         std::lock_guard lock(launcherMutex);
         launch = launcher;
     }
-    const bool started = launch ? launch(url) : LaunchWithXdgOpen(url);
+    const bool started = launch ? launch(url) : OpenInSystemBrowser(url);
     if (started) Log::Info("OpenUrl: " + url);
     return started;
 }

@@ -1,6 +1,8 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/render/DriverLibraries.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Screen.h"
 
@@ -8,36 +10,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
-#include <link.h>
 #include <set>
 #include <string>
 
 namespace engine {
-
-namespace {
-
-std::set<std::string> LoadedLibraries() {
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && info->dlpi_name[0])
-                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
-}
-
-// SDL unloads the GL libraries (and with them Mesa's driver) when video shuts down. Drivers keep
-// one-time allocations in their globals, so unloading them mid-run makes every later open slower and
-// makes leak checkers report those allocations. Keep whatever the context pulled in loaded for good.
-void PinLibrariesLoadedSince(const std::set<std::string>& before) {
-    for (const std::string& name : LoadedLibraries())
-        if (!before.count(name)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-} // namespace
 
 Window::~Window() { Close(); }
 
@@ -67,6 +43,7 @@ bool Window::Open(const WindowOptions& options) {
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
     std::string lastError;
     for (const Attempt& a : attempts) {
+        if (TARNWAY_GLES_ONLY && !a.gles) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -61,3 +61,15 @@ TEST(Reachability, LiteralAddressesAndLocalhostResolveWithoutANameServer) {
 }
 
 } // namespace
+
+// A platform without interfaces or a route table to read (a browser) answers through its own probe.
+TEST(Reachability, APlatformProbeAnswersInsteadOfTheSystemsFacts) {
+    for (bool online : {false, true}) {
+        engine::Reachability::SetProbe([online] { return online; });
+        EXPECT_EQ(engine::Reachability::Probe(), online);
+    }
+    engine::Reachability::SetProbe(nullptr);
+    engine::Reachability::SetServer("127.0.0.1");
+    EXPECT_TRUE(engine::Reachability::Probe()); // the system's facts again: a literal address resolves
+    engine::Reachability::SetServer("");
+}

@@ -346,3 +346,27 @@ TEST_F(AtomicFileTest, MoveAsideOfAMissingFileIsEmptyAndLogged) {
 }
 
 } // namespace
+
+// Lasting storage that copies files after they are written (a browser's) hears of every save that
+// reached the disk, and of no failed or interrupted one.
+TEST(AtomicFileSavedHook, HearsOfEachCompleteSaveOnly) {
+    TempDir dir;
+    LogCapture log;
+    std::vector<fs::path> saved;
+    AtomicFile::SetSavedHook([&](const fs::path& file) { saved.push_back(file); });
+    const fs::path file = dir / "save.json";
+    EXPECT_TRUE(AtomicFile::Write(file, "one"));
+    for (AtomicFile::Step step :
+         {AtomicFile::Step::WriteTemp, AtomicFile::Step::Rename, AtomicFile::Step::FlushFolder}) {
+        StepHook hook(FailStep(step, EIO));
+        EXPECT_FALSE(AtomicFile::Write(file, "failed"));
+    }
+    {
+        StepHook hook(FailStep(AtomicFile::Step::Rename, AtomicFile::kKilled));
+        EXPECT_FALSE(AtomicFile::Write(file, "killed"));
+    }
+    EXPECT_TRUE(AtomicFile::Write(file, "two"));
+    AtomicFile::SetSavedHook(nullptr);
+    EXPECT_TRUE(AtomicFile::Write(file, "three"));
+    EXPECT_EQ(saved, (std::vector<fs::path>{file, file}));
+}
