@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace KeloLib::KeloAds::CrossPromotion;
@@ -69,7 +71,10 @@ std::shared_ptr<CrossPromotionAd> Ad(const std::string& id) {
     engine::Image image;
     image.width = image.height = 256;
     image.rgba.assign(256 * 256 * 4, 180);
-    ad->TakePicture(image);
+    if (!ad->TakePicture(image)) {
+        std::fprintf(stderr, "crosspromo_bench: the picture of %s makes no sprite\n", id.c_str());
+        std::abort();
+    }
     return ad;
 }
 

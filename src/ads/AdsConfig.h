@@ -16,7 +16,7 @@ struct AdsConfig {
     std::string adsServer;
     double requestTimeoutSeconds = 4;
     // Larger answers are cut off and count as a failed request.
-    std::size_t maxAnswerBytes = 64 * 1024;
+    std::size_t maxAnswerBytes = std::size_t{64} * 1024;
     // Where taps on promoted games are reported; read as the default of "cross_promo_icon_event_url".
     std::string crossPromotionClickReport;
     // The support address players write to; the publisher's own, so none is built in.

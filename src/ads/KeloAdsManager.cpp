@@ -123,11 +123,11 @@ engine::Routine KeloAdsManager::ConnectToKeloServer(SharedPrefs sharedPrefs, Act
     if (pending) co_await engine::WaitUntil([pending] { return pending->done; });
     exchange_.ReadServerAnswer(sharedPrefs, exchange.get());
     if (!exchange_.requestCompleted()) exchange_.SettleWithoutAnswer();
-    // The ad network may have started on the cached settings and its banner shown itself before the
-    // answer came: an answer that switches the banner off hides it.
-    if (bannerInstance && !BannerAllowed()) {
+    // A start on cached settings may have shown the banner before the answer came; an answer that
+    // switches ads or the banner off takes it off the screen.
+    if (!BannerAllowed()) {
         settings_.showingBanner = 0;
-        bannerInstance->Hide();
+        HideBanner();
     }
     settingsSettled_ = true;
     if (callbackFinish) callbackFinish();
@@ -556,7 +556,7 @@ void KeloAdsManager::OnRewardEarned(AdFormat format) {
     ReportReward(format, true, video ? pacing_.rewardedInstanceCallback : pacing_.interstitialRewardedInstanceCallback);
 }
 
-void KeloAdsManager::ReportReward(AdFormat format, bool earned, BoolAction caller) {
+void KeloAdsManager::ReportReward(AdFormat format, bool earned, const BoolAction& caller) {
     const bool video = format == AdFormat::Rewarded;
     if (earned) (video ? pacing_.completedVideo : pacing_.completedRewardInterstitial) = true;
     if (caller) caller(earned);

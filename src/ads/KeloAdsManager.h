@@ -227,7 +227,7 @@ private:
     bool BannerAllowed() const;
     void OnRewardEarned(platform::AdFormat format);
     // The one report of a rewarded kind's showing: its caller told, then its result event.
-    void ReportReward(platform::AdFormat format, bool earned, BoolAction caller);
+    void ReportReward(platform::AdFormat format, bool earned, const BoolAction& caller);
     bool CanShowInterstitial() const;
     bool CanShowVideoReward() const;
     bool CanShowInterstitialReward() const;

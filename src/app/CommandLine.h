@@ -69,5 +69,5 @@ std::string CommandLineHelp(const std::vector<GameOption>& gameOptions);
 
 // A plain decimal whole number or number; false for anything else (hex, blanks, trailing text, inf,
 // nan, out of range).
-bool ParseWholeNumber(const std::string& text, long long& out);
-bool ParseDecimal(const std::string& text, double& out);
+[[nodiscard]] bool ParseWholeNumber(const std::string& text, long long& out);
+[[nodiscard]] bool ParseDecimal(const std::string& text, double& out);

@@ -19,7 +19,7 @@ nlohmann::ordered_json Spread(std::vector<float> values) {
     std::sort(values.begin(), values.end());
     auto at = [&](double q) -> double {
         if (values.empty()) return 0.0;
-        size_t i = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+        const auto i = static_cast<size_t>(std::llround(q * static_cast<double>(values.size() - 1)));
         return values[std::min(i, values.size() - 1)];
     };
     return {{"min", at(0)}, {"median", at(0.5)}, {"p99", at(0.99)}, {"max", at(1)}};

@@ -28,7 +28,7 @@ public:
     void AddSection(std::string name, std::function<nlohmann::ordered_json()> section);
 
     nlohmann::ordered_json Build(double simSeconds, double wallSeconds, int logErrors) const;
-    bool Write(const std::string& path, double simSeconds, double wallSeconds, int logErrors) const;
+    [[nodiscard]] bool Write(const std::string& path, double simSeconds, double wallSeconds, int logErrors) const;
 
     // A frame after the first taking longer than this counts as a stall ("slow_frames").
     static constexpr double kSlowFrameMs = 50;

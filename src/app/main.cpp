@@ -32,7 +32,7 @@ namespace {
 // The whole number of an option's value; the command line has checked it already.
 long long WholeOption(const CommandLine& cl, const char* name) {
     long long n = 0;
-    ParseWholeNumber(cl.Get(name), n);
+    if (!ParseWholeNumber(cl.Get(name), n)) engine::Log::Error(std::string("--") + name + ": not a whole number");
     return n;
 }
 
@@ -110,7 +110,8 @@ GameHooks MakeHooks() {
         ApplyRaceOptions(cl.Get("mode"), car);
         if (cl.Has("garage-level")) SetGarageLevel(cl);
         Autopilot::Enable(cl.autopilot);
-        if (cl.Has("autopilot-skill")) Autopilot::ParseSkill(cl.Get("autopilot-skill"), Autopilot::skill);
+        if (cl.Has("autopilot-skill") && !Autopilot::ParseSkill(cl.Get("autopilot-skill"), Autopilot::skill))
+            engine::Log::Error("--autopilot-skill: not a skill the test driver knows");
         if (cl.Has("debug-overlay") || DebugOverlayEnabledInData()) CreateDebugOverlay();
     };
     hooks.waitingOnOutside = [] { return AdsAwaitingAdNetwork(); };

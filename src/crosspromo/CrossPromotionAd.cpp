@@ -26,7 +26,9 @@ void CrossPromotionAd::DownloadImage(ImageDownloadDelegate callback) {
         [self, callback = std::move(callback)](const engine::WebResponse& r, const engine::Image& image) {
             auto ad = self.lock();
             if (!ad) return; // the catalogue is gone
-            if (r.ok) ad->TakePicture(image);
+            if (r.ok && !ad->TakePicture(image))
+                engine::Log::Warning("CrossPromotionAd: the picture " + ad->_imageUrl +
+                                     " makes no sprite; its ad is left out");
             if (callback) callback();
         });
 }

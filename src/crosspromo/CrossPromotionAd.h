@@ -30,7 +30,7 @@ public:
     void DownloadImage(ImageDownloadDelegate callback);
     // Makes the sprite from a decoded picture (the whole texture, pivot in the centre); false, and
     // not available, when that yields no sprite.
-    bool TakePicture(const engine::Image& image);
+    [[nodiscard]] bool TakePicture(const engine::Image& image);
 
     // The store link when available, else "".
     std::string OnTouched() const;

@@ -149,8 +149,8 @@ engine::Routine CrossPromotionController::FirstAd() {
         return c && c->IsInitialized();
     });
     if (CrossPromotionManager* c = CrossPromotionManager::GetInstance())
-        c->GetNextAd([self = engine::Ref<CrossPromotionController>(this)](std::shared_ptr<CrossPromotionAd> ad) {
-            if (self) self->onNextAdReady(std::move(ad));
+        c->GetNextAd([self = engine::Ref<CrossPromotionController>(this)](const std::shared_ptr<CrossPromotionAd>& ad) {
+            if (self) self->onNextAdReady(ad);
         });
 }
 
@@ -333,8 +333,8 @@ bool CrossPromotionController::InfoPanelShown() const { return _guiInfoAd && _gu
 void CrossPromotionController::GetNextAd() {
     if (_isDocking) return;
     if (CrossPromotionManager* c = CrossPromotionManager::GetInstance())
-        c->GetNextAd([self = engine::Ref<CrossPromotionController>(this)](std::shared_ptr<CrossPromotionAd> ad) {
-            if (self) self->onNextAdReady(std::move(ad));
+        c->GetNextAd([self = engine::Ref<CrossPromotionController>(this)](const std::shared_ptr<CrossPromotionAd>& ad) {
+            if (self) self->onNextAdReady(ad);
         });
 }
 
@@ -357,7 +357,7 @@ void CrossPromotionController::CheckPopup() {
         popUp->gameObject().SetActive(false);
 }
 
-void CrossPromotionController::onNextAdReady(std::shared_ptr<CrossPromotionAd> ad) {
+void CrossPromotionController::onNextAdReady(const std::shared_ptr<CrossPromotionAd>& ad) {
     if (_isDocking || !ad || gameObject().destroyQueued()) return;
     if (BubbleController* last = _lastBubble.get(); last && last->docked()) last->setDocked(false);
     const Vector3 p = GetDockPosition(), d = GetDockOffset();

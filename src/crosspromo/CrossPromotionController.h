@@ -38,7 +38,7 @@ public:
     void GetNextAd(float seconds);
     void CheckPopup();
     void SendBubbleClicked(BubbleController* bubble);
-    void onNextAdReady(std::shared_ptr<CrossPromotionAd> ad);
+    void onNextAdReady(const std::shared_ptr<CrossPromotionAd>& ad);
 
     // The request of the click report for a bubble (values URL-encoded), "" when exp is 0.
     std::string ClickReportUrl(const BubbleController& bubble, int exp) const;

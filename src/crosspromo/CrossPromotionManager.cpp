@@ -80,7 +80,7 @@ void CrossPromotionManager::SetAds(const std::string& crossPromotionString) {
     int count = 0;
     if (!ParseCount(fields[0], count) || count < 0) return;
     for (int k = 0; k < count; ++k) {
-        const std::size_t link = static_cast<std::size_t>(2 * k + 1), picture = link + 1;
+        const std::size_t link = 2 * static_cast<std::size_t>(k) + 1, picture = link + 1;
         if (picture >= fields.size()) return; // fewer games than announced: the rest are skipped
         _adsList.push_back(std::make_shared<CrossPromotionAd>(fields[link], fields[picture]));
     }

@@ -35,7 +35,7 @@ void GUI_SplashCrossPromotion::Start() {
     }
 }
 
-void GUI_SplashCrossPromotion::Initialize(std::function<void()> callbackOpen) {
+void GUI_SplashCrossPromotion::Initialize(const std::function<void()>& callbackOpen) {
     for (SpriteObjects& slot : _adsButton)
         if (slot._buttonClick)
             slot._buttonClick->OpenAd = [callbackOpen] {

@@ -37,7 +37,7 @@ struct SpriteObjects {
 class GUI_SplashCrossPromotion : public engine::Component {
 public:
     // Every slot's button runs `callbackOpen` just before it opens its link.
-    void Initialize(std::function<void()> callbackOpen);
+    void Initialize(const std::function<void()>& callbackOpen);
     bool Initialized() const { return _initialized; }
     void ShowInfoPanel();
     void CloseInfoPanel();

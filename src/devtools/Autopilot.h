@@ -39,7 +39,7 @@ public:
 
     static inline Skill skill = Skill::careful; // of every copy made from now on
     // "careful" or "hard"; false (and `out` untouched) for anything else.
-    static bool ParseSkill(std::string_view name, Skill& out);
+    [[nodiscard]] static bool ParseSkill(std::string_view name, Skill& out);
     static constexpr const char* kReviveWatcherName = "Autopilot";
 
     // Whether every in-game panel from now on gets an autopilot.

@@ -29,7 +29,7 @@ public:
     // "True"/"False" in any letter case or a JSON boolean; anything else reads false.
     static bool ToBool(const JsonNode* leaf);
     // Empty when the text is not a date of the form Date writes, or one the clock cannot hold.
-    static std::optional<std::chrono::system_clock::time_point> ParseDate(std::string_view text);
+    [[nodiscard]] static std::optional<std::chrono::system_clock::time_point> ParseDate(std::string_view text);
 
     // `object[key]` when `object` is a JSON object holding it; null otherwise.
     static const JsonNode* Member(const JsonNode* object, const std::string& key);

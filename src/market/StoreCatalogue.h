@@ -34,7 +34,7 @@ public:
     // the file is missing, unreadable or not a complete catalogue.
     static StoreCatalogue Load(const std::filesystem::path& file);
     // Empty (and `error` set) when `text` is not a complete catalogue.
-    static std::optional<StoreCatalogue> Parse(std::string_view text, std::string& error);
+    [[nodiscard]] static std::optional<StoreCatalogue> Parse(std::string_view text, std::string& error);
     // The minimal store the game can run on: coins at 0, car 0 owned, every other car and every
     // upgrade present but priced out of reach, so nothing can be bought on broken data.
     static StoreCatalogue Fallback();

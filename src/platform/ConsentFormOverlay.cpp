@@ -151,7 +151,7 @@ void ConsentFormOverlay::Press(Button button) {
 
 void ConsentFormOverlay::ReadPointer() {
     auto down = [this](int finger, const Vector2& at) {
-        if (const Hit* h = HitAt(at)) pressed_.push_back({finger, h->button});
+        if (const Hit* h = HitAt(at)) pressed_.emplace_back(finger, h->button);
     };
     auto up = [this](int finger, const Vector2& at, bool canceled) {
         auto it = std::find_if(pressed_.begin(), pressed_.end(), [&](auto& p) { return p.first == finger; });

@@ -12,7 +12,7 @@ public:
     static bool ServiceAvailable();
     // Shows `title` / `message`; false when there is no service or it refused. `actionName`: the
     // notification's name, which its default action would hand back to a new start of the game.
-    static bool Show(const std::string& title, const std::string& message, const std::string& actionName);
+    [[nodiscard]] static bool Show(const std::string& title, const std::string& message, const std::string& actionName);
 };
 
 } // namespace platform

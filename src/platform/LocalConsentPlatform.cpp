@@ -44,7 +44,7 @@ ConsentStatus StatusFromName(const std::string& name) {
 
 } // namespace
 
-LocalConsentPlatform::LocalConsentPlatform(fs::path settingsFile) {
+LocalConsentPlatform::LocalConsentPlatform(const fs::path& settingsFile) {
     LoadSettings(settingsFile);
     LoadState();
 }

@@ -36,7 +36,7 @@ public:
 
     // Settings from `settingsFile` (built-in ones, with an error line, when it is missing or damaged);
     // the player's earlier answer is loaded now.
-    explicit LocalConsentPlatform(std::filesystem::path settingsFile = DefaultSettingsPath());
+    explicit LocalConsentPlatform(const std::filesystem::path& settingsFile = DefaultSettingsPath());
     ~LocalConsentPlatform() override;
     LocalConsentPlatform(const LocalConsentPlatform&) = delete;
     LocalConsentPlatform& operator=(const LocalConsentPlatform&) = delete;
@@ -45,7 +45,7 @@ public:
     // The state is two words; a bigger file is not one of ours.
     static constexpr std::size_t kStateFileLimit = 64u << 10;
     // "EEA" or "NotEEA", any letter case; false for anything else.
-    static bool ParseGeography(std::string_view text, Geography& out);
+    [[nodiscard]] static bool ParseGeography(std::string_view text, Geography& out);
     static const char* GeographyName(Geography geography);
 
     void Update(const ConsentRequestParameters& request, Done done) override;

@@ -28,7 +28,7 @@ std::string TextOf(const Json& object, const char* key) {
 
 } // namespace
 
-LocalGameServices::LocalGameServices(fs::path catalogue) {
+LocalGameServices::LocalGameServices(const fs::path& catalogue) {
     LoadCatalogue(catalogue);
     LoadState();
 }

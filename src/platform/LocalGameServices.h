@@ -46,7 +46,7 @@ public:
     };
 
     // Identifiers from `catalogue`; the state file named there, in the progress folder, is loaded now.
-    explicit LocalGameServices(std::filesystem::path catalogue = DefaultCataloguePath());
+    explicit LocalGameServices(const std::filesystem::path& catalogue = DefaultCataloguePath());
     ~LocalGameServices() override;
     // The state is a few entries per identifier; a bigger file is not one of ours.
     static constexpr std::size_t kStateFileLimit = 1u << 20;

@@ -150,7 +150,7 @@ FetchFailureReason ReasonFromName(const std::string& name) {
 
 } // namespace
 
-LocalRemoteConfig::LocalRemoteConfig(fs::path settingsFile) {
+LocalRemoteConfig::LocalRemoteConfig(const fs::path& settingsFile) {
     LoadSettings(settingsFile);
     if (!UrlOverride().empty()) settings_.fetchUrl = UrlOverride();
     LoadState();

@@ -41,7 +41,7 @@ public:
 
     // Settings from `settingsFile` (defaults when it is missing or damaged, with an error line); the
     // URL set by SetUrlOverride wins over the file's. The state file is loaded now.
-    explicit LocalRemoteConfig(std::filesystem::path settingsFile = DefaultSettingsPath());
+    explicit LocalRemoteConfig(const std::filesystem::path& settingsFile = DefaultSettingsPath());
     ~LocalRemoteConfig() override;
     LocalRemoteConfig(const LocalRemoteConfig&) = delete;
     LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
@@ -51,7 +51,7 @@ public:
     static constexpr std::size_t kStateFileLimit = 4u << 20;
     // The server's answer as key -> text, as the class comment describes (nulls left out); false when
     // the body is not one JSON object.
-    static bool ReadAnswer(std::string_view body, std::map<std::string, std::string>& values);
+    [[nodiscard]] static bool ReadAnswer(std::string_view body, std::map<std::string, std::string>& values);
     // The command line's fetch URL for providers created later (empty: use the settings file).
     static void SetUrlOverride(std::string url);
     static const std::string& UrlOverride();

@@ -296,9 +296,8 @@ void Game::setGameState(eGameState pState) {
         KeloAds* ads = KeloAds::GetInstance();
         Market::Store* store = Market::Store::Instance();
         Market::Currency* coin = store ? store->FindCoin() : nullptr;
-        if (ads && ads->IsRewardedAvailable())
-            entered = eGameState::revive;
-        else if (coin && coin->Stock() >= static_cast<float>(Common::revive_coins))
+        // A revive is offered when a video can pay for it or the player has the coins.
+        if ((ads && ads->IsRewardedAvailable()) || (coin && coin->Stock() >= static_cast<float>(Common::revive_coins)))
             entered = eGameState::revive;
         gameState->setGameState(entered, true);
         return;

@@ -78,7 +78,7 @@ std::string NotificationsAdapter::applicationOpenedFromNotification() {
     const std::string extra = getNotificationNameArgument();
     const platform::JavaIntent* intent = activity ? &activity->getIntent() : nullptr;
     if (intent && !extra.empty() && intent->hasExtra(extra)) {
-        const std::string value = intent->getStringExtra(extra);
+        std::string value = intent->getStringExtra(extra);
         DebugLine("Game Opened by the User from " + value + " notification!");
         return value;
     }
@@ -152,7 +152,7 @@ void NotificationsAdapter::showDependenciesDebugInfo() {
 }
 
 std::string NotificationsAdapter::getScheduledNotifications() {
-    const std::string text = Bridge() ? NotificationsServiceWrapper::getScheduledNotifications() : std::string();
+    std::string text = Bridge() ? NotificationsServiceWrapper::getScheduledNotifications() : std::string();
     DebugLine("Notifcations: getScheduledNotifications called: \n\n" + text);
     return text;
 }

@@ -56,7 +56,7 @@ public:
     std::string openedNotificationId;
 
     static constexpr const char* kComebackName = "comeback";
-    static constexpr std::int64_t kComebackSeconds = 3 * 24 * 3600;
+    static constexpr std::int64_t kComebackSeconds = std::int64_t{3} * 24 * 3600;
 
 private:
     bool Bridge() const { return pluginFound_; }

@@ -9,7 +9,7 @@
 class Debug {
 public:
     // The collected text keeps about this many of the newest characters (whole lines).
-    static constexpr size_t kKeptChars = 16 * 1024;
+    static constexpr size_t kKeptChars = size_t{16} * 1024;
 
     static void ActivateLog() { _active = true; }
     static const std::string& getLog() { return _log; }

@@ -66,13 +66,11 @@ void CameraController::LateUpdate() {
     if (_collisionTime > 0) _collisionTime -= engine::Time::deltaTime();
     const float t = _collisionTime;
     // Right, left, right again: a short jolt rather than a drift.
-    if (t > 0.075f)
-        x += desplazamientoX;
-    else if (t > 0.05f)
-        x -= desplazamientoX;
-    else if (t > 0)
-        x += desplazamientoX;
-    if (t > 0) y += desplazamientoY;
+    if (t > 0) {
+        const bool left = t > 0.05f && t <= 0.075f;
+        x += left ? -desplazamientoX : desplazamientoX;
+        y += desplazamientoY;
+    }
 
     transform().setPosition(engine::Vector3(x, y, z));
 }

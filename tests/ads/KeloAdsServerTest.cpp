@@ -32,7 +32,9 @@ public:
         });
         EXPECT_TRUE(http_.Start()) << "no loopback port";
     }
-    ~AdsServer() {
+    ~AdsServer() { Release(); }
+    // Lets a held request (`hang`) answer now.
+    void Release() {
         {
             std::lock_guard lock(mutex_);
             released_ = true;
@@ -72,10 +74,19 @@ protected:
 
     // A start of the library against `url`; true once completion was reported.
     bool Start(const std::string& url) {
+        Begin(url);
+        return WaitFinished();
+    }
+    // The start's request goes out; frames run it on from there.
+    KeloAdsManager* Begin(const std::string& url) {
         SetAdsServerUrl(url);
         finished = false;
         KeloAdsManager* m = world.MakeManager();
         m->Initialize(false, [this] { finished = true; });
+        return m;
+    }
+    // Frames until the start reports completion; false when it did not in time.
+    bool WaitFinished() {
         const auto end = Clock::now() + kDeadline;
         while (!finished && Clock::now() < end) {
             world.engine.Frame(1 / 60.f);
@@ -111,6 +122,23 @@ TEST_F(KeloAdsServerTest, AnAcceptedAnswerIsParsedAndTheCountryIsAskedForOnlyOnc
     EXPECT_EQ(server.targets.back(), "/web_services/RequestInfo.aspx?package=com.tarnway.game&countrycode=US");
     EXPECT_EQ(SettingsOf(*world.manager).adsEnabled, 0) << "from the cache";
     EXPECT_EQ(PacingOf(*world.manager).launchCount, 2);
+}
+
+// A start on cached settings runs the ad network before the answer is in, so the banner already shows
+// when an answer that switches ads off arrives: it goes off the screen then.
+TEST_F(KeloAdsServerTest, AnAnswerThatSwitchesAdsOffAfterTheBannerShowedTakesItAway) {
+    AdsServer server;
+    server.body = "257#SETPROP#enable_ads#0";
+    server.hang = true;
+    KeloAdsManager* m = Begin(server.url());
+    world.StartAds();
+    ASSERT_NE(Hook::Banner(*m), nullptr);
+    ASSERT_TRUE(m->BannerOnScreen()) << "the banner shows on the settings of before";
+    server.Release();
+    ASSERT_TRUE(WaitFinished());
+    EXPECT_EQ(SettingsOf(*m).adsEnabled, 0);
+    EXPECT_FALSE(m->BannerOnScreen());
+    EXPECT_FALSE(m->IsBannerShowing());
 }
 
 TEST_F(KeloAdsServerTest, EveryFailedExchangeStillReportsCompletionAndChangesNothing) {

@@ -58,7 +58,7 @@ std::shared_ptr<CrossPromotionAd> Ad(const std::string& id, unsigned char r, uns
             p[2] = disc ? 60 : band ? b : static_cast<unsigned char>(b * 0.7);
             p[3] = 255;
         }
-    ad->TakePicture(image);
+    EXPECT_TRUE(ad->TakePicture(image)) << "the picture makes a sprite";
     return ad;
 }
 

@@ -39,7 +39,7 @@ std::shared_ptr<CrossPromotionAd> MakeAd(const std::string& url, const std::stri
     engine::Image image;
     image.width = image.height = 8;
     image.rgba.assign(8 * 8 * 4, 200);
-    ad->TakePicture(image);
+    EXPECT_TRUE(ad->TakePicture(image)) << "the picture makes a sprite";
     return ad;
 }
 

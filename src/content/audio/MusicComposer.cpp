@@ -47,7 +47,7 @@ int IntoRange(int note, int low) {
 char StepAt(const std::string& pattern, int bar, int step) {
     if (pattern.size() < 16) return '.';
     const int bars = static_cast<int>(pattern.size() / 16);
-    return pattern[static_cast<std::size_t>((bar % bars) * 16 + step)];
+    return pattern[static_cast<std::size_t>(bar % bars) * 16 + static_cast<std::size_t>(step)];
 }
 
 bool Hit(char c) { return c == 'x' || c == 'o'; }
@@ -89,7 +89,8 @@ Tune NewPhrase(const SongStyle& s, int firstBar, int startDegree, Noise& rng) {
     for (int i = 0; i < steps; ++i) {
         if (!Hit(s.lead[static_cast<std::size_t>(i)])) continue;
         int length = 1;
-        while (i + length < steps && s.lead[static_cast<std::size_t>(i + length)] == '-') ++length;
+        while (i + length < steps && s.lead[static_cast<std::size_t>(i) + static_cast<std::size_t>(length)] == '-')
+            ++length;
         const int cr = ChordRoot(s, firstBar + i / 16);
         int degree;
         if (i % 8 == 0) {

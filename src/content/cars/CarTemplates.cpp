@@ -368,7 +368,7 @@ void RegisterCarTemplates(PrefabsList& prefabs) {
     }();
     prefabs.PlayerCars.clear();
     for (size_t i = 0; i < kits.size(); ++i) {
-        std::shared_ptr<const CarKit> kit = kits[i];
+        const std::shared_ptr<const CarKit>& kit = kits[i];
         if (!kit) {
             prefabs.PlayerCars.push_back(engine::Template{kCarNames[i], {}});
             continue;

@@ -50,7 +50,7 @@ struct CarTuningTable {
 };
 
 // Parses the table; empty (with `error` set) when the text is not a valid table of all eight cars.
-std::optional<CarTuningTable> ParseCarTuning(std::string_view text, std::string& error);
+[[nodiscard]] std::optional<CarTuningTable> ParseCarTuning(std::string_view text, std::string& error);
 std::filesystem::path CarTuningPath();
 // data/cars.json, read once; an unreadable file is logged and gives an empty table.
 const CarTuningTable& CarTunings();

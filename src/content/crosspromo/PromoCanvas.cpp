@@ -112,10 +112,12 @@ void PromoCanvas::CropToCircle() {
 
 std::shared_ptr<engine::Texture> PromoCanvas::ToTexture() const {
     std::vector<std::uint8_t> rgba(px_.size());
+    const std::size_t row = static_cast<std::size_t>(w_) * 4;
     // Textures take rows top to bottom; the canvas keeps them bottom to top.
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_ * 4; ++x)
-            rgba[static_cast<std::size_t>((h_ - 1 - y) * w_ * 4 + x)] = static_cast<std::uint8_t>(
-                std::lround(std::clamp(px_[static_cast<std::size_t>(y * w_ * 4 + x)], 0.f, 1.f) * 255));
+            rgba[static_cast<std::size_t>(h_ - 1 - y) * row + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::lround(
+                    std::clamp(px_[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)], 0.f, 1.f) * 255));
     return engine::Texture::FromPixels(w_, h_, rgba.data());
 }

@@ -32,7 +32,7 @@ namespace {
 constexpr int kFadeLayer = 26;
 constexpr float kPictureWidth = 4.4f;
 
-GameObject* SpriteChild(engine::Transform* parent, const char* name, std::shared_ptr<engine::Sprite> sprite,
+GameObject* SpriteChild(engine::Transform* parent, const char* name, const std::shared_ptr<engine::Sprite>& sprite,
                         Vector3 pos, float width, int order) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform().setLocalPosition(pos);
@@ -43,9 +43,9 @@ GameObject* SpriteChild(engine::Transform* parent, const char* name, std::shared
 }
 
 // A sprite button: the face with a collider over `touchSize` (face units) and a label on it.
-SpriteButtonClicked* FaceButton(engine::Transform* parent, const char* name, std::shared_ptr<engine::Sprite> face,
-                                Vector3 pos, float width, const char* label, Vector2 touchSize, Vector2 touchCentre,
-                                int order) {
+SpriteButtonClicked* FaceButton(engine::Transform* parent, const char* name,
+                                const std::shared_ptr<engine::Sprite>& face, Vector3 pos, float width,
+                                const char* label, Vector2 touchSize, Vector2 touchCentre, int order) {
     GameObject* go = SpriteChild(parent, name, face, pos, width, order);
     const float s = go->transform().localScale().x;
     auto* box = go->AddComponent<engine::BoxCollider>();
@@ -104,6 +104,7 @@ GameObject* BuildSplashCrossPromotion() {
              engine::Ref<SpriteButtonClicked>(button)});
     }
     std::vector<crossPromotionAdsButton> known;
+    known.reserve(games.size());
     for (const promoart::SisterGame& g : games)
         known.push_back({g.code, promoart::SisterGamePicture(g.code), promoart::SisterGameButton(g.code), g.url});
     panel->_adsInfo = std::move(known);

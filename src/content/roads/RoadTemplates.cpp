@@ -100,8 +100,8 @@ void Add(PrefabsList& prefabs, Design d) {
 }
 
 // Two themes meeting in the middle of the segment; the place name of the second shows at the meeting.
-Design Transition(eRoadType kind, std::function<void(Paint&, float, float)> first,
-                  std::function<void(Paint&, float, float)> second, const char* placeKey) {
+Design Transition(eRoadType kind, const std::function<void(Paint&, float, float)>& first,
+                  const std::function<void(Paint&, float, float)>& second, const char* placeKey) {
     return {kind,
             0,
             [first, second](Paint& p) {
@@ -170,7 +170,7 @@ void RegisterRoadTemplates(PrefabsList& prefabs) {
     Add(prefabs, Transition(R::CityToForest, roads::PaintCity, roads::PaintForest, "Forest"));
     Add(prefabs, Transition(R::CityToAcker, roads::PaintCity, roads::PaintAcker, "Acker"));
 
-    auto check = [](R kind, std::function<void(Paint&, float, float)> paint, const char* key) {
+    auto check = [](R kind, const std::function<void(Paint&, float, float)>& paint, const char* key) {
         Design d{kind, 0, [paint](Paint& p) { paint(p, 0, L()); }, key};
         d.checkpoint = true;
         return d;

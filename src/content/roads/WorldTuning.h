@@ -56,7 +56,7 @@ struct WorldTuning {
     // The tuning of the process, loaded from data/world.json on first use.
     static const WorldTuning& Get();
     // Parses a file; false (and `error` set) when it cannot be read or is not valid JSON of this shape.
-    static bool Load(const std::filesystem::path& path, WorldTuning& out, std::string& error);
+    [[nodiscard]] static bool Load(const std::filesystem::path& path, WorldTuning& out, std::string& error);
     static std::filesystem::path DefaultPath();
 
     // The place name under a key ("Forest", "City", ...); the key itself when not listed.

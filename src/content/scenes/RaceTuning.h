@@ -34,7 +34,7 @@ struct RaceTuning {
     // The tuning of the process, loaded on first use.
     static const RaceTuning& Get();
     // False (and `error` set) when the file cannot be read or an entry is missing or of the wrong type.
-    static bool Load(const std::filesystem::path& path, RaceTuning& out, std::string& error);
+    [[nodiscard]] static bool Load(const std::filesystem::path& path, RaceTuning& out, std::string& error);
     static std::filesystem::path DefaultPath();
 
     // Sets the scene values of `game`; the clips are loaded from the resources (registered sounds).

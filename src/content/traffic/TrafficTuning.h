@@ -33,7 +33,7 @@ struct TrafficTuning {
 
 // Parses the table; empty (with `error` set) when a value is missing or of the wrong kind. Layer masks
 // are lists of layer names; unknown names are an error.
-std::optional<TrafficTuning> ParseTrafficTuning(std::string_view text, std::string& error);
+[[nodiscard]] std::optional<TrafficTuning> ParseTrafficTuning(std::string_view text, std::string& error);
 std::filesystem::path TrafficTuningPath();
 // data/traffic.json, read once; an unreadable file is logged and gives all zeros (no traffic).
 const TrafficTuning& TrafficTunings();

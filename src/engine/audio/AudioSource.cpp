@@ -52,7 +52,7 @@ void AudioSource::UnPause() {
     if (AudioSystem* system = AudioSystem::Current()) system->PauseOwner(*this, false);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
         Log::Warning("AudioSource on '" + gameObject().name() + "': PlayOneShot without a clip");
         return;

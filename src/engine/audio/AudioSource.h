@@ -23,7 +23,7 @@ public:
     void Pause();
     void UnPause();
     // Fires `oneShot` once with this source's settings times `volumeScale`, over whatever already plays.
-    void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.f);
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.f);
 
     // The clip or a one-shot is playing and not paused.
     bool isPlaying() const;

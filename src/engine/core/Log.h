@@ -23,7 +23,7 @@ public:
     static void SetLevel(LogLevel level);
     static LogLevel Level();
     // Parses "debug", "info", "warning", "error", "off"; false when unknown.
-    static bool ParseLevel(std::string_view text, LogLevel& out);
+    [[nodiscard]] static bool ParseLevel(std::string_view text, LogLevel& out);
 
     // Error lines written since start or the last ResetCounts.
     static int ErrorCount();

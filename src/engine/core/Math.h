@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -38,6 +39,10 @@ struct Color {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
     Vector4 ToVec4() const { return {r, g, b, a}; }
+    // A channel as 0-255 (clamped, rounded to the nearest step), as textures and vertex colours keep it.
+    static std::uint8_t Byte(float channel) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f));
+    }
     bool operator==(const Color&) const = default;
 };
 

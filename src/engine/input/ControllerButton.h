@@ -27,7 +27,7 @@ enum class ControllerButton : int {
 inline constexpr int kControllerButtonCount = 15;
 
 // "Start" -> ControllerButton::Start, case-insensitive; false for unknown names.
-bool ControllerButtonFromName(std::string_view name, ControllerButton& out);
+[[nodiscard]] bool ControllerButtonFromName(std::string_view name, ControllerButton& out);
 const char* ControllerButtonName(ControllerButton button);
 
 } // namespace engine

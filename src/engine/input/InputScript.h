@@ -38,7 +38,7 @@ public:
     static constexpr std::size_t kFileLimit = 16u << 20;
     // Reads a script file; false (with an error line) when it is no regular file within the limit or
     // cannot be read.
-    bool Load(const std::filesystem::path& path);
+    [[nodiscard]] bool Load(const std::filesystem::path& path);
     // Reads script text; `source` names it in log lines. Returns the number of lines skipped as bad.
     int Parse(std::string_view text, std::string_view source = "input script");
 
@@ -81,7 +81,7 @@ private:
         std::string axis;
         bool fired = false;
     };
-    bool ParseLine(std::string_view line, Command& out, std::string& error) const;
+    [[nodiscard]] bool ParseLine(std::string_view line, Command& out, std::string& error) const;
     void Fire(InputSystem& input, const Command& c) const;
 
     std::vector<Command> commands_;

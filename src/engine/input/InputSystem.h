@@ -84,7 +84,7 @@ public:
     // Replays `script` from the next frame on; nullptr stops a running one.
     void SetScript(std::unique_ptr<InputScript> script);
     // Loads and plays a script file; false (and logs) when it cannot be read.
-    bool LoadScript(const std::filesystem::path& path);
+    [[nodiscard]] bool LoadScript(const std::filesystem::path& path);
     InputScript* script() const { return script_.get(); }
 
     // Positions are measured on the game's screen: touches and the mouse over a bar beside it lie

@@ -40,7 +40,7 @@ enum class KeyCode : int {
 inline constexpr int kKeyCodeCount = SDL_NUM_SCANCODES;
 
 // "Escape" -> KeyCode::Escape, case-insensitive; false for unknown names.
-bool KeyCodeFromName(std::string_view name, KeyCode& out);
+[[nodiscard]] bool KeyCodeFromName(std::string_view name, KeyCode& out);
 // The name of a key, "None" for keys without one.
 const char* KeyCodeName(KeyCode key);
 

@@ -29,7 +29,7 @@ public:
     StateFile(std::filesystem::path path, std::string owner, std::size_t limit = AtomicFile::kDefaultReadLimit);
 
     // The file's JSON object; empty when there is none (a first run) or it could not be used (logged).
-    std::optional<nlohmann::ordered_json> Load();
+    [[nodiscard]] std::optional<nlohmann::ordered_json> Load();
     // One thing of the loaded file that will not be kept: logged as a warning now; the file is moved
     // aside at EndRead.
     void Problem(const std::string& what);

@@ -215,8 +215,8 @@ const std::shared_ptr<Texture>& Font::atlas() {
                                                    distScale, &w, &h, &xo, &yo);
         if (!sdf) continue;
         for (int y = 0; y < std::min(h, p.h); ++y)
-            std::memcpy(&px[static_cast<size_t>((p.y + y) * atlasWidth_ + p.x)], &sdf[static_cast<size_t>(y * w)],
-                        static_cast<size_t>(std::min(w, p.w)));
+            std::memcpy(&px[static_cast<size_t>(p.y + y) * static_cast<size_t>(atlasWidth_) + static_cast<size_t>(p.x)],
+                        &sdf[static_cast<size_t>(y) * static_cast<size_t>(w)], static_cast<size_t>(std::min(w, p.w)));
         stbtt_FreeSDF(sdf, nullptr);
     }
     CacheFile::Write(cacheName, version, std::string_view(reinterpret_cast<const char*>(px.data()), px.size()));

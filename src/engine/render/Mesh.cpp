@@ -21,8 +21,6 @@ struct GpuVertex {
     float uv[2];
 };
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 std::uint64_t NextVersion() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
@@ -204,10 +202,10 @@ bool Mesh::UploadIfNeeded() {
         Vector3 nrm = hasNormals ? normals_[i] : Vector3(0, 1, 0);
         std::memcpy(g.normal, &nrm, sizeof g.normal);
         Color c = hasColors ? colors_[i] : Color::White();
-        g.color[0] = ToByte(c.r);
-        g.color[1] = ToByte(c.g);
-        g.color[2] = ToByte(c.b);
-        g.color[3] = ToByte(c.a);
+        g.color[0] = Color::Byte(c.r);
+        g.color[1] = Color::Byte(c.g);
+        g.color[2] = Color::Byte(c.b);
+        g.color[3] = Color::Byte(c.a);
         Vector2 t = hasUv ? uv_[i] : Vector2(0);
         g.uv[0] = t.x;
         g.uv[1] = t.y;

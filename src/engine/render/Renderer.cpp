@@ -44,8 +44,6 @@ constexpr int kMaxDirectional = 2;
 constexpr int kMaxLights = ShaderLibrary::kMaxPixelLights; // per pixel
 constexpr int kMaxVertexLights = 16;                       // per vertex
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 // About a millisecond of this thread's draw calls on llvmpipe: pieces much smaller leave its threads
 // waiting on each other at every piece's end; much larger, waiting for the first.
 constexpr int kSoftwareFlushTriangles = 2500;
@@ -241,8 +239,8 @@ Renderer::ProgramSlot* Renderer::BuildProgram(FogMode fog, int program, int tier
 }
 
 size_t Renderer::ProgramIndex(FogMode fog, int program, int tier) {
-    return static_cast<size_t>(
-        (static_cast<int>(fog) * ShaderLibrary::ProgramCount + program) * ShaderLibrary::kPixelLightTiers + tier);
+    const auto slot = static_cast<size_t>(fog) * ShaderLibrary::ProgramCount + static_cast<size_t>(program);
+    return slot * ShaderLibrary::kPixelLightTiers + static_cast<size_t>(tier);
 }
 
 void Renderer::Shutdown() {
@@ -846,7 +844,8 @@ void Renderer::DrawBackground(const Color* clearColor) {
 }
 
 void Renderer::PushQuad(const Vector3 c[4], const Vector2& uvMin, const Vector2& uvMax, const Color& color) {
-    const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const std::uint8_t rgba[4] = {Color::Byte(color.r), Color::Byte(color.g), Color::Byte(color.b),
+                                  Color::Byte(color.a)};
     const Vector2 uv[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
     for (int k = 0; k < 4; ++k) {
         QuadVertex v;

@@ -71,7 +71,7 @@ public:
     // offscreen). False (and a log line) with no frame yet or on a write error.
     bool Screenshot(const std::string& path);
     // The last frame, RGBA rows from the top. False when there is none.
-    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    [[nodiscard]] bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     // Figures of the last frame.
     const RenderStats& stats() const { return stats_; }
 
@@ -122,17 +122,17 @@ private:
     };
     struct CameraFrame;
 
-    bool Init();
+    [[nodiscard]] bool Init();
     // The quad vertex attributes, for the bound vertex array and buffer.
     static void SetQuadLayout();
-    bool BuildPrograms(FogMode fog);
+    [[nodiscard]] bool BuildPrograms(FogMode fog);
     ProgramSlot* BuildProgram(FogMode fog, int program, int tier); // null when it does not build
     static size_t ProgramIndex(FogMode fog, int program, int tier);
     void SetFog(bool on);
     FogMode fogMode() const; // the programs' fog as SetFog left it
     bool offscreenDriver_ = false;
     void Shutdown();
-    bool EnsureTarget(int width, int height);
+    [[nodiscard]] bool EnsureTarget(int width, int height);
     bool DrawFrame(bool toWindow, int width, int height);
     // depthReadLater: a later camera of this frame draws over the depth buffer without clearing it.
     void DrawCamera(Camera& camera, bool depthReadLater);
@@ -192,7 +192,7 @@ private:
     // Program p's build for fog mode f and the pixel-light count of tier t at ProgramIndex(f, p, t) (only
     // tier 0 for programs without pixel lights).
     std::array<std::unique_ptr<ProgramSlot>,
-               ShaderLibrary::kFogModes * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers>
+               std::size_t{ShaderLibrary::kFogModes} * ShaderLibrary::ProgramCount * ShaderLibrary::kPixelLightTiers>
         programs_;
     std::array<bool, std::tuple_size_v<decltype(programs_)>> programFailed_{}; // tried once, logged, not again
     std::array<int, ShaderLibrary::kFogModes> fogBuilt_{}; // per fog mode: 0 not yet, 1 built, -1 failed

@@ -11,7 +11,8 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    bool Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    [[nodiscard]] bool Build(const std::string& name, const std::string& vertexSource,
+                             const std::string& fragmentSource);
     void Release();
     unsigned id() const { return id_; }
     // -1 when the program has no such (active) uniform.

@@ -10,9 +10,6 @@
 #include <cstring>
 
 namespace engine {
-namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-} // namespace
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(0, width)), height_(std::max(0, height)), format_(format),
@@ -82,13 +79,13 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     const int bpp = bytesPerPixel();
     std::uint8_t* p = &pixels_[static_cast<size_t>(y * width_ + x) * static_cast<size_t>(bpp)];
     if (format_ == TextureFormat::R8) {
-        p[0] = ToByte(c.r);
+        p[0] = Color::Byte(c.r);
         return;
     }
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    p[0] = Color::Byte(c.r);
+    p[1] = Color::Byte(c.g);
+    p[2] = Color::Byte(c.b);
+    p[3] = Color::Byte(c.a);
 }
 
 unsigned Texture::GpuHandle() {
@@ -107,7 +104,7 @@ unsigned Texture::GpuHandle() {
     if (uploadedVersion_ != version_ || uploadedMipmaps_ != mipmaps) {
         // GL wants the bottom row first; our pixels are stored top row first.
         const int bpp = bytesPerPixel();
-        const auto row = static_cast<size_t>(width_ * bpp);
+        const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(bpp);
         std::vector<std::uint8_t> flipped(pixels_.size());
         for (int y = 0; y < height_; ++y)
             std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[static_cast<size_t>(y) * row],

@@ -30,7 +30,7 @@ public:
 
     // Opens the window and makes its context current. False (and a log line) when SDL, the window
     // or every context version fails; the object is then closed and may be opened again.
-    bool Open(const WindowOptions& options);
+    [[nodiscard]] bool Open(const WindowOptions& options);
     void Close();
     bool isOpen() const { return context_ != nullptr; }
 
