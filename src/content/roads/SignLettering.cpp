@@ -99,8 +99,9 @@ int SignLettering::Draw(SceneryKit& kit, Layer layer, const engine::Vector3& top
                 while (x + w < cGlyphWidth && (left[static_cast<size_t>(r)] & (bit >> w))) ++w;
                 const unsigned span = ((1u << w) - 1) << (cGlyphWidth - x - w);
                 int h = 1;
-                while (r + h < cGlyphHeight && (left[static_cast<size_t>(r + h)] & span) == span) ++h;
-                for (int k = 0; k < h; ++k) left[static_cast<size_t>(r + k)] &= ~span;
+                while (r + h < cGlyphHeight && (left[static_cast<size_t>(r) + static_cast<size_t>(h)] & span) == span)
+                    ++h;
+                for (int k = 0; k < h; ++k) left[static_cast<size_t>(r) + static_cast<size_t>(k)] &= ~span;
                 const float x0 = gx + static_cast<float>(x) * dot, x1 = x0 + static_cast<float>(w) * dot;
                 const float y1 = topLeft.y - static_cast<float>(r) * dot, y0 = y1 - static_cast<float>(h) * dot;
                 const float z = topLeft.z;
